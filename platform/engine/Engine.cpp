@@ -1,0 +1,468 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw ScriptError("no engine is running");
+    return *gCurrent;
+}
+Engine* Engine::TryCurrent() { return gCurrent; }
+
+Engine::Engine() : Engine(Options{}) {}
+Engine::Engine(Options o)
+    : random(o.seed), prefs(o.save ? std::move(o.save) : std::make_unique<MemorySaveBackend>()), assetsDir(o.assetsDir) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+Engine::~Engine() {
+    Engine* keep = gCurrent;
+    gCurrent = this;
+    Clear();
+    modules_.clear();
+    moduleByType_.clear();
+    prefs.Commit();
+    gCurrent = keep == this ? previous_ : keep;
+}
+
+std::string DescribeError(const Component& c, const char* what, const char* reason) {
+    return c.typeName() + "." + what + " on '" + c.ObjectPath() + "': " + reason;
+}
+
+std::shared_ptr<GameObject> Engine::Own(GameObject* o) const {
+    auto it = owned_.find(o);
+    return it == owned_.end() ? nullptr : it->second;
+}
+
+GameObject& Engine::NewObject(std::string name) {
+    auto o = std::make_shared<GameObject>(std::move(name));
+    owned_[o.get()] = o;
+    structureDirty_ = true;
+    return *o;
+}
+
+void Engine::AttachRoot(GameObject& o) {
+    o.transform_.parent_ = nullptr;
+    if (!o.template_ && std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+}
+void Engine::DetachFromParent(GameObject& o) {
+    if (GameObject* p = o.transform_.parent_) {
+        std::erase(p->transform_.children_, &o);
+        o.transform_.parent_ = nullptr;
+    } else {
+        std::erase(roots_, &o);
+    }
+    structureDirty_ = true;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    GameObject& o = NewObject(std::move(name));
+    if (parent) {
+        o.transform_.parent_ = &parent->gameObject();
+        parent->children_.push_back(&o);
+    } else {
+        AttachRoot(o);
+    }
+    // While a scene is being built, objects join the world (and wake) when the build is done.
+    o.inWorld_ = !building();
+    o.RefreshActive(!parent || parent->gameObject().activeInHierarchy());
+    return o;
+}
+
+GameObject& Engine::CreateTemplate(std::string name) {
+    GameObject& o = NewObject(std::move(name));
+    o.template_ = true;
+    o.inWorld_ = false;
+    return o;
+}
+
+void Engine::MakeTemplate(GameObject& root) {
+    DetachFromParent(root);
+    root.template_ = true;
+    root.RefreshActive(false);
+}
+
+Ref<GameObject> Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateTree(original, parent, nullptr, nullptr);
+}
+
+Ref<GameObject> Engine::InstantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
+                                        const Quat* rotation) {
+    RefRemap map;
+    std::vector<GameObject*> copies;
+    std::function<GameObject&(const GameObject&, GameObject*, bool)> copy = [&](const GameObject& src, GameObject* dstParent,
+                                                                              bool isRoot) -> GameObject& {
+        GameObject& o = NewObject(isRoot ? src.name + "(Clone)" : src.name);
+        o.tag = src.tag;
+        o.layer = src.layer;
+        o.activeSelf_ = src.activeSelf_;
+        o.inWorld_ = false;
+        o.transform_.localPosition = src.transform_.localPosition;
+        o.transform_.localRotation = src.transform_.localRotation;
+        o.transform_.localScale = src.transform_.localScale;
+        if (dstParent) {
+            o.transform_.parent_ = dstParent;
+            dstParent->transform_.children_.push_back(&o);
+        }
+        map[&src] = &o;
+        copies.push_back(&o);
+        for (auto& c : src.components_) {
+            std::shared_ptr<Component> nc;
+            if (c->type().clone)
+                nc = c->type().clone(*c);
+            else if (c->type().create)
+                nc = c->type().create();
+            if (!nc) {
+                LogError("Instantiate: cannot copy " + c->typeName() + " of '" + src.Path() + "'");
+                continue;
+            }
+            nc->type_ = &c->type();
+            o.AddComponentInstance(nc);
+        }
+        for (GameObject* child : src.transform_.children_) copy(*child, &o, false);
+        return o;
+    };
+    GameObject& root = copy(original, nullptr, true);
+    for (GameObject* o : copies)
+        for (auto& c : o->components_) {
+            void* self = c->type().cast(c.get());
+            for (auto& f : c->type().fields) f.remap(self, map);
+        }
+    if (parent) {
+        root.transform_.parent_ = &parent->gameObject();
+        parent->children_.push_back(&root);
+    } else {
+        AttachRoot(root);
+    }
+    // Placed before it wakes, so Awake and OnEnable see the final pose.
+    if (position) root.transform_.SetPosition(*position);
+    if (rotation) root.transform_.SetRotation(*rotation);
+    for (GameObject* o : copies) o->inWorld_ = !building();
+    root.RefreshActive(!parent || parent->gameObject().activeInHierarchy());
+    return root.ref();
+}
+
+Ref<GameObject> Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return InstantiateTree(original, parent, &position, &rotation);
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (delay > 0) {
+        timedDestroys_.push_back({object.weak_from_this(), time.timeAsDouble() + delay});
+        return;
+    }
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(object.weak_from_this());
+}
+void Engine::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    componentDestroyQueue_.push_back(component.weak_from_this());
+}
+void Engine::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+
+void Engine::OnActivated(GameObject& o) {
+    if (building()) return;
+    auto list = o.components_;
+    for (auto& c : list) {
+        if (!o.activeInHierarchy_) return;
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard(*c, "Awake", [&] { c->Awake(); });
+        }
+        if (c->enabled_ && !c->enableCalled_ && o.activeInHierarchy_) {
+            c->enableCalled_ = true;
+            Guard(*c, "OnEnable", [&] { c->OnEnable(); });
+            if (!c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                startQueue_.push_back(c);
+            }
+        }
+    }
+}
+void Engine::OnDeactivated(GameObject& o) { Deactivate(o, true); }
+
+void Engine::Deactivate(GameObject& o, bool stopRoutines) {
+    auto list = o.components_;
+    for (auto& c : list) {
+        if (stopRoutines) routines.StopAllOf(*c);
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+    }
+}
+
+void Engine::OnComponentAdded(GameObject& o, Component& c) {
+    structureDirty_ = true;
+    if (o.activeInHierarchy_ && !building()) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+        if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) {
+            c.enableCalled_ = true;
+            Guard(c, "OnEnable", [&] { c.OnEnable(); });
+            if (!c.started_ && !c.startQueued_) {
+                c.startQueued_ = true;
+                startQueue_.push_back(c.weak_from_this());
+            }
+        }
+    }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c, bool enabled) {
+    if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.destroyed_ || building()) return;
+    if (enabled && !c.enableCalled_) {
+        c.enableCalled_ = true;
+        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(c.weak_from_this());
+        }
+    } else if (!enabled && c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::RunPendingStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        auto c = startQueue_[i].lock();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+    startQueue_.clear();
+}
+
+void Engine::RebuildOrder() {
+    order_.clear();
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy_) return;
+        for (auto& c : o.components_) order_.push_back(c.get());
+        for (GameObject* k : o.transform_.children_) walk(*k);
+    };
+    for (GameObject* r : roots_) walk(*r);
+    structureDirty_ = false;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        out.push_back(o);
+        for (GameObject* k : o->transform_.children_) walk(k);
+    };
+    for (GameObject* r : roots_) walk(r);
+    return out;
+}
+
+void Engine::Frame(float unscaledDt) {
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    time.BeginFrame(unscaledDt);
+    input.BeginFrame();
+    routines.gameTime = time.timeAsDouble();
+    routines.realTime = time.unscaledTimeAsDouble();
+    routines.frame = time.frameCount();
+
+    RunPendingStarts();
+
+    fixedAccumulator_ += time.deltaTime();
+    int steps = 0;
+    const float fdt = time.fixedDeltaTime;
+    while (fdt > 0 && fixedAccumulator_ + 1e-6 >= fdt && steps < 8) {
+        for (auto& m : modules_) m->FixedStep(fdt);
+        fixedAccumulator_ -= fdt;
+        ++steps;
+    }
+    if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+    for (auto& m : modules_) m->AfterPhysics();
+
+    if (structureDirty_) RebuildOrder();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        Guard(*c, "Update", [c] { c->Update(); });
+    }
+    routines.ResumeDue(time.timeAsDouble(), time.unscaledTimeAsDouble(), time.frameCount());
+    if (structureDirty_) RebuildOrder();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    for (auto& m : modules_) m->EndFrame();
+
+    // End of frame.
+    double now = time.timeAsDouble();
+    for (auto& t : timedDestroys_)
+        if (t.at <= now + 1e-9)
+            if (auto o = t.object.lock()) Destroy(*o);
+    std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return t.at <= now + 1e-9 || t.object.expired(); });
+    FlushDestroys();
+    scenes.EndOfFrame();
+    FlushDestroys();
+    prefs.Commit();
+    gCurrent = outer ? outer : this;
+}
+
+void Engine::FlushDestroys() {
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
+        if (auto c = componentDestroyQueue_[i].lock()) DestroyComponentNow(*c);
+    componentDestroyQueue_.clear();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (auto o = destroyQueue_[i].lock()) DestroyNow(*o);
+    destroyQueue_.clear();
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    auto keep = c.shared_from_this();
+    routines.StopAllOf(c);
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.owner_) std::erase_if(c.owner_->components_, [&](auto& p) { return p.get() == &c; });
+    structureDirty_ = true;
+}
+
+void Engine::DestroyNow(GameObject& root) {
+    auto keep = Own(&root);
+    if (!keep) return;
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        subtree.push_back(o);
+        for (GameObject* k : o->transform_.children_) walk(k);
+    };
+    walk(&root);
+    std::vector<std::shared_ptr<GameObject>> hold;
+    for (GameObject* o : subtree) hold.push_back(Own(o));
+    for (GameObject* o : subtree) {
+        o->destroyRequested_ = true;
+        Deactivate(*o, true);
+        o->activeInHierarchy_ = false;
+    }
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) {
+            routines.StopAllOf(*c);
+            c->destroyed_ = true;
+            if (c->awoken_) {
+                c->awoken_ = false;
+                Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            }
+        }
+    if (!root.template_ || root.transform_.parent_) DetachFromParent(root);
+    for (GameObject* o : subtree) {
+        o->transform_.children_.clear();
+        owned_.erase(o);
+    }
+    structureDirty_ = true;
+}
+
+void Engine::SwitchScene(const std::string& name, const std::function<void()>& build) {
+    (void)name;
+    for (auto& m : modules_) m->BeforeSceneUnload();
+    auto oldRoots = roots_;
+    for (GameObject* r : oldRoots)
+        if (!r->persistent_) DestroyNow(*r);
+    std::vector<GameObject*> templates;
+    for (auto& [p, o] : owned_)
+        if (o->template_ && !o->transform_.parent_) templates.push_back(o.get());
+    for (GameObject* t : templates) DestroyNow(*t);
+    FlushDestroys();
+    timedDestroys_.clear();
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](auto& w) { return w.expired(); }),
+                      startQueue_.end());
+
+    time.OnSceneLoaded();
+    sceneSettings = nullptr;
+    BeginBuild();
+    try {
+        build();
+    } catch (const std::exception& e) {
+        LogError("Scene '" + name + "' stopped loading: " + e.what());
+    }
+    EndBuild();
+    std::function<void(GameObject&)> join = [&](GameObject& o) {
+        o.inWorld_ = true;
+        for (GameObject* k : o.transform_.children_) join(*k);
+    };
+    auto newRoots = roots_;
+    for (GameObject* r : newRoots)
+        if (!r->inWorld_) join(*r);
+    for (GameObject* r : newRoots)
+        if (Own(r)) r->RefreshActive(true);
+    structureDirty_ = true;
+    for (auto& m : modules_) m->OnSceneLoaded();
+}
+
+void Engine::Clear() {
+    auto oldRoots = roots_;
+    for (GameObject* r : oldRoots) DestroyNow(*r);
+    std::vector<GameObject*> rest;
+    for (auto& [p, o] : owned_)
+        if (!o->transform_.parent_) rest.push_back(o.get());
+    for (GameObject* o : rest) DestroyNow(*o);
+    owned_.clear();
+    roots_.clear();
+    order_.clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    timedDestroys_.clear();
+    routines.Clear();
+}
+
+GameObject* Engine::FindIn(const std::vector<GameObject*>& list, std::string_view path, bool activeOnly) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : list) {
+        if (r->name != first || r->destroyRequested_) continue;
+        GameObject* o = r;
+        if (slash != std::string_view::npos) {
+            Transform* t = r->transform().Find(path.substr(slash + 1));
+            if (!t) continue;
+            o = &t->gameObject();
+        }
+        if (!activeOnly || o->activeInHierarchy_) return o;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return FindIn(roots_, nameOrPath, true);
+    for (GameObject* o : AllObjects())
+        if (o->activeInHierarchy_ && o->name == nameOrPath && !o->destroyRequested_) return o;
+    return nullptr;
+}
+GameObject* Engine::FindPath(std::string_view path) const { return FindIn(roots_, path, false); }
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* o : AllObjects())
+        if (o->activeInHierarchy_ && o->tag == tag && !o->destroyRequested_) return o;
+    return nullptr;
+}
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : AllObjects())
+        if (o->activeInHierarchy_ && o->tag == tag && !o->destroyRequested_) out.push_back(o);
+    return out;
+}
+std::vector<GameObject*> Engine::FindByComponentType(std::string_view typeName, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : AllObjects())
+        if ((includeInactive || o->activeInHierarchy_) && o->GetComponentByType(typeName)) out.push_back(o);
+    return out;
+}
+
+}  // namespace engine

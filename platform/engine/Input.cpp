@@ -1,0 +1,107 @@
+#include "Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kNames[] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Escape", "Space", "Return", "Tab", "Backspace", "Delete",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Mouse0", "Mouse1", "Mouse2",
+};
+static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
+}  // namespace
+
+std::string_view KeyName(Key k) {
+    auto i = static_cast<std::size_t>(k);
+    return i < std::size(kNames) ? kNames[i] : "None";
+}
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < std::size(kNames); ++i)
+        if (kNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+bool Input::anyKey() const { return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; }); }
+bool Input::anyKeyDown() const { return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; }); }
+
+void Input::InjectKey(Key k, bool down) {
+    if (k != Key::None && k != Key::Count) keyEvents_.push_back({k, down});
+}
+void Input::InjectMouseMove(Vec2 position) {
+    pendingMouse_ = position;
+    mouseMoved_ = true;
+}
+void Input::InjectMouseDelta(Vec2 delta) { pendingDelta_ += delta; }
+void Input::InjectScroll(float amount) { pendingScroll_ += amount; }
+void Input::InjectTouch(int fingerId, Vec2 position, TouchPhase phase) { touchEvents_.push_back({fingerId, position, phase}); }
+void Input::InjectPadButton(PadButton b, bool down) { padEvents_.emplace_back(b, down); }
+void Input::InjectPadAxis(PadAxis a, float value) { padAxis_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }
+
+void Input::BeginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+    // A key that goes down and up between two frames still counts as pressed this frame;
+    // its release shows in the next one.
+    std::vector<KeyEvent> deferred;
+    for (auto& e : keyEvents_) {
+        int i = Index(e.key);
+        if (e.down) {
+            if (up_[i]) { deferred.push_back(e); continue; }
+            if (!held_[i]) down_[i] = true;
+            held_[i] = true;
+        } else {
+            if (down_[i]) { deferred.push_back(e); continue; }
+            if (held_[i]) up_[i] = true;
+            held_[i] = false;
+        }
+    }
+    keyEvents_ = std::move(deferred);
+
+    padDown_.fill(false);
+    for (auto& [b, d] : padEvents_) {
+        int i = static_cast<int>(b);
+        if (d && !padHeld_[i]) padDown_[i] = true;
+        padHeld_[i] = d;
+    }
+    padEvents_.clear();
+
+    mouseDelta_ = pendingDelta_;
+    if (mouseMoved_) {
+        if (pendingDelta_ == Vec2{}) mouseDelta_ = pendingMouse_ - mousePosition_;
+        mousePosition_ = pendingMouse_;
+    }
+    pendingDelta_ = {};
+    mouseMoved_ = false;
+    scroll_ = pendingScroll_;
+    pendingScroll_ = 0;
+
+    // Touches that ended last frame are gone; the rest become stationary until they move.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    for (auto& e : touchEvents_) {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        if (it == touches_.end()) {
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) continue;
+            touches_.push_back({e.id, e.pos, {}, TouchPhase::Began});
+            continue;
+        }
+        it->deltaPosition += e.pos - it->position;
+        it->position = e.pos;
+        if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+            it->phase = e.phase == TouchPhase::Began ? TouchPhase::Moved : e.phase;
+    }
+    touchEvents_.clear();
+}
+
+}  // namespace engine

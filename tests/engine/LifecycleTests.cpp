@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    Engine engine;
+    void SetUp() override { Calls().clear(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+    }
+};
+
+struct Holder : Component {
+    LS_COMPONENT(Holder)
+public:
+    Ref<GameObject> inner, outer;
+    static void Describe(Describer<Holder>& d) {
+        d.field("inner", &Holder::inner);
+        d.field("outer", &Holder::outer);
+    }
+};
+
+struct Loader : Component {
+    LS_COMPONENT(Loader)
+public:
+    int n = 0;
+    void Update() override {
+        if (++n == 1) {
+            scenes().LoadScene("Two");
+            // Still the old scene for the rest of this frame.
+            EXPECT_NE(engine().FindPath("Old"), nullptr);
+        }
+    }
+};
+
+Recorder& Add(GameObject& o, const std::string& label) {
+    auto r = o.AddComponent<Recorder>();
+    r->label = label;
+    return *r;
+}
+
+// A scene built in one go wakes like a loaded scene: Awake/OnEnable per component in scene order,
+// then every Start before the first Update.
+TEST_F(Fixture, SceneOrderAwakeEnableThenStarts) {
+    engine.scenes.Register("S", [](Engine& e) {
+        GameObject& a = e.CreateObject("A");
+        Add(a, "a1");
+        Add(a, "a2");
+        GameObject& child = e.CreateObject("A1", &a.transform());
+        Add(child, "c");
+        GameObject& b = e.CreateObject("B");
+        Add(b, "b");
+    });
+    ASSERT_TRUE(engine.scenes.LoadNow("S"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "c.Awake",
+                                                 "c.OnEnable", "b.Awake", "b.OnEnable"}));
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a1.Start", "a2.Start", "c.Start", "b.Start"}));
+    EXPECT_EQ(engine.FindPath("A")->GetComponent<Recorder>()->updates, 1);
+}
+
+TEST_F(Fixture, DeactivateDisablesChildrenAndDestroyFlushesAtEndOfFrame) {
+    GameObject& a = engine.CreateObject("A");
+    Add(a, "a");
+    GameObject& c = engine.CreateObject("C", &a.transform());
+    Add(c, "c");
+    Frames(1);
+    Calls().clear();
+    a.SetActive(false);
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.OnDisable", "c.OnDisable"}));
+    a.SetActive(true);
+    Calls().clear();
+    Ref<GameObject> ref = c.ref();
+    engine.Destroy(c);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_THROW(ref->name, ScriptError);
+}
+
+TEST_F(Fixture, ScriptErrorEndsOneUpdateOnly) {
+    GameObject& a = engine.CreateObject("A");
+    Recorder& bad = Add(a, "bad");
+    bad.throwInUpdate = true;
+    Recorder& good = Add(a, "good");
+    LogCapture log;
+    Frames(2);
+    EXPECT_EQ(good.updates, 2);
+    EXPECT_EQ(bad.updates, 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Recorder.Update on 'A': boom"), 2);
+}
+
+TEST_F(Fixture, DisabledComponentSkipsUpdateAndStartWaitsForEnable) {
+    GameObject& a = engine.CreateObject("A");
+    Recorder& r = Add(a, "r");
+    r.enabled = false;
+    Frames(2);
+    EXPECT_EQ(r.updates, 0);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "r.Start"), 0);
+    r.enabled = true;
+    Frames(1);
+    EXPECT_EQ(r.updates, 1);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "r.Start"), 1);
+}
+
+TEST_F(Fixture, InstantiateCopiesTreeAndRemapsInnerReferences) {
+    GameObject& world = engine.CreateObject("World");
+    GameObject& tpl = engine.CreateTemplate("Enemy");
+    GameObject& head = engine.CreateObject("Head", &tpl.transform());
+    auto h = tpl.AddComponent<Holder>();
+    h->inner = head.ref();
+    h->outer = world.ref();
+    Add(head, "head");
+    EXPECT_TRUE(Calls().empty());  // templates never wake
+    auto copy = engine.Instantiate(tpl, Vec3{1, 2, 3}, Quat::identity());
+    EXPECT_EQ(copy->name, "Enemy(Clone)");
+    EXPECT_EQ(copy->transform().position(), (Vec3{1, 2, 3}));
+    auto ch = copy->GetComponent<Holder>();
+    ASSERT_TRUE(ch->inner);
+    EXPECT_EQ(ch->inner.get(), &copy->transform().GetChild(0).gameObject());
+    EXPECT_EQ(ch->outer.get(), &world);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"head.Awake", "head.OnEnable"}));
+}
+
+TEST_F(Fixture, LoadRequestedMidFrameHappensAfterFrameAndSurvivorsStay) {
+    engine.scenes.Register("One", [](Engine& e) {
+        e.CreateObject("Old").AddComponent<Loader>();
+        GameObject& keep = e.CreateObject("Keeper");
+        keep.AddComponent<Recorder>()->label = "keep";
+        e.DontDestroyOnLoad(keep);
+    });
+    engine.scenes.Register("Two", [](Engine& e) { e.CreateObject("New"); });
+    engine.scenes.LoadNow("One");
+    engine.FindPath("Keeper")->GetComponent<Recorder>()->updates = 0;
+    Frames(1);
+    EXPECT_EQ(engine.scenes.activeScene(), "Two");
+    EXPECT_EQ(engine.FindPath("Old"), nullptr);
+    ASSERT_NE(engine.FindPath("New"), nullptr);
+    GameObject* keeper = engine.FindPath("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    Frames(1);
+    EXPECT_EQ(keeper->GetComponent<Recorder>()->updates, 2);  // state kept across the load
+}
+
+TEST_F(Fixture, UnknownSceneIsRefusedAndGameGoesOn) {
+    LogCapture log;
+    EXPECT_FALSE(engine.scenes.LoadScene("../../etc/passwd"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Scene '../../etc/passwd' couldn't be loaded because it is not registered"));
+}
+
+TEST_F(Fixture, MessagesReachComponentsWithThatOperation) {
+    GameObject& a = engine.CreateObject("A");
+    Add(a, "x");
+    GameObject& c = engine.CreateObject("C", &a.transform());
+    Add(c, "y");
+    Calls().clear();
+    EXPECT_TRUE(a.SendMessage("Ping", 7));
+    EXPECT_FALSE(a.SendMessage("Nobody"));
+    a.BroadcastMessage("Ping", std::string("3"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"x.Ping7", "x.Ping3", "y.Ping3"}));
+}
+
+TEST_F(Fixture, PauseHoldsScaleWritesUntilResumeAndSceneLoadEndsIt) {
+    engine.time.SetTimeScale(1);
+    engine.time.Pause();
+    engine.time.SetTimeScale(0.5f);  // a slow-down behind a popup
+    EXPECT_EQ(engine.time.timeScale(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(engine.time.time(), 0.0f);
+    engine.time.Resume();
+    EXPECT_EQ(engine.time.timeScale(), 0.5f);
+    engine.time.Pause();
+    engine.scenes.Register("S", [](Engine&) {});
+    engine.scenes.LoadNow("S");
+    EXPECT_FALSE(engine.time.paused());
+}
+
+}  // namespace
