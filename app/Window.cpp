@@ -1,0 +1,167 @@
+#include "Window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace app {
+
+namespace {
+
+engine::Key MapKey(SDL_Keycode k) {
+    using engine::Key;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        default: return Key::None;
+    }
+}
+
+engine::PadButton MapPad(Uint8 b) {
+    using engine::PadButton;
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        default: return PadButton::DpadRight;
+    }
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (pad_) SDL_GameControllerClose(reinterpret_cast<SDL_GameController*>(pad_));
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || gl_) SDL_Quit();
+}
+
+bool Window::Open(const char* title, int width, int height) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        engine::LogWarning(std::string("Cannot start the window system: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine::LogWarning(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        engine::LogWarning(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) {
+            pad_ = reinterpret_cast<_SDL_GameController*>(SDL_GameControllerOpen(i));
+            break;
+        }
+    return true;
+}
+
+bool Window::PumpEvents(engine::Input& input) {
+    SDL_Event ev;
+    input.SetPadConnected(pad_ != nullptr);
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!ev.key.repeat) input.InjectKey(MapKey(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
+                input.InjectMouseDelta({static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                input.InjectKey(static_cast<engine::Key>(static_cast<int>(engine::Key::Mouse0) + b), ev.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_MOUSEWHEEL: input.InjectScroll(static_cast<float>(ev.wheel.y)); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                engine::TouchPhase ph = ev.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                                        : ev.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                                  : engine::TouchPhase::Moved;
+                input.InjectTouch(static_cast<int>(ev.tfinger.fingerId),
+                                  {ev.tfinger.x * width_, (1.0f - ev.tfinger.y) * height_}, ph);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) pad_ = reinterpret_cast<_SDL_GameController*>(SDL_GameControllerOpen(ev.cdevice.which));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                input.InjectPadButton(MapPad(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = ev.caxis.value / 32767.0f;
+                static const engine::PadAxis axes[] = {engine::PadAxis::LeftX, engine::PadAxis::LeftY,
+                                                       engine::PadAxis::RightX, engine::PadAxis::RightY,
+                                                       engine::PadAxis::LeftTrigger, engine::PadAxis::RightTrigger};
+                if (ev.caxis.axis < 6) input.InjectPadAxis(axes[ev.caxis.axis], v);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void Window::Present() {
+    // Until the renderer draws the scene, show a dusk sky so the window is plainly alive.
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.42f, 0.55f, 0.68f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace app

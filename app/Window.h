@@ -1,0 +1,31 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context. Turns SDL events into engine input.
+#include "platform/engine/Input.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace app {
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    // False (and logged) when no display or no OpenGL 3.3 is available.
+    bool Open(const char* title, int width, int height);
+    // Feeds this frame's events to `input`; false when the window was closed.
+    bool PumpEvents(engine::Input& input);
+    void Present();
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    ::SDL_Window* window_ = nullptr;
+    void* gl_ = nullptr;
+    ::_SDL_GameController* pad_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace app
