@@ -1,0 +1,85 @@
+// Runs the real `longshot` program headless, the way players' bug reports and CI scripts do.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string lastLine() const {
+        auto end = out.find_last_not_of('\n');
+        if (end == std::string::npos) return "";
+        auto start = out.rfind('\n', end);
+        return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    }
+};
+
+Result RunGame(const std::string& args) {
+    Result r;
+    std::string cmd = std::string(LONGSHOT_EXE) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Temp(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("longshot_runner_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    std::string path = Temp(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(Runner, SavedStateSurvivesBetweenRunsAndKeepsTypes) {
+    std::string data = Temp("data1");
+    std::filesystem::remove_all(data);
+    std::string script = WriteScript("set.txt", "set Quest int 3\nset Scene string MainScene\n");
+    Result first = RunGame("--headless --data-dir " + data + " --script " + script + " --seconds 1 --dump-state");
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(first.lastLine(), "[state] {\"Quest\":3,\"Scene\":\"MainScene\"}");
+    EXPECT_TRUE(std::filesystem::exists(data + "/save.db"));
+    Result second = RunGame("--headless --data-dir " + data + " --seconds 1 --dump-state");
+    EXPECT_EQ(second.lastLine(), "[state] {\"Quest\":3,\"Scene\":\"MainScene\"}");
+}
+
+TEST(Runner, MalformedScriptStopsWithLineNumber) {
+    std::string script = WriteScript("bad.txt", "at 0 state\nat 0.5 teleport Player\n");
+    Result r = RunGame("--headless --data-dir " + Temp("data2") + " --script " + script + " --seconds 1");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("bad.txt:2: unknown command 'teleport'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[scene]"), std::string::npos);  // nothing ran
+}
+
+TEST(Runner, UnknownSceneInLoadIsAnErrorAndTheGameGoesOn) {
+    std::string script = WriteScript("load.txt", "at 0.1 load Atlantis\nat 0.5 state\nat 0.6 dump MainMenu\n");
+    Result r = RunGame("--headless --data-dir " + Temp("data3") + " --script " + script + " --seconds 1");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("[error] Scene 'Atlantis' couldn't be loaded because it is not registered"), std::string::npos);
+    EXPECT_NE(r.out.find("[state] "), std::string::npos);
+    EXPECT_NE(r.out.find("[dump] MainMenu {\"active\":true"), std::string::npos) << r.out;
+}
+
+TEST(Runner, BadArgumentsAreRefused) {
+    EXPECT_EQ(RunGame("--headless --frames 5 --seconds 1").code, 2);
+    EXPECT_EQ(RunGame("--headless --dt zero").code, 2);
+    EXPECT_EQ(RunGame("--headless --scene ../etc/passwd --frames 1").code, 2);
+}
+
+}  // namespace

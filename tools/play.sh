@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Set up, build (Release) and start the game. Without a display it plays a headless demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/app/longshot "$@"
+else
+  echo "No display: running the headless demo."
+  exec build/release/app/longshot --headless --bot --seconds 60 "$@"
+fi
