@@ -184,3 +184,32 @@ TEST_F(Fixture, PauseHoldsScaleWritesUntilResumeAndSceneLoadEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AsyncLoad, ReportsProgressThenCompletes) {
+    Engine engine;
+    engine.scenes.Register("A", [](Engine& e) { e.CreateObject("InA"); });
+    engine.scenes.Register("B", [](Engine& e) { e.CreateObject("InB"); });
+    engine.scenes.LoadNow("A");
+    auto op = engine.scenes.LoadSceneAsync("B");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = -1;
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+    }
+    EXPECT_FALSE(op->isDone);  // held at 0.9 until activation is allowed
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_NE(engine.FindPath("InA"), nullptr);
+    op->allowSceneActivation = true;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scenes.activeScene(), "B");
+    EXPECT_EQ(engine.FindPath("InA"), nullptr);
+    EXPECT_EQ(engine.scenes.LoadSceneAsync("Nowhere"), nullptr);
+}
+
+}  // namespace
