@@ -1,0 +1,39 @@
+#pragma once
+// The drawing module. One renderer is installed per engine; it draws after LateUpdate (EndFrame):
+// the cameras by depth, then the UI canvases over them. The null renderer draws nothing and only
+// keeps count, so headless runs go through the same frame.
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace render {
+
+class Renderer : public engine::EngineModule {
+public:
+    virtual const char* name() const = 0;
+    // True when frames go to a window.
+    virtual bool windowed() const = 0;
+    long long framesDrawn() const { return framesDrawn_; }
+
+    // The installed renderer of an engine (whatever its kind), or nullptr.
+    static Renderer* Of(const engine::Engine& e);
+
+protected:
+    long long framesDrawn_ = 0;
+};
+
+class NullRenderer : public Renderer {
+public:
+    explicit NullRenderer(engine::Engine& e) : engine_(e) {}
+    const char* name() const override { return "null"; }
+    bool windowed() const override { return false; }
+    // Cameras that would have drawn in the last frame.
+    int lastCameraCount() const { return lastCameraCount_; }
+    void EndFrame() override;
+
+private:
+    engine::Engine& engine_;
+    int lastCameraCount_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,32 @@
+#pragma once
+// Root of a UI tree. Its children are laid out in canvas units: the reference resolution of a
+// landscape phone screen, scaled to the window (engine screenWidth x screenHeight) by blending the
+// width and height ratios in log space (matchWidthOrHeight 0 = follow the width, 1 = the height).
+// Canvases draw in sortingOrder (then scene order); a disabled canvas draws nothing and takes no clicks.
+#include "Rect.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace ui {
+
+class Canvas : public engine::Component {
+    LS_COMPONENT(Canvas)
+public:
+    int sortingOrder = 0;
+    engine::Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+
+    // Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    // The canvas's own size in canvas units (screen size / scale factor).
+    engine::Vec2 size() const;
+    // True when the canvas is enabled on an active object.
+    bool visible() const { return isActiveAndEnabled(); }
+
+    // The root canvas a UI object belongs to (the topmost Canvas among it and its ancestors), or nullptr.
+    static Canvas* RootOf(const engine::GameObject& o);
+
+    static void Describe(engine::Describer<Canvas>& d);
+};
+
+}  // namespace ui
