@@ -1,0 +1,56 @@
+#pragma once
+// An NPC's hit points and what a hit does to its brain (NpcBrain, on the same object).
+//
+// ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, hitBody, bodyForce):
+//   1. already dead (hit points 0 or less): nothing;
+//   2. once, before the hit points drop: when the brain is not `damaged`, not a hunter, the hit
+//      points before this hit are below 65 % of the initial ones, an attacker is given and the hit
+//      is no explosion, the brain turns on the attacker: the player (unless `ignoreFriendlyFire`)
+//      or an NPC of another faction (see NpcBrain.h);
+//   3. every hit: `attackedTime` = now; the hit points drop by `damage`;
+//   4. at 0 or less, death: unregister from the NPC registry (and the spawner), stop the brain's
+//      routines and StopForDeath(), put the replacement body in its place (pushed along the attack
+//      direction by `bodyForce`) and destroy the NPC, or deactivate it when there is no replacement,
+//      then report the object's name once with MissionHooks::targetKilled.
+#include "platform/engine/Engine.h"
+#include "platform/kit/DamageReceiver.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace kit {
+
+class NpcBrain;
+
+class CharacterHealth : public engine::Component, public DamageReceiver {
+    LS_COMPONENT(CharacterHealth)
+public:
+    float hitPoints = 100;
+    float initialHitPoints = 0;      // taken from hitPoints when enabled the first time
+    // The body left behind (a prefab template); none: the NPC object is deactivated at death.
+    engine::Ref<engine::GameObject> deadReplacement;
+    // Seconds after which the replacement is removed when it carries no clean-up of its own (0: never).
+    float replacementLifetime = 0;
+    bool dead = false;
+    engine::Ref<engine::GameObject> lastReplacement;  // the body put in place at death
+
+    // The eight-argument damage operation.
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
+                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion,
+                     engine::Ref<engine::Rigidbody> hitBody, float bodyForce);
+    // DamageReceiver: a hit straight on the NPC's own collider (no body parts).
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
+                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;
+
+    NpcBrain* Brain() const;
+
+    void OnEnable() override;
+    static void Describe(engine::Describer<CharacterHealth>& d);
+
+private:
+    void ReactToHit(NpcBrain& brain, engine::Transform* attacker, bool isPlayer, bool isExplosion);
+    void Die(engine::Vec3 attackDir, float bodyForce);
+};
+
+}  // namespace kit

@@ -1,0 +1,74 @@
+#pragma once
+// The player: hit points, damage and death, bullet time, the pause toggle, and the use command.
+// Lives on the player object next to PlayerInput, PlayerWalker and SightsController.
+//
+// Death: the death sound plays, the view fades to black (`fadeAmount` 0 -> 1 over `fadeTime`
+// seconds of real time), input stops, and the mission hooks get SetTimeLeft(0). Each damage sets
+// the mission's health fill to hitPoints / 100.
+// Pause toggle: pauses the engine's time when it runs, resumes it when paused (see Time.h): the
+// scale in force before the pause comes back, and nothing else can unpause behind a popup.
+// Bullet time: slows game time to `bulletTimeScale` for `duration` seconds of real play time and
+// then restores the scale it found; starting it again while it runs extends it.
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/DamageReceiver.h"
+
+namespace kit {
+
+class PlayerInput;
+class PlayerWalker;
+class WeaponInventory;
+
+class PlayerController : public engine::Component, public DamageReceiver {
+    LS_COMPONENT(PlayerController)
+public:
+    float hitPoints = 100;
+    float maximumHitPoints = 100;
+    bool dead = false;
+    bool invulnerable = false;
+    // Aiming through the scope (set by the sights controller).
+    bool zoomed = false;
+    // The player object is meant to sit at the root (no parent).
+    bool detachedRoot = true;
+    // The player's weapon root (carries the WeaponInventory in its children).
+    engine::Ref<engine::GameObject> weaponObj;
+    // The camera the player sees and shoots through.
+    engine::Ref<engine::Transform> mainCamera;
+    audio::AudioClipRef deathSound;
+    audio::AudioClipRef painSound;
+    float fadeTime = 2;
+    float fadeAmount = 0;            // 0 clear, 1 black
+    float useRange = 2.5f;
+    float bulletTimeScale = 0.35f;
+    bool bulletTimeActive = false;
+    // Pause toggle presses answered (tests, the runner's dump).
+    int pauseToggles = 0;
+
+    // The player's damage operation (also the DamageReceiver entry with the NPC gun's flags).
+    void TakeDamage(float damage);
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
+                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;
+    void Heal(float amount);
+    // The pause toggle: one press.
+    void TogglePause();
+    // Bullet time for `duration` seconds; started as a routine on this component.
+    engine::Routine BulletTime(float duration);
+    void StartBulletTime(float duration);
+    // The use command: an NPC in front gets CommandNPC, an item gets "PickUpItem".
+    void Use();
+
+    engine::Ref<WeaponInventory> Weapons() const;
+
+    void Start() override;
+    void Update() override;
+    static void Describe(engine::Describer<PlayerController>& d);
+
+private:
+    void Die();
+    engine::Routine FadeOut();
+    float bulletTimeEnd_ = 0;
+    float bulletTimeFound_ = 1;
+    float storedTimeScale_ = 1;
+};
+
+}  // namespace kit

@@ -1,0 +1,78 @@
+#pragma once
+// One weapon: damage, fire rate, semi-automatic or automatic, magazine and reload, projectiles per
+// shot (a shotgun fires several pellets, each its own ray), spread, range, silenced flag, last-shot
+// time, scope zoom and the first-person-scope flag.
+//
+// A shot is a ray from the player's camera along its forward direction (bent by the spread) that
+// never hits the player's own colliders. An object with damage receivers gets the hit (isPlayer
+// true, see DamageReceiver.h); anything else is scenery and goes to the impact effects. A photo
+// camera (`photoCamera`) fires no bullet: the photo objective takes the shot.
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/ImpactEffectsHook.h"
+
+namespace kit {
+
+class WeaponInventory;
+
+class WeaponBehavior : public engine::Component {
+    LS_COMPONENT(WeaponBehavior)
+public:
+    std::string weaponName;
+    float damage = 20;
+    float fireRate = 0.25f;          // seconds between shots
+    bool semiAuto = true;            // one shot per press
+    int bulletsPerClip = 10;
+    int bulletsLeft = 10;            // in the magazine
+    int ammo = 60;                   // in reserve
+    bool infiniteAmmo = false;
+    float reloadTime = 1.5f;
+    int projectileCount = 1;         // rays per shot
+    float spread = 0;                // degrees of cone half-angle, hip fire
+    float zoomSpread = 0;            // degrees while zoomed
+    float range = 500;
+    float force = 2;                 // push given to a hit rigid body
+    bool silenced = false;
+    float zoomFov = 40;              // scope field of view, degrees
+    float recoil = 1;                // degrees of pitch kick per shot
+    bool firstPersonScope = false;   // the weapon aims in first person only
+    bool photoCamera = false;
+    float readyTime = 0.3f;          // seconds after a switch before it can fire
+    float meleeSwingDelay = 0;
+    bool meleeActive = false;
+    audio::AudioClipRef fireSound;
+    audio::AudioClipRef emptySound;
+    audio::AudioClipRef reloadSound;
+
+    // ---- state ----
+    float lastShotTime = -16;        // game time of the last shot
+    float releaseTime = 0;           // game time the trigger was last let go
+    bool reloading = false;
+    int shotsFired = 0;              // since the scene started
+    engine::Ref<WeaponInventory> inventory;
+
+    // Pulls the trigger once (one shot, if ready). Returns whether a shot went off.
+    bool Fire();
+    // Starts reloading when the magazine is not full and there is reserve ammo.
+    void Reload();
+    engine::Routine ReloadRoutine();
+    bool CanFire() const;
+    // Ray origin and direction of the player's shots (the player's main camera).
+    engine::Transform* AimTransform() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    static void Describe(engine::Describer<WeaponBehavior>& d);
+
+    // The hits of the last shot, one per projectile that hit something (tests and effects).
+    std::vector<ShotHit> lastHits;
+
+private:
+    void FireProjectile(engine::Transform& aim, engine::Vec3 origin);
+    bool triggerWasDown_ = false;
+};
+
+}  // namespace kit
