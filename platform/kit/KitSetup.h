@@ -1,0 +1,5 @@
+#pragma once
+// Registers the kit's component types (before scene files that name them are loaded).
+namespace kit {
+void RegisterKitComponents();
+}
