@@ -1,0 +1,93 @@
+#pragma once
+// The navigation module: builds a navigation mesh when a scene loads from the colliders marked
+// `navigationStatic` (and from geometry sources other modules register), and moves every enabled
+// NavMeshAgent once per frame, before the frame's Updates (after the physics steps).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "NavBuildSettings.h"
+#include "platform/engine/Engine.h"
+
+namespace nav {
+
+class NavMeshAgent;
+
+// Triangles in world space, fed to the build.
+struct NavGeometry {
+    std::vector<float> vertices;  // x, y, z per vertex
+    std::vector<int> triangles;   // three indices per triangle
+    void AddTriangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c);
+    // An oriented box: centre, half extents along the rotated axes.
+    void AddBox(engine::Vec3 center, engine::Vec3 halfExtents, engine::Quat rotation = engine::Quat::identity());
+    void Append(const NavGeometry& o);
+    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+};
+
+struct NavBuildResult {
+    bool ok = false;
+    int polygons = 0;
+    int tiles = 0;
+    double buildMs = 0;
+    std::string error;
+};
+
+class NavWorld : public engine::EngineModule {
+public:
+    explicit NavWorld(engine::Engine& engine);
+    ~NavWorld() override;
+
+    void OnSceneLoaded() override;
+    void BeforeSceneUnload() override;
+    void AfterPhysics() override;
+
+    static NavWorld* Current();
+
+    // Builds the mesh from this scene's marked colliders and the registered sources, with the
+    // settings of the scene file (defaults when absent). Also run by OnSceneLoaded.
+    NavBuildResult BuildFromScene();
+    // Builds from given geometry (tests and benchmarks). Replaces the current mesh; agents re-attach.
+    NavBuildResult Build(const NavBuildSettings& settings, const NavGeometry& geometry);
+    void Clear();
+    bool hasMesh() const;
+    const NavBuildSettings& settings() const { return settings_; }
+
+    // Other modules add static geometry (render meshes marked for navigation) through this.
+    using GeometrySource = std::function<void(engine::Engine&, NavGeometry&)>;
+    void AddGeometrySource(GeometrySource source);
+
+    // ---- queries ----
+    // Nearest point on the mesh within `searchRadius` metres horizontally (and twice the agent
+    // height vertically); false when there is none.
+    bool SamplePosition(engine::Vec3 p, engine::Vec3& onMesh, float searchRadius = 1.0f) const;
+    // Path corners (the first is the start point on the mesh, the last the end or the closest
+    // reachable point to it). False when either end is off the mesh.
+    bool CalculatePath(engine::Vec3 from, engine::Vec3 to, std::vector<engine::Vec3>& corners,
+                       bool* complete = nullptr) const;
+    // Fast path query for many callers: the same as CalculatePath, reusing internal buffers.
+    int pathQueries() const { return pathQueries_; }
+
+    // Agent side.
+    void Register(NavMeshAgent& a);
+    void Unregister(NavMeshAgent& a);
+    // Moves the agents by dt seconds (AfterPhysics does this with the frame time).
+    void UpdateAgents(float dt);
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    engine::Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    NavBuildSettings settings_;
+    std::vector<GeometrySource> sources_;
+    mutable int pathQueries_ = 0;
+};
+
+// NavMeshAgent.
+void RegisterNavComponents();
+// Registers the components and adds the NavWorld module (once per engine). Add it after the
+// physics module so agents move after the physics steps.
+NavWorld& Install(engine::Engine& e);
+
+}  // namespace nav

@@ -1,0 +1,71 @@
+#pragma once
+// The physics module: fixed steps inside the frame (FixedStep), then the contact callbacks of those
+// steps (AfterPhysics), never from inside the simulation. Installed once per engine.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Collider.h"
+#include "Physics.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class PhysicsWorld : public EngineModule {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+    void AfterPhysics() override;
+    void BeforeSceneUnload() override;
+
+    // The world of the running engine; nullptr (and an error in the log, once) when none is installed.
+    static PhysicsWorld* Current();
+
+    // Membership, called by the components.
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    void ColliderDestroyed(Collider& c);
+
+    // Queries (see Physics.h for the rules).
+    bool Raycast(const RayQuery& q, RaycastHit* hit);
+    void RaycastAll(const RayQuery& q, std::vector<RaycastHit>& out);
+    bool SphereCast(const SphereQuery& q, RaycastHit* hit);
+    void SphereCastAll(const SphereQuery& q, std::vector<RaycastHit>& out);
+    void OverlapSphere(Vec3 p, float r, std::uint32_t mask, QueryTriggers t, std::vector<Ref<Collider>>* out,
+                       bool* any);
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 g);
+    bool queriesHitTriggers = true;
+
+    // Brings every collider's pose (and shape) in line with its transform now.
+    void SyncTransforms();
+    // Number of colliders in the world.
+    int colliderCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    Vec3 gravity_{0, -9.81f, 0};
+};
+
+}  // namespace engine
+
+namespace physics {
+
+// BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody (and the Collider base).
+void RegisterPhysicsComponents();
+// Registers the components and adds the PhysicsWorld module (once per engine; a second call
+// returns the module already there).
+engine::PhysicsWorld& Install(engine::Engine& e);
+
+}  // namespace physics
