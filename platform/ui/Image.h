@@ -5,6 +5,7 @@
 
 #include "EnumCodec.h"
 #include "Graphic.h"
+#include "Rect.h"
 #include "UnitFloat.h"
 
 namespace ui {

@@ -51,6 +51,8 @@ protected:
 
 private:
     float Constrain(float v) const;
+    // Moves the fill and handle anchors to the value.
+    void UpdateVisuals();
     float value_ = 0;
     std::vector<std::function<void(float)>> listeners_;
 };

@@ -116,6 +116,7 @@ private:
     // Value of each property when the current state began (from-less tweens start there, fades blend from it).
     engine::Vec3 entry_[3];
     std::vector<std::string> triggers_;
+    bool warnedAlpha_ = false;
 };
 
 }  // namespace ui
