@@ -1,12 +1,23 @@
 #include "mission/CLProgress.h"
+#include "mission/CameraSnap.h"
 #include "mission/CutsceneManager.h"
-#include "mission/PopUINotification.h"
-#include "mission/TriggerAndRun.h"
-#include "mission/bonusgenerator.h"
+#include "mission/GuiFunctions.h"
+#include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
 #include "mission/MissionTypes.h"
+#include "mission/PopUINotification.h"
+#include "mission/SoundAndSensitivityManager.h"
+#include "mission/SoundContainer.h"
+#include "mission/TrapToAttack.h"
+#include "mission/TriggerAndRun.h"
+#include "mission/Tutorials.h"
+#include "mission/bonusgenerator.h"
+#include "mission/snapshotColider.h"
+#include "mission/watchvideo.h"
 
 void RegisterMissionComponents() {
     using namespace mission;
-    engine::RegisterComponents<CLProgress, LevelMission, CutsceneManager, PopUINotification, TriggerAndRun, bonusgenerator>();
+    engine::RegisterComponents<LevelManager, LevelMission, CLProgress, GuiFunctions, SoundContainer, PopUINotification,
+                               Tutorials, CutsceneManager, CameraSnap, snapshotColider, TrapToAttack, TriggerAndRun,
+                               bonusgenerator, SoundAndSensitivityManager, watchvideo>();
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The camera settings of the photo quest: its panel, the snap control and the viewfinder.
+#include "platform/engine/GameObject.h"
+
+namespace mission {
+
+struct CameraSettings {
+    engine::Ref<engine::GameObject> cameraSettingPanel;
+    engine::Ref<engine::GameObject> snapButton;
+    engine::Ref<engine::GameObject> cameraScreen;
+
+    static void Describe(engine::Describer<CameraSettings>& d) {
+        d.field("cameraSettingPanel", &CameraSettings::cameraSettingPanel);
+        d.field("snapButton", &CameraSettings::snapButton);
+        d.field("cameraScreen", &CameraSettings::cameraScreen);
+    }
+};
+
+}  // namespace mission
