@@ -55,12 +55,15 @@ public:
     void OnDestroy() override;
     static void Describe(engine::Describer<AudioSource>& d);
 
-    // Used by the AudioSystem.
+    // Used by the AudioSystem: the id grouping this source's voices, and its main clip's voice.
+    std::uint64_t id() const { return id_; }
     std::uint64_t mainVoice() const { return mainVoice_; }
 
 private:
     AudioSystem* System() const;
     void PlayOp() { Play(); }
+    static std::uint64_t NextId();
+    std::uint64_t id_ = NextId();
     std::uint64_t mainVoice_ = 0;
     bool paused_ = false;
 };

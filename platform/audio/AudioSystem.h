@@ -34,11 +34,12 @@ public:
     AudioDevice& device() { return *device_; }
     // The null device, when that is the one in use.
     NullAudioDevice* nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
+    // Replaces the output (the SDL device opens on this system's mixer, so it is set after construction).
+    void SetDevice(std::unique_ptr<AudioDevice> device);
 
     // Used by AudioSource.
     std::uint64_t Start(AudioSource& s, const AudioClipRef& clip, bool loop, float volumeScale, bool oneShot);
     void Forget(const AudioSource& s);
-    static std::uint64_t OwnerId(const AudioSource& s);
 
     // The last plays, oldest first (at most kHistory).
     const std::deque<PlayRecord>& history() const { return history_; }

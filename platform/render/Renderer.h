@@ -10,6 +10,10 @@ namespace render {
 
 class Renderer : public engine::EngineModule {
 public:
+    explicit Renderer(engine::Engine& e);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     virtual const char* name() const = 0;
     // True when frames go to a window.
     virtual bool windowed() const = 0;
@@ -19,12 +23,13 @@ public:
     static Renderer* Of(const engine::Engine& e);
 
 protected:
+    engine::Engine& engine_;
     long long framesDrawn_ = 0;
 };
 
 class NullRenderer : public Renderer {
 public:
-    explicit NullRenderer(engine::Engine& e) : engine_(e) {}
+    explicit NullRenderer(engine::Engine& e) : Renderer(e) {}
     const char* name() const override { return "null"; }
     bool windowed() const override { return false; }
     // Cameras that would have drawn in the last frame.
@@ -32,7 +37,6 @@ public:
     void EndFrame() override;
 
 private:
-    engine::Engine& engine_;
     int lastCameraCount_ = 0;
 };
 
