@@ -1,0 +1,328 @@
+// The mission controller on the real "MainScene": start, reports, outcome, timer, leaving.
+#include "MissionScene.h"
+
+#include "platform/kit/WeaponInventory.h"
+#include "platform/ui/Text.h"
+
+namespace missiontest {
+namespace {
+
+std::string TextOf(GameObject* o) { return FirstText(*o); }
+
+TEST_F(MissionScene, FreshSaveRunsTheTutorialBeforeTheQuest) {
+    e->prefs.DeleteAll();
+    ASSERT_TRUE(e->scenes.LoadNow("MainScene"));
+    Frames(1);
+    EXPECT_EQ(e->prefs.GetInt("Tutorial"), 1);  // written at the first page
+    EXPECT_TRUE(Active("PopupCanvas/TutorialPanel/Page0"));
+    EXPECT_FALSE(Active("PopupCanvas/InfoPopUp"));
+    EXPECT_TRUE(lm().target.empty());  // the quest is not loaded yet
+    // Pages step on; the mission cannot win while the quest is not loaded.
+    for (int page = 1; page < 3; ++page) {
+        ASSERT_TRUE(Click("PopupCanvas/TutorialPanel/Page" + std::to_string(page - 1) + "/Next"));
+        Frames(1);
+        EXPECT_TRUE(Active("PopupCanvas/TutorialPanel/Page" + std::to_string(page)));
+        EXPECT_FALSE(Active("PopupCanvas/TutorialPanel/Page" + std::to_string(page - 1)));
+    }
+    Run(6);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::None);
+    ASSERT_TRUE(Click("PopupCanvas/TutorialPanel/Page2/Next"));
+    Frames(1);
+    EXPECT_FALSE(Active("PopupCanvas/TutorialPanel"));
+    // Quest 0 (the saved "Quest") is loaded: its intro runs.
+    EXPECT_EQ(lm().levelID, 0);
+    EXPECT_EQ(lm().target.values(), (std::vector<std::string>{"Informant", "Courier"}));
+    EXPECT_TRUE(Active("Intro/CutsceneCamera"));
+    EXPECT_TRUE(Active("Zones/Zone0") || Active("Informant"));
+}
+
+// Objectives (A, 2) and (B, 1) complete once, whatever the order of the reports, and pay 500 coins
+// five seconds of game time later.
+class Completion : public MissionScene, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(Completion, CompletesOnceAndPaysAfterFiveSeconds) {
+    Load(3, 1, [&] { SetQuest(3, {{"a", "A", 2}, {"b", "B", 1}}); });
+    Frames(1);
+    StartPlay();
+    const int coins = Coins();
+    for (auto& name : GetParam()) lm().targetKilled(name);
+    EXPECT_EQ(e->prefs.GetInt("TotalScores"), 300);
+    Frames(1);
+    ASSERT_EQ(lm().outcome(), LevelManager::Outcome::Success);
+    EXPECT_FALSE(lm().startLevel);
+    EXPECT_TRUE(lm().IsCutSceneRunning);
+    // A third A changes only the score.
+    lm().targetKilled("A");
+    EXPECT_EQ(e->prefs.GetInt("TotalScores"), 400);
+    EXPECT_EQ(lm().Amount.values(), (std::vector<int>{0, 0}));
+    Run(4.9f);
+    EXPECT_EQ(Coins(), coins);
+    Run(0.2f);
+    EXPECT_EQ(Coins(), coins + 500);
+    EXPECT_TRUE(Active("PopupCanvas/SuccessPopUp"));
+    EXPECT_TRUE(HasEvent("Level Success3"));
+    Frames(2);
+    EXPECT_TRUE(e->time.paused());
+    Run(10);
+    EXPECT_EQ(Coins(), coins + 500);  // paid once
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Completion,
+                         ::testing::Values(std::vector<std::string>{"A", "B", "A"}, std::vector<std::string>{"B", "A", "A"},
+                                           std::vector<std::string>{"A", "A", "B"}));
+
+struct RestrictionCase {
+    std::vector<Objective> objectives;
+    bool restricted;
+    std::vector<std::string> reports;
+    int missionFailedLines;
+};
+
+class Restriction : public MissionScene, public ::testing::WithParamInterface<RestrictionCase> {};
+
+TEST_P(Restriction, StrayReportsFailRestrictedQuests) {
+    const RestrictionCase& c = GetParam();
+    Load(2, 1, [&] { SetQuest(2, c.objectives, c.restricted); });
+    Frames(1);
+    StartPlay();
+    for (auto& r : c.reports) lm().targetKilled(r);
+    EXPECT_EQ(log->Count(LogLevel::Info, "Mission Failed"), c.missionFailedLines);
+    EXPECT_EQ(lm().levelFail, c.missionFailedLines > 0);
+    Run(1.2f);
+    EXPECT_EQ(Active("PopupCanvas/FailPopUp"), c.missionFailedLines > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Restriction,
+    ::testing::Values(
+        // single objective, as written: a stray name fails, so does a report past the amount
+        RestrictionCase{{{"a", "A", 1}}, true, {"B"}, 1}, RestrictionCase{{{"a", "A", 1}}, true, {"A", "A"}, 1},
+        // several objectives: a report matching one open objective is no stray report
+        RestrictionCase{{{"a", "A", 1}, {"b", "B", 1}}, true, {"A"}, 0},
+        RestrictionCase{{{"a", "A", 1}, {"b", "B", 2}}, true, {"B", "C"}, 1},
+        // unrestricted: a stray report only scores
+        RestrictionCase{{{"a", "A", 1}}, false, {"C", "A", "A"}, 0}));
+
+TEST_F(MissionScene, KillReportsLoseWhitespaceEscapeReportsDoNot) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    lm().targetKilled(" Boss 1\t");
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Boss1"));
+    EXPECT_EQ(lm().Amount.values(), (std::vector<int>{0, 2}));
+    lm().escapedTarget("Sentry ");
+    lm().escapedTarget("Nobody");
+    EXPECT_FALSE(lm().levelFail);
+    lm().escapedTarget("Sentry");
+    EXPECT_TRUE(lm().levelFail);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Failure);
+}
+
+TEST_F(MissionScene, TimeOutInTheFirstFramePastTheLimit) {
+    dt = 0.25f;  // exact in binary: 800 frames are 200 s
+    Load(4);
+    Frames(800);
+    EXPECT_TRUE(lm().allowTimer);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::None);
+    Frames(1);
+    EXPECT_FALSE(lm().allowTimer);
+    EXPECT_EQ(lm().timeLeft, 0);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "HEllo"));
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Failure);
+    EXPECT_EQ(TextOf(Find("HUDCanvas/HudPanel/TimePanel/Timer")), "00:00");
+    EXPECT_FALSE(lm().levelFail);
+}
+
+TEST_F(MissionScene, QuestNineHasTheLongTimer) {
+    Load(9);
+    Frames(1);
+    EXPECT_EQ(TextOf(Find("HUDCanvas/HudPanel/TimePanel/Timer")), "08:20");
+}
+
+TEST_F(MissionScene, PlayerDeathEndsTheMissionByTimeOut) {
+    Load(4);
+    Frames(1);
+    StartPlay();
+    pc().TakeDamage(150);
+    Frames(2);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Failure);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "HEllo"));
+}
+
+TEST_F(MissionScene, HealthBarFollowsThePlayersHitPoints) {
+    Load(4);
+    Frames(1);
+    pc().TakeDamage(30);
+    EXPECT_FLOAT_EQ(Find("HUDCanvas/HudPanel/HealthBar/Fill")->GetComponent<ui::Image>()->fillAmount, 0.7f);
+}
+
+TEST_F(MissionScene, FailuresAlternateTheSkipOfferAcrossSceneLoads) {
+    for (int i = 0; i < 4; ++i) {
+        Load(5);
+        Frames(1);
+        StartPlay();
+        lm().GameOver();
+        lm().GameOver();  // a second failure start in the same mission counts nothing
+        Run(1.2f);
+        const bool skip = i % 2 == 1;
+        EXPECT_EQ(Active("PopupCanvas/FailWithSkipPopUp"), skip) << i;
+        EXPECT_EQ(Active("PopupCanvas/FailPopUp"), !skip) << i;
+        EXPECT_TRUE(HasEvent("Level Failed5"));
+    }
+}
+
+TEST_F(MissionScene, TheFirstOutcomeWins) {
+    Load(3);
+    Frames(1);
+    StartPlay();
+    lm().GameOver();
+    for (auto n : {"Leader", "Bodyguard", "Bodyguard"}) lm().targetKilled(n);
+    lm().outOfAmmo();
+    lm().escapedTarget("Leader");
+    Run(6);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Failure);
+    EXPECT_FALSE(Active("PopupCanvas/SuccessPopUp"));
+    EXPECT_EQ(LevelManager::SkipCounter, 1);
+    EXPECT_FALSE(lm().allowTimer);
+}
+
+TEST_F(MissionScene, SuccessStopsTheTimer) {
+    Load(3);
+    Frames(1);
+    StartPlay();
+    lm().timeLeft = 2;
+    for (auto n : {"Leader", "Bodyguard", "Bodyguard"}) lm().targetKilled(n);
+    Run(6);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Success);
+    EXPECT_TRUE(Active("PopupCanvas/SuccessPopUp"));
+    EXPECT_FALSE(Active("PopupCanvas/FailPopUp"));
+    EXPECT_FALSE(log->Has(LogLevel::Info, "HEllo"));
+}
+
+struct PresetCase {
+    std::vector<int> amounts;  // remaining amounts at the check
+    int preset;
+    bool wins;
+};
+class PresetCounter : public MissionScene, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(PresetCounter, PresetCounterWinsAtOrAboveTheObjectiveCount) {
+    const PresetCase& c = GetParam();
+    Load(9);
+    Frames(1);
+    StartPlay();
+    for (std::size_t i = 0; i < c.amounts.size(); ++i) lm().Amount[i] = c.amounts[i];
+    lm().counter = c.preset;
+    Frames(1);
+    EXPECT_EQ(lm().outcome() == LevelManager::Outcome::Success, c.wins);
+    EXPECT_EQ(lm().counter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PresetCounter,
+                         ::testing::Values(PresetCase{{1, 1, 4}, 3, true},   // destruction score, nothing done
+                                           PresetCase{{0, 1, 4}, 3, true},   // one objective already complete
+                                           PresetCase{{1, 1, 4}, 2, false},  // short of the count
+                                           PresetCase{{0, 0, 0}, 0, true}));  // every objective complete
+
+TEST_F(MissionScene, TheLKeyCompletesTheMission) {
+    Load(6);
+    Frames(1);
+    StartPlay();
+    Press(Key::L);
+    EXPECT_EQ(lm().outcome(), LevelManager::Outcome::Success);
+}
+
+TEST_F(MissionScene, QuestsOutsideTheTableNeverArm) {
+    for (int q : {-1, 10}) {
+        LogCapture quiet;
+        Load(q);
+        Frames(1);
+        EXPECT_TRUE(quiet.Has(LogLevel::Info, "No further quests are added !")) << q;
+        EXPECT_TRUE(quiet.HasSubstring(LogLevel::Error, "no enemy zone for quest " + std::to_string(q))) << q;
+        EXPECT_FALSE(lm().startLevel) << q;
+        EXPECT_TRUE(lm().target.empty()) << q;
+        Run(1);
+        EXPECT_EQ(lm().outcome(), LevelManager::Outcome::None) << q;
+        EXPECT_LT(lm().timeLeft, 200) << q;  // the timer still runs
+    }
+}
+
+TEST_F(MissionScene, StartPlacesThePlayerAndWakesOnlyTheQuestsEnemies) {
+    Load(3);
+    Frames(1);
+    const Vec3 start = Find("StartPositions/Start3")->transform().position();
+    EXPECT_LT((Find("Player")->transform().position() - start).magnitude(), 0.5f);
+    // The quest's enemies left their zone and stay active; other quests' zones are off.
+    GameObject* leader = e->FindPath("Leader");
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(leader->activeInHierarchy());
+    EXPECT_FALSE(Active("Zones/Zone3"));
+    EXPECT_FALSE(Active("Zones/Zone4/Driver"));
+    // The target panel shows the quest's targets with their amounts, in slot order.
+    EXPECT_TRUE(Active("HUDCanvas/HudPanel/TargetPanelFrame/Targets/Leader"));
+    EXPECT_EQ(TextOf(Find("HUDCanvas/HudPanel/TargetPanelFrame/Targets/Bodyguard")), "2");
+    EXPECT_FALSE(Active("HUDCanvas/HudPanel/TargetPanelFrame/Targets/Driver"));
+    EXPECT_EQ(TextOf(Find("PopupCanvas/InfoPopUp")), Find("GameManager")->GetComponent<LevelMission>()->quest);
+}
+
+struct WeaponCase {
+    int selected;
+    int slot;
+};
+class WeaponSlot : public MissionScene, public ::testing::WithParamInterface<WeaponCase> {};
+
+TEST_P(WeaponSlot, SelectedWeaponMapsToItsSlot) {
+    e->prefs.SetInt("SelectedWeapon", GetParam().selected);
+    Load(2);
+    Run(0.5f);
+    auto inv = Find("Player/CameraRig/MainCamera/Weapons")->GetComponent<kit::WeaponInventory>();
+    EXPECT_EQ(inv->currentWeapon, GetParam().slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WeaponSlot,
+                         ::testing::Values(WeaponCase{0, 16}, WeaponCase{1, 7}, WeaponCase{2, 2}, WeaponCase{3, 3},
+                                           WeaponCase{4, 1}, WeaponCase{7, 0}, WeaponCase{-1, 0}));
+
+TEST_F(MissionScene, NextAfterAWinAdvancesProgressAndOpensLevelSelection) {
+    struct Case {
+        int quest, savedBefore, questAfter, savedAfter;
+    };
+    for (Case c : {Case{3, 0, 4, 4}, Case{2, 5, 3, 5}, Case{9, 9, 9, 9}}) {
+        e->prefs.SetInt("SavedQuest", c.savedBefore);
+        Load(c.quest);
+        Frames(1);
+        StartPlay();
+        lm().counter = static_cast<int>(lm().Amount.size());
+        Run(5.5f);
+        ASSERT_TRUE(Active("PopupCanvas/SuccessPopUp")) << c.quest;
+        ASSERT_TRUE(Click("PopupCanvas/SuccessPopUp/Next"));
+        Frames(1);
+        EXPECT_EQ(e->prefs.GetInt("Quest"), c.questAfter) << c.quest;
+        EXPECT_EQ(e->prefs.GetInt("SavedQuest"), c.savedAfter) << c.quest;
+        EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene") << c.quest;
+    }
+}
+
+TEST_F(MissionScene, AnalyticsNamesCarryTheQuestNumber) {
+    Load(0);
+    Run(12.2f);
+    StartPlay();
+    lm().GameOver();
+    Run(1.2f);
+    EXPECT_TRUE(HasEvent("Level Play0"));
+    EXPECT_TRUE(HasEvent("Level Failed0"));
+}
+
+TEST_F(MissionScene, HeadshotBannerShowsForThreeSeconds) {
+    Load(4);
+    Frames(1);
+    lm().HeadShotFire();
+    EXPECT_TRUE(Active("HUDCanvas/HudPanel/HeadShot"));
+    Run(2.9f);
+    EXPECT_TRUE(Active("HUDCanvas/HudPanel/HeadShot"));
+    Run(0.2f);
+    EXPECT_FALSE(Active("HUDCanvas/HudPanel/HeadShot"));
+}
+
+}  // namespace
+}  // namespace missiontest

@@ -1,0 +1,226 @@
+// The in-mission popups and their pause handling through the player input's request flags.
+#include "MissionScene.h"
+
+#include "mission/SoundAndSensitivityManager.h"
+#include "platform/kit/LookController.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIAnimator.h"
+
+namespace missiontest {
+namespace {
+
+class Screens : public MissionScene {
+protected:
+    void SetUp() override {
+        MissionScene::SetUp();
+        Load(4);
+        Frames(1);
+    }
+};
+
+TEST_F(Screens, PauseCyclePausesAndResumesOncePerOpenAndClose) {
+    StartPlay();
+    const int toggles = pc().pauseToggles;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(Click("HUDCanvas/HudPanel/PauseButton"));
+        EXPECT_FALSE(Active("HUDCanvas/HudPanel/Crosshair"));  // the HUD hides at once
+        Frames(1);
+        EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
+        EXPECT_EQ(e->time.timeScale(), 0);
+        // The modal popup keeps the HUD's buttons from taking clicks.
+        EXPECT_FALSE(Click("HUDCanvas/HudPanel/InfoButton"));
+        ASSERT_TRUE(Click("PopupCanvas/PausePopUp/Resume"));
+        Frames(1);
+        EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+        EXPECT_EQ(e->time.timeScale(), 1);
+        EXPECT_TRUE(Active("HUDCanvas/HudPanel/Crosshair"));
+        EXPECT_EQ(pc().pauseToggles, toggles + 2 * (cycle + 1));
+    }
+}
+
+TEST_F(Screens, BackKeyOpensThePausePopupOnlyInPlay) {
+    // During the intro (mission-info popup open) it is ignored.
+    Press(Key::Escape);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    StartPlay();
+    // showGUI left `paused` true: ignored as written.
+    Press(Key::Escape);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    // After a pause cycle `paused` is false and the back key opens the popup ...
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/PauseButton"));
+    Frames(1);
+    ASSERT_TRUE(Click("PopupCanvas/PausePopUp/Resume"));
+    Frames(1);
+    ASSERT_FALSE(lm().paused);
+    Press(Key::Escape);
+    EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(e->time.timeScale(), 0);
+    // ... and while it is open (`paused` true) the back key does nothing.
+    const int toggles = pc().pauseToggles;
+    Press(Key::Escape);
+    EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(pc().pauseToggles, toggles);
+}
+
+TEST_F(Screens, BackKeyIsIgnoredOnceTheOutcomeIsDecided) {
+    StartPlay();
+    lm().paused = false;
+    for (auto n : {"Driver", "ConvoyGuard"}) lm().targetKilled(n);
+    Frames(1);
+    ASSERT_EQ(lm().outcome(), LevelManager::Outcome::Success);
+    lm().IsCutSceneRunning = false;  // even with the intro flag down, the outcome blocks it
+    lm().paused = false;
+    Press(Key::Escape);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    Run(5);
+    ASSERT_TRUE(Active("PopupCanvas/SuccessPopUp"));
+    ASSERT_TRUE(e->time.paused());
+    lm().paused = false;
+    lm().IsCutSceneRunning = false;
+    Press(Key::Escape);
+    EXPECT_TRUE(e->time.paused());  // the result popup does not resume play behind it
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+}
+
+TEST_F(Screens, SettingsSavesTheSliderValuesAndResumes) {
+    StartPlay();
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/SettingsButton"));
+    Frames(1);
+    EXPECT_TRUE(Active("PopupCanvas/SettingsPopUp"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, "PAUSED"));
+    EXPECT_EQ(e->time.timeScale(), 0);
+    // The back key is ignored while the settings popup is open.
+    lm().paused = false;
+    Press(Key::Escape);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    Find("PopupCanvas/SettingsPopUp/Sensitivity")->GetComponent<ui::Slider>()->SetValue(2.0f);
+    Find("PopupCanvas/SettingsPopUp/Volume")->GetComponent<ui::Slider>()->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Find("Player/CameraRig")->GetComponent<kit::LookController>()->sensitivity, 2.0f);
+    ASSERT_TRUE(Click("PopupCanvas/SettingsPopUp/Ok"));
+    Frames(1);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("MouseSensitivity"), 2.0f);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("VolumeLevel"), 0.5f);
+    EXPECT_FALSE(Active("PopupCanvas/SettingsPopUp"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, "PLAY"));
+    EXPECT_EQ(e->time.timeScale(), 1);
+}
+
+TEST_F(Screens, ConfirmingUntouchedSettingsKeepsTheSavedValues) {
+    // Saved values the sliders already show: setting them fires no change, yet confirming must
+    // not save the construction defaults in their place.
+    e->prefs.SetInt("Set", 1);
+    e->prefs.SetFloat("MouseSensitivity", 1.5f);
+    e->prefs.SetFloat("VolumeLevel", 1.0f);
+    Load(4);
+    Frames(1);
+    StartPlay();
+    auto& s = *Find("GameManager")->GetComponent<SoundAndSensitivityManager>();
+    EXPECT_FLOAT_EQ(s.Sensitivity, 1.5f);
+    EXPECT_FLOAT_EQ(s.Volume, 1.0f);
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/SettingsButton"));
+    Frames(1);
+    ASSERT_TRUE(Click("PopupCanvas/SettingsPopUp/Ok"));
+    Frames(1);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("MouseSensitivity"), 1.5f);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("VolumeLevel"), 1.0f);
+}
+
+TEST_F(Screens, SettingsFirstRunWritesDefaultsAndSavedSensitivityApplies) {
+    EXPECT_EQ(e->prefs.GetInt("Set"), 1);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("MouseSensitivity"), 1.5f);
+    EXPECT_FLOAT_EQ(e->prefs.GetFloat("VolumeLevel"), 1.0f);
+    EXPECT_FLOAT_EQ(Find("PopupCanvas/SettingsPopUp/Sensitivity")->GetComponent<ui::Slider>()->value(), 1.5f);
+    e->prefs.SetFloat("MouseSensitivity", 2.0f);
+    Load(4);
+    Frames(1);
+    auto look = Find("Player/CameraRig")->GetComponent<kit::LookController>();
+    EXPECT_FLOAT_EQ(look->baseSensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(look->sensitivity, 2.0f);
+}
+
+TEST_F(Screens, QuestInfoPanelShowsTheStatementAndBlocksTheBackKey) {
+    StartPlay();
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/InfoButton"));
+    Frames(1);
+    ASSERT_TRUE(Active("PopupCanvas/QuestInfoPanel"));
+    EXPECT_EQ(FirstText(*Find("PopupCanvas/QuestInfoPanel")), FirstText(*Find("PopupCanvas/InfoPopUp")));
+    EXPECT_EQ(e->time.timeScale(), 0);
+    lm().paused = false;
+    Press(Key::Escape);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    ASSERT_TRUE(Click("PopupCanvas/QuestInfoPanel/Close"));
+    Frames(1);
+    EXPECT_FALSE(Active("PopupCanvas/QuestInfoPanel"));
+    EXPECT_EQ(e->time.timeScale(), 1);
+}
+
+TEST_F(Screens, TargetPanelTogglesOnlyAfterItsOpeningSlide) {
+    auto anim = Find("HUDCanvas/HudPanel/TargetPanelFrame")->GetComponent<ui::UIAnimator>();
+    auto& gui = *Find("GameManager")->GetComponent<GuiFunctions>();
+    StartPlay();
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/TargetPanelFrame"));
+    EXPECT_EQ(anim->currentState(), "openTargetPanel");
+    EXPECT_FALSE(gui.open);
+    Run(3.1f);
+    EXPECT_EQ(anim->currentState(), "closeTargetPanel");
+    ASSERT_TRUE(Click("HUDCanvas/HudPanel/TargetPanelFrame"));
+    EXPECT_EQ(anim->currentState(), "closeTargetPanel");  // still within the first 6 seconds
+    Run(3);
+    for (const char* expected : {"openTargetPanel", "closeTargetPanel", "openTargetPanel"}) {
+        ASSERT_TRUE(Click("HUDCanvas/HudPanel/TargetPanelFrame"));
+        EXPECT_EQ(anim->currentState(), expected);
+    }
+}
+
+TEST_F(Screens, NotificationClosesAfterTenSecondsOfGameTime) {
+    lm().OpenPopUINotification("Reinforcements incoming");
+    EXPECT_TRUE(Active("PopupCanvas/PopUINotification"));
+    EXPECT_EQ(FirstText(*Find("PopupCanvas/PopUINotification")), "Reinforcements incoming");
+    auto anim = Find("PopupCanvas/PopUINotification")->GetComponent<ui::UIAnimator>();
+    EXPECT_EQ(anim->currentState(), "Open");
+    Run(8.1f);
+    EXPECT_EQ(anim->currentState(), "Close");
+    Run(2);
+    EXPECT_FALSE(Active("PopupCanvas/PopUINotification"));
+}
+
+TEST_F(Screens, GuiFunctionsKeepsItsOwnSkipCount) {
+    auto& g = *Find("GameManager")->GetComponent<GuiFunctions>();
+    for (int call = 1; call <= 4; ++call) {
+        Find("PopupCanvas/FailPopUp")->SetActive(false);
+        Find("PopupCanvas/FailWithSkipPopUp")->SetActive(false);
+        g.OnFailed();
+        EXPECT_EQ(Active("PopupCanvas/FailWithSkipPopUp"), call % 2 == 0) << call;
+        EXPECT_EQ(Active("PopupCanvas/FailPopUp"), call % 2 == 1) << call;
+    }
+    EXPECT_EQ(LevelManager::SkipCounter, 0);
+}
+
+TEST_F(Screens, RateUsGoesOnLikeNext) {
+    e->prefs.SetInt("Level", 2);
+    StartPlay();
+    for (auto n : {"Driver", "ConvoyGuard"}) lm().targetKilled(n);
+    Run(5.5f);
+    ASSERT_TRUE(Active("PopupCanvas/RateUsPopUp"));
+    EXPECT_FALSE(Active("PopupCanvas/SuccessPopUp"));
+    ASSERT_TRUE(Click("PopupCanvas/RateUsPopUp/RateUs"));
+    Frames(1);
+    EXPECT_EQ(e->prefs.GetInt("Quest"), 5);
+    EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+}
+
+TEST_F(Screens, SkipOfferLeadsOnOrRestarts) {
+    StartPlay();
+    LevelManager::SkipCounter = 1;
+    lm().GameOver();
+    Run(1.2f);
+    ASSERT_TRUE(Active("PopupCanvas/FailWithSkipPopUp"));
+    ASSERT_TRUE(Click("PopupCanvas/FailWithSkipPopUp/WatchVideo"));  // no ad layer: nothing happens
+    ASSERT_TRUE(Click("PopupCanvas/FailWithSkipPopUp/Skip"));
+    Frames(1);
+    EXPECT_EQ(e->prefs.GetInt("Quest"), 5);
+    EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+}
+
+}  // namespace
+}  // namespace missiontest
