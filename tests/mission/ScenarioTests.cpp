@@ -1,0 +1,80 @@
+// The runner plays quest 3 of the real "MainScene" from a script, as a player's session would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    bool Has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
+    // The first output line that starts with `prefix` at or after `from`.
+    std::string LineStarting(const std::string& prefix, std::size_t from = 0) const {
+        for (std::size_t at = out.find(prefix, from); at != std::string::npos; at = out.find(prefix, at + 1))
+            if (at == 0 || out[at - 1] == '\n') return out.substr(at, out.find('\n', at) - at);
+        return "";
+    }
+};
+
+Result RunGame(const std::string& args) {
+    Result r;
+    FILE* p = popen((std::string(LONGSHOT_EXE) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("longshot_mission_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(MissionScenario, WinningQuestThreeAndGoingOn) {
+    const auto dir = TempDir();
+    const auto script = dir / "quest3.txt";
+    std::ofstream(script) << "set Tutorial int 1\n"
+                             "set Quest int 3\n"
+                             "set TotalScore int 1200\n"
+                             "at 0.5 click PopupCanvas/InfoPopUp/Ok\n"
+                             "at 1 invoke GameManager LevelManager targetKilled Leader\n"
+                             "at 1 invoke GameManager LevelManager targetKilled Bodyguard\n"
+                             "at 1.5 invoke GameManager LevelManager targetKilled Bodyguard\n"
+                             "at 8 dump PopupCanvas/SuccessPopUp\n"
+                             "at 8 dump Player\n"
+                             "at 8 state\n"
+                             "at 9 click PopupCanvas/SuccessPopUp/Next\n"
+                             "at 10 state\n";
+    const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                             script.string() + " --seconds 11");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.LineStarting("[error]"), "") << r.out;
+    EXPECT_TRUE(r.Has("[analytics] Level Play3")) << r.out;
+    EXPECT_TRUE(r.Has("[analytics] Level Success3")) << r.out;
+    const std::string popup = r.LineStarting("[dump] PopupCanvas/SuccessPopUp");
+    EXPECT_NE(popup.find("\"active\":true"), std::string::npos) << popup;
+    // The result popup's pause: the player controller answered one pause toggle.
+    const std::string player = r.LineStarting("[dump] Player");
+    EXPECT_NE(player.find("\"pauseToggles\":1"), std::string::npos) << player;
+    const std::string won = r.LineStarting("[state]");
+    EXPECT_NE(won.find("\"TotalScore\":1700"), std::string::npos) << won;
+    EXPECT_NE(won.find("\"Quest\":3"), std::string::npos) << won;
+    const std::string after = r.LineStarting("[state]", r.out.find(won) + won.size());
+    EXPECT_NE(after.find("\"Quest\":4"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"SavedQuest\":4"), std::string::npos) << after;
+    EXPECT_TRUE(r.Has("[scene] CrazyLevelScene")) << r.out;
+}
+
+}  // namespace
