@@ -6,6 +6,8 @@
 
 namespace kit {
 
+class PlayerInput;
+
 class GunSway : public engine::Component {
     LS_COMPONENT(GunSway)
 public:
@@ -15,6 +17,7 @@ public:
     float localSide = 0;
     float localRaise = 0;
     engine::Vec3 restPosition;       // local position at rest, taken at start
+    engine::Ref<PlayerInput> input;  // found in the scene when unset
 
     void Start() override;
     void Update() override;

@@ -61,6 +61,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     static void Describe(engine::Describer<PlayerController>& d);
 
 private:

@@ -58,6 +58,7 @@ public:
     bool holdingBreath = false;
     float fallingDistance = 0;       // fallen in the current fall
     float dropTime = -16;            // game time the player last let go of a carried object
+    float teleportTime = -16;        // game time the player was last moved by code
     engine::Vec3 velocity;
     bool inputEnabled = true;
 

@@ -64,15 +64,13 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
     static void Describe(engine::Describer<WeaponBehavior>& d);
 
     // The hits of the last shot, one per projectile that hit something (tests and effects).
     std::vector<ShotHit> lastHits;
 
 private:
-    void FireProjectile(engine::Transform& aim, engine::Vec3 origin);
-    bool triggerWasDown_ = false;
+    void FireProjectile(engine::Transform& aim, bool zoomed);
 };
 
 }  // namespace kit

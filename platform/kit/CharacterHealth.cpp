@@ -1,0 +1,105 @@
+#include "platform/kit/CharacterHealth.h"
+
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/kit/NpcRegistry.h"
+#include "platform/kit/NpcSpawner.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ShotPhysics.h"
+
+namespace kit {
+
+using engine::Ref;
+using engine::Vec3;
+
+NpcBrain* CharacterHealth::Brain() const {
+    for (auto& c : gameObject().components())
+        if (auto* b = dynamic_cast<NpcBrain*>(c.get())) return b;
+    return nullptr;
+}
+
+void CharacterHealth::OnEnable() {
+    if (initialHitPoints <= 0) initialHitPoints = hitPoints;
+    if (NpcBrain* b = Brain(); b && !b->CharacterDamageComponent) b->CharacterDamageComponent = ref<CharacterHealth>();
+}
+
+void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<engine::Transform> attacker,
+                                  bool isPlayer, bool isExplosion) {
+    ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, {}, 0);
+}
+
+void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 /*attackerPos*/, Ref<engine::Transform> attacker,
+                                  bool isPlayer, bool isExplosion, Ref<engine::Rigidbody> /*hitBody*/,
+                                  float bodyForce) {
+    if (dead || hitPoints <= 0) return;
+    if (NpcBrain* brain = Brain()) {
+        ReactToHit(*brain, attacker.get(), isPlayer, isExplosion);
+        brain->attackedTime = time().time();
+    }
+    hitPoints -= damage;
+    if (hitPoints <= 0) Die(attackDir, bodyForce);
+}
+
+void CharacterHealth::ReactToHit(NpcBrain& brain, engine::Transform* attacker, bool isPlayer, bool isExplosion) {
+    if (brain.damaged || brain.huntPlayer || isExplosion || !attacker) return;
+    if (!(hitPoints < 0.65f * initialHitPoints)) return;
+    if (isPlayer) {
+        if (brain.ignoreFriendlyFire) return;
+        auto walker = engine().FindObjectOfType<PlayerWalker>(true);
+        brain.target = walker ? walker->transform().ref() : attacker->ref();
+        brain.targetEyeHeight = walker ? walker->capsuleHeight() * 0.25f : 0;
+        brain.playerAttacked = true;
+        brain.TargetAIComponent.reset();
+        brain.damaged = true;
+        return;
+    }
+    NpcBrain* other = nullptr;
+    for (engine::GameObject* o = &attacker->gameObject(); o && !other;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        for (auto& c : o->components())
+            if ((other = dynamic_cast<NpcBrain*>(c.get()))) break;
+    if (!other || other == &brain || other->factionNum == brain.factionNum) return;
+    brain.target = other->brainObject().transform().ref();
+    brain.TargetAIComponent = other->brainComponent().ref<NpcBrain>();
+    brain.targetEyeHeight = other->eyeHeight;
+    brain.damaged = true;
+}
+
+void CharacterHealth::Die(Vec3 attackDir, float bodyForce) {
+    dead = true;
+    engine::GameObject& self = gameObject();
+    const std::string name = self.name;
+    if (NpcBrain* brain = Brain()) {
+        Ref<NpcRegistry> registry = brain->NPCRegistryComponent ? brain->NPCRegistryComponent : NpcRegistry::Find();
+        if (registry) registry->Unregister(*brain);
+        if (brain->spawned && brain->NPCSpawnerComponent) brain->NPCSpawnerComponent->UnregisterSpawnedNPC(*brain);
+        brain->brainComponent().StopAllRoutines();
+        engine().Guard(brain->brainComponent(), "StopForDeath", [&] { brain->StopForDeath(); });
+        // Nothing of the brain acts after death, not even its per-frame step.
+        brain->brainComponent().SetEnabled(false);
+    }
+    if (deadReplacement) {
+        Ref<engine::GameObject> body =
+            engine().Instantiate(*deadReplacement, transform().position(), transform().rotation());
+        lastReplacement = body;
+        if (body) {
+            PushBodies(*body, attackDir * bodyForce);
+            if (replacementLifetime > 0) engine().Destroy(*body, replacementLifetime);
+        }
+        engine().Destroy(self);
+    } else {
+        self.SetActive(false);
+    }
+    if (MissionHooks* hooks = MissionHooks::Find()) hooks->targetKilled(name);
+    else engine::LogWarning("CharacterHealth: no mission controller to report the death of '" + name + "'");
+}
+
+void CharacterHealth::Describe(engine::Describer<CharacterHealth>& d) {
+    d.field("hitPoints", &CharacterHealth::hitPoints);
+    d.field("initialHitPoints", &CharacterHealth::initialHitPoints);
+    d.field("deadReplacement", &CharacterHealth::deadReplacement);
+    d.field("replacementLifetime", &CharacterHealth::replacementLifetime);
+    d.field("dead", &CharacterHealth::dead);
+}
+
+}  // namespace kit

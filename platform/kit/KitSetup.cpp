@@ -1,0 +1,29 @@
+#include "platform/kit/KitSetup.h"
+
+#include "platform/kit/CameraAnimDriver.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/DecalFader.h"
+#include "platform/kit/GunSway.h"
+#include "platform/kit/LookController.h"
+#include "platform/kit/NpcAttack.h"
+#include "platform/kit/NpcRegistry.h"
+#include "platform/kit/NpcSpawner.h"
+#include "platform/kit/ObjectPool.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PlayerInput.h"
+#include "platform/kit/PlayerRig.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SightsController.h"
+#include "platform/kit/WaypointGroup.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+
+namespace kit {
+
+void RegisterKitComponents() {
+    engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
+                               CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
+                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader>();
+}
+
+}  // namespace kit

@@ -1,0 +1,102 @@
+#include "platform/kit/NpcAttack.h"
+
+#include "platform/kit/DamageReceiver.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/kit/OneShotAudio.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ShotPhysics.h"
+#include "platform/physics/Collider.h"
+
+namespace kit {
+
+using engine::Vec3;
+
+NpcBrain* NpcAttack::Brain() const {
+    for (auto& c : gameObject().components())
+        if (auto* b = dynamic_cast<NpcBrain*>(c.get())) return b;
+    return nullptr;
+}
+
+bool NpcAttack::TargetStands() const {
+    NpcBrain* brain = Brain();
+    if (!brain || !brain->target) return false;
+    if (auto walker = engine().FindObjectOfType<PlayerWalker>(true)) {
+        engine::Transform* t = brain->target.get();
+        bool isPlayer = t == &walker->transform() || (walker->leanObj && t == &walker->leanObj->transform());
+        if (isPlayer) return walker->gameObject().activeInHierarchy();
+    }
+    return brain->TargetAIComponent && brain->TargetAIComponent->brainActive();
+}
+
+void NpcAttack::Fire() {
+    NpcBrain* brain = Brain();
+    if (!brain) {
+        engine::LogError("NpcAttack on '" + gameObject().Path() + "' has no NPC brain to aim with");
+        return;
+    }
+    Shoot(*brain);
+    shotsLeft = std::max(0, burstShots - 1);
+}
+
+void NpcAttack::Update() {
+    if (shotsLeft <= 0 || time().timeScale() <= 0) return;
+    if (time().time() < lastShotTime + fireRate) return;
+    NpcBrain* brain = Brain();
+    if (!brain || !TargetStands()) {
+        shotsLeft = 0;
+        return;
+    }
+    --shotsLeft;
+    Shoot(*brain);
+}
+
+void NpcAttack::Shoot(NpcBrain& brain) {
+    lastShotTime = time().time();
+    ++shotsFired;
+    lastHits.clear();
+    engine::Transform& self = transform();
+    Vec3 origin = self.position() + brain.upVec * brain.eyeHeight;
+    Vec3 aim = brain.lastVisibleTargetPosition - origin;
+    if (aim.sqrMagnitude() < 1e-6f) aim = self.forward();
+    Vec3 dir = Spread(aim, inaccuracy, random());
+    if (fireSound) OneShotAudio::PlayClipAt(fireSound, origin, fireVolume, 1, 1, 1, 60);
+
+    ImpactEffectsHook* effects = nullptr;
+    for (auto& e : engine().FindObjectsOfType<ImpactEffectsHook>(true))
+        if ((effects = e.get())) break;
+    if (effects) effects->BulletTracers(dir, origin, 1.0f, 0.5f, false);
+
+    auto hit = CastShot(origin, dir, range, gameObject());
+    if (!hit) return;
+    lastHits.push_back(*hit);
+    engine::GameObject& o = hit->transform->gameObject();
+    Hit h{damage, dir, origin, self.ref(), false, false};
+    if (SendDamage(o, h)) return;
+    // The player's lean collider and other parts without a receiver of their own.
+    if (auto pc = o.GetComponentInParent<PlayerController>()) {
+        pc->TakeDamage(damage);
+        return;
+    }
+    PushAt(*hit, dir * force);
+    if (effects && hit->collider) {
+        effects->ImpactEffects(*hit->collider, hit->point, true, false, hit->normal);
+        effects->BulletMarks(*hit, false);
+    }
+}
+
+void NpcAttack::Describe(engine::Describer<NpcAttack>& d) {
+    d.field("damage", &NpcAttack::damage);
+    d.field("range", &NpcAttack::range);
+    d.field("fireRate", &NpcAttack::fireRate);
+    d.field("burstShots", &NpcAttack::burstShots);
+    d.field("inaccuracy", &NpcAttack::inaccuracy);
+    d.field("force", &NpcAttack::force);
+    d.field("fireSound", &NpcAttack::fireSound);
+    d.field("fireVolume", &NpcAttack::fireVolume);
+    d.field("shotsLeft", &NpcAttack::shotsLeft);
+    d.field("shotsFired", &NpcAttack::shotsFired);
+    d.op("Fire", &NpcAttack::Fire);
+}
+
+}  // namespace kit

@@ -1,0 +1,172 @@
+#include "platform/kit/PlayerController.h"
+
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/NpcBrain.h"
+#include "platform/kit/OneShotAudio.h"
+#include "platform/kit/PlayerInput.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/ShotPhysics.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+
+namespace kit {
+
+using engine::Ref;
+using engine::Vec3;
+
+Ref<WeaponInventory> PlayerController::Weapons() const {
+    if (weaponObj)
+        if (auto w = weaponObj->GetComponentInChildren<WeaponInventory>(true)) return w;
+    return engine().FindObjectOfType<WeaponInventory>(true);
+}
+
+void PlayerController::Start() {
+    if (!mainCamera) {
+        if (engine::GameObject* cam = engine().FindWithTag("MainCamera")) mainCamera = cam->transform().ref();
+    }
+    if (auto w = Weapons(); w && !w->playerController) w->playerController = ref<PlayerController>();
+}
+
+void PlayerController::Update() {
+    if (dead) return;
+    auto in = GetComponent<PlayerInput>();
+    if (!in) return;
+    if (in->usePress) Use();
+    if (auto w = Weapons()) {
+        if (in->selectSlotPress > 0 && w->HasWeapon(in->selectSlotPress)) w->SelectWeaponSlot(in->selectSlotPress);
+        if (auto weapon = w->CurrentWeaponBehavior(); weapon && weapon->isActiveAndEnabled()) {
+            if (in->reloadPress) weapon->Reload();
+            bool pull = weapon->semiAuto ? in->firePress : in->fireHold;
+            if (pull) weapon->Fire();
+            else if (!in->fireHold) weapon->releaseTime = time().time();
+        }
+    }
+}
+
+void PlayerController::TakeDamage(float damage) {
+    if (dead || invulnerable || damage <= 0) return;
+    hitPoints = std::max(0.0f, hitPoints - damage);
+    if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetHealthFill(hitPoints / 100.0f);
+    if (hitPoints <= 0) Die();
+    else if (painSound) OneShotAudio::PlayClipAt(painSound, transform().position(), 1, 0, 1, 1, 500);
+}
+
+void PlayerController::ApplyDamage(float damage, Vec3, Vec3, Ref<engine::Transform>, bool, bool) {
+    TakeDamage(damage);
+}
+
+void PlayerController::Heal(float amount) {
+    if (dead || amount <= 0) return;
+    hitPoints = std::min(maximumHitPoints, hitPoints + amount);
+    if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetHealthFill(hitPoints / 100.0f);
+}
+
+void PlayerController::Die() {
+    dead = true;
+    if (auto walker = GetComponent<PlayerWalker>()) walker->inputEnabled = false;
+    if (deathSound) OneShotAudio::PlayClipAt(deathSound, transform().position(), 1, 0, 1, 1, 500);
+    StartRoutine(FadeOut(), "FadeOut");
+    engine::Log("Player died");
+    if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetTimeLeft(0);
+    else engine::LogWarning("PlayerController: no mission controller to end the mission");
+}
+
+engine::Routine PlayerController::FadeOut() {
+    // Real time: the fade finishes even when a popup pauses the game.
+    while (fadeAmount < 1) {
+        float step = fadeTime > 0 ? time().unscaledDeltaTime() / fadeTime : 1;
+        fadeAmount = std::min(1.0f, fadeAmount + step);
+        co_await engine::NextFrame();
+    }
+}
+
+void PlayerController::OnDisable() {
+    // A bullet time cut short (the player object switched off) still gives the time scale back.
+    if (bulletTimeActive) {
+        time().SetTimeScale(bulletTimeFound_);
+        bulletTimeActive = false;
+    }
+}
+
+void PlayerController::TogglePause() {
+    ++pauseToggles;
+    engine::Time& t = time();
+    if (t.paused()) {
+        t.Resume();
+    } else if (t.timeScale() > 0) {
+        storedTimeScale_ = t.timeScale();
+        t.Pause();
+    } else {
+        // Stopped by a scale of 0 rather than a pause: bring back the last running scale.
+        t.SetTimeScale(storedTimeScale_ > 0 ? storedTimeScale_ : 1);
+    }
+}
+
+void PlayerController::StartBulletTime(float duration) {
+    if (duration <= 0) return;
+    if (bulletTimeActive) {
+        // Already slow: extend rather than stack, so the scale found first is the one restored.
+        bulletTimeEnd_ = std::max(bulletTimeEnd_, time().time() + duration * bulletTimeScale);
+        return;
+    }
+    StartRoutine(BulletTime(duration), "BulletTime");
+}
+
+engine::Routine PlayerController::BulletTime(float duration) {
+    if (bulletTimeActive) {
+        StartBulletTime(duration);
+        co_return;
+    }
+    engine::Time& t = time();
+    bulletTimeActive = true;
+    // The scale in force, also when a popup has paused the game meanwhile.
+    bulletTimeFound_ = t.paused() ? t.scaleAfterPause() : t.timeScale();
+    float slow = std::min(bulletTimeScale, bulletTimeFound_);
+    t.SetTimeScale(slow);
+    // Game time: `duration` of real time at the slowed rate, held while paused.
+    bulletTimeEnd_ = t.time() + duration * slow;
+    while (t.time() < bulletTimeEnd_) co_await engine::NextFrame();
+    t.SetTimeScale(bulletTimeFound_);
+    bulletTimeActive = false;
+}
+
+void PlayerController::Use() {
+    engine::Transform* aim = mainCamera ? mainCamera.get() : &transform();
+    auto hit = CastShot(aim->position(), aim->forward(), useRange, gameObject());
+    if (!hit || !hit->transform) return;
+    engine::GameObject& o = hit->transform->gameObject();
+    for (engine::GameObject* p = &o; p; p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
+        for (auto& c : p->components())
+            if (auto* brain = dynamic_cast<NpcBrain*>(c.get())) {
+                engine().Guard(*c, "CommandNPC", [&] { brain->CommandNPC(); });
+                return;
+            }
+    o.SendMessage("PickUpItem");
+}
+
+void PlayerController::Describe(engine::Describer<PlayerController>& d) {
+    d.field("hitPoints", &PlayerController::hitPoints);
+    d.field("maximumHitPoints", &PlayerController::maximumHitPoints);
+    d.field("dead", &PlayerController::dead);
+    d.field("invulnerable", &PlayerController::invulnerable);
+    d.field("zoomed", &PlayerController::zoomed);
+    d.field("detachedRoot", &PlayerController::detachedRoot);
+    d.field("weaponObj", &PlayerController::weaponObj);
+    d.field("mainCamera", &PlayerController::mainCamera);
+    d.field("deathSound", &PlayerController::deathSound);
+    d.field("painSound", &PlayerController::painSound);
+    d.field("fadeTime", &PlayerController::fadeTime);
+    d.field("fadeAmount", &PlayerController::fadeAmount);
+    d.field("useRange", &PlayerController::useRange);
+    d.field("bulletTimeScale", &PlayerController::bulletTimeScale);
+    d.field("bulletTimeActive", &PlayerController::bulletTimeActive);
+    d.field("pauseToggles", &PlayerController::pauseToggles);
+    d.op("TakeDamage", &PlayerController::TakeDamage);
+    d.op("Heal", &PlayerController::Heal);
+    d.op("TogglePause", &PlayerController::TogglePause);
+    d.op("StartBulletTime", &PlayerController::StartBulletTime);
+    d.op("BulletTime", &PlayerController::BulletTime);
+    d.op("Use", &PlayerController::Use);
+}
+
+}  // namespace kit

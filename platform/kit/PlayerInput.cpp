@@ -1,0 +1,154 @@
+#include "platform/kit/PlayerInput.h"
+
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/touch/TouchControls.h"
+
+namespace kit {
+
+using engine::Key;
+using engine::PadAxis;
+using engine::PadButton;
+
+void PlayerInput::SetScriptedMove(float x, float y) {
+    scriptedMoveX_ = x;
+    scriptedMoveY_ = y;
+}
+void PlayerInput::SetScriptedLook(float x, float y) {
+    scriptedLookX_ = x;
+    scriptedLookY_ = y;
+}
+void PlayerInput::ScriptedFire() { scriptedFire_ = true; }
+
+void PlayerInput::Start() {
+    if (!touchControls) touchControls = engine().FindObjectOfType<touch::TouchControls>(true);
+}
+
+void PlayerInput::Update() {
+    ReadDevices();
+    HandleRequestFlags();
+}
+
+namespace {
+float Axis(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+float DeadZone(float v) { return std::fabs(v) < 0.15f ? 0.0f : v; }
+}  // namespace
+
+void PlayerInput::ReadDevices() {
+    const engine::Input& in = input();
+    touch::TouchControls* tc = touchControls.get();
+    auto held = [&](const char* zone) { return tc && tc->IsHeld(zone); };
+    auto pressedZone = [&](const char* zone) { return tc && tc->WasPressed(zone); };
+
+    moveX = Axis(in.GetKey(Key::A) || in.GetKey(Key::LeftArrow), in.GetKey(Key::D) || in.GetKey(Key::RightArrow));
+    moveY = Axis(in.GetKey(Key::S) || in.GetKey(Key::DownArrow), in.GetKey(Key::W) || in.GetKey(Key::UpArrow));
+    moveX += DeadZone(in.GetPadAxis(PadAxis::LeftX)) + scriptedMoveX_;
+    moveY += DeadZone(in.GetPadAxis(PadAxis::LeftY)) + scriptedMoveY_;
+    if (tc) {
+        engine::Vec2 stick = tc->Axis("Move");
+        moveX += stick.x;
+        moveY += stick.y;
+    }
+    moveX = engine::Mathf::Clamp(moveX, -1.0f, 1.0f);
+    moveY = engine::Mathf::Clamp(moveY, -1.0f, 1.0f);
+
+    float dt = time().unscaledDeltaTime();
+    lookX = in.mouseDelta().x + DeadZone(in.GetPadAxis(PadAxis::RightX)) * gamepadLookSpeed * dt + scriptedLookX_;
+    lookY = in.mouseDelta().y + DeadZone(in.GetPadAxis(PadAxis::RightY)) * gamepadLookSpeed * dt + scriptedLookY_;
+    if (tc) {
+        engine::Vec2 drag = tc->Drag("Look");
+        lookX += drag.x * touchLookScale;
+        lookY += drag.y * touchLookScale;
+    }
+
+    bool fireNow = in.GetMouseButton(0) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f || held("Fire") || scriptedFire_;
+    firePress = fireNow && !fireHold;
+    fireHold = fireNow;
+    bool zoomNow = in.GetMouseButton(1) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
+    zoomPress = zoomNow && !zoomHold;
+    zoomHold = zoomNow;
+    reloadPress = in.GetKeyDown(Key::R) || in.GetPadButtonDown(PadButton::West) || pressedZone("Reload");
+    jumpPress = in.GetKeyDown(Key::Space) || in.GetPadButtonDown(PadButton::South) || pressedZone("Jump");
+    jumpHold = in.GetKey(Key::Space) || in.GetPadButton(PadButton::South) || held("Jump");
+    crouchPress = in.GetKeyDown(Key::C) || in.GetPadButtonDown(PadButton::East) || pressedZone("Crouch");
+    pronePress = in.GetKeyDown(Key::Z) || pressedZone("Prone");
+    sprintHold = in.GetKey(Key::LeftShift) || in.GetPadButton(PadButton::LeftStick) || held("RUN");
+    leanLeftHold = in.GetKey(Key::Q) || held("LeanLeft");
+    leanRightHold = in.GetKey(Key::E) || held("LeanRight");
+    usePress = in.GetKeyDown(Key::F) || in.GetPadButtonDown(PadButton::North) || pressedZone("Use");
+    toggleCameraPress = in.GetKeyDown(Key::V) || in.GetPadButtonDown(PadButton::Back) || pressedZone("Camera");
+    toggleCameraHold = in.GetKey(Key::V) || in.GetPadButton(PadButton::Back) || held("Camera");
+    grenadeHold = in.GetKey(Key::G) || held("Grenade");
+    meleePress = in.GetKeyDown(Key::B) || pressedZone("Melee");
+    leftHold = in.GetKey(Key::LeftArrow) || in.GetPadButton(PadButton::LeftShoulder) || held("Left");
+    rightHold = in.GetKey(Key::RightArrow) || in.GetPadButton(PadButton::RightShoulder) || held("Right");
+    selectSlotPress = -1;
+    for (int i = 0; i <= 9; ++i)
+        if (in.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Alpha0) + i))) selectSlotPress = i;
+
+    scriptedMoveX_ = scriptedMoveY_ = scriptedLookX_ = scriptedLookY_ = 0;
+    scriptedFire_ = false;
+}
+
+void PlayerInput::HandleRequestFlags() {
+    bool toggle = false;
+    MissionHooks* hooks = nullptr;
+    bool looked = false;
+    auto mission = [&]() -> MissionHooks* {
+        if (!looked) {
+            looked = true;
+            hooks = MissionHooks::On(gameManager.get());
+            if (!hooks)
+                engine::LogError("PlayerInput: gameManager " +
+                                 std::string(gameManager ? "'" + gameManager->Path() + "' has no mission controller"
+                                                         : "is not set") +
+                                 "; the pause request only toggles the pause");
+        }
+        return hooks;
+    };
+    // Each call may raise its own flag again; clearing after the call drops that.
+    if (paused) {
+        if (auto* h = mission()) h->OnPause();
+        toggle = true;
+        paused = false;
+    }
+    if (ChangeSettings) {
+        if (auto* h = mission()) h->OnChangeSettings();
+        toggle = true;
+        ChangeSettings = false;
+    }
+    if (infoPause) {
+        if (auto* h = mission()) h->OpenInfoPanel();
+        toggle = true;
+        infoPause = false;
+    }
+    if (stopped) {
+        toggle = true;
+        stopped = false;
+    }
+    if (!toggle) return;
+    auto controller = GetComponent<PlayerController>();
+    if (!controller) controller = engine().FindObjectOfType<PlayerController>(true);
+    if (!controller) {
+        engine::LogError("PlayerInput: no PlayerController for the pause toggle");
+        return;
+    }
+    controller->TogglePause();
+}
+
+void PlayerInput::Describe(engine::Describer<PlayerInput>& d) {
+    d.field("paused", &PlayerInput::paused);
+    d.field("ChangeSettings", &PlayerInput::ChangeSettings);
+    d.field("infoPause", &PlayerInput::infoPause);
+    d.field("stopped", &PlayerInput::stopped);
+    d.field("zoom", &PlayerInput::zoom);
+    d.field("gameManager", &PlayerInput::gameManager);
+    d.field("touchControls", &PlayerInput::touchControls);
+    d.field("gamepadLookSpeed", &PlayerInput::gamepadLookSpeed);
+    d.field("touchLookScale", &PlayerInput::touchLookScale);
+    d.op("SetScriptedMove", &PlayerInput::SetScriptedMove);
+    d.op("SetScriptedLook", &PlayerInput::SetScriptedLook);
+    d.op("ScriptedFire", &PlayerInput::ScriptedFire);
+}
+
+}  // namespace kit
