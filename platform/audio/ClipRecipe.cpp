@@ -157,9 +157,13 @@ AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate) {
             out[i] += static_cast<float>(v * l.gain);
         }
     }
+    // The envelope ends on the last sample, so a released clip stops on silence rather than a click.
+    const double last = n > 1 ? static_cast<double>(n - 1) * dt : duration;
     for (std::size_t i = 0; i < n; ++i) {
-        float t = static_cast<float>(static_cast<double>(i) * dt);
-        out[i] = std::clamp(out[i] * recipe.envelope.LevelAt(t, duration) * recipe.gain, -1.0f, 1.0f);
+        double t = static_cast<double>(i) * dt;
+        float level = recipe.envelope.LevelAt(static_cast<float>(t), static_cast<float>(last));
+        if (i + 1 == n && recipe.envelope.release > 0) level = 0;
+        out[i] = std::clamp(out[i] * level * recipe.gain, -1.0f, 1.0f);
     }
     return AudioClip(recipe.name, sampleRate, std::move(out));
 }
