@@ -1,0 +1,127 @@
+// The player input's request flags, the pause toggle, bullet time and the player's death.
+#include "KitTestScene.h"
+
+using namespace kittest;
+
+namespace {
+
+TEST_F(KitFixture, RequestFlagsAreHandledInOrderWithOneToggle) {
+    BuildBasics();
+    Frames(1);
+    auto& in = Input();
+    in.paused = in.ChangeSettings = in.infoPause = in.stopped = true;
+    in.zoom = true;
+    Frames(1);
+    EXPECT_EQ(Mission().calls, (std::vector<std::string>{"OnPause", "OnChangeSettings", "OpenInfoPanel"}));
+    EXPECT_EQ(Controller().pauseToggles, 1);
+    EXPECT_TRUE(engine.time.paused());
+    EXPECT_FALSE(in.paused || in.ChangeSettings || in.infoPause || in.stopped);
+    EXPECT_TRUE(in.zoom);  // nothing reads it
+    Frames(3);
+    EXPECT_EQ(Controller().pauseToggles, 1);
+}
+
+TEST_F(KitFixture, AFlagRaisedAgainDuringItsCallIsDropped) {
+    BuildBasics();
+    Mission().raiseOnPause = Input().ref<kit::PlayerInput>();
+    Frames(1);
+    Input().paused = true;
+    Frames(1);
+    EXPECT_FALSE(Input().paused);
+    Frames(2);
+    EXPECT_EQ(Mission().calls, (std::vector<std::string>{"OnPause"}));
+    EXPECT_EQ(Controller().pauseToggles, 1);
+    // Another caller's OnPause leaves the flag raised: handled once more on the next frame.
+    Mission().OnPause();
+    Frames(1);
+    EXPECT_EQ(Mission().calls.size(), 3u);
+    EXPECT_EQ(Controller().pauseToggles, 2);
+    EXPECT_FALSE(engine.time.paused());
+}
+
+TEST_F(KitFixture, StoppedTogglesWithoutCallingTheMission) {
+    BuildBasics();
+    Frames(1);
+    Input().stopped = true;
+    Frames(1);
+    EXPECT_TRUE(engine.time.paused());
+    EXPECT_TRUE(Mission().calls.empty());
+}
+
+TEST_F(KitFixture, MissingGameManagerIsReportedAndThePauseStillToggles) {
+    BuildBasics();
+    Input().gameManager.reset();
+    Frames(1);
+    LogCapture log;
+    Input().paused = true;
+    Frames(1);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "PlayerInput: gameManager is not set"));
+    EXPECT_TRUE(engine.time.paused());
+}
+
+TEST_F(KitFixture, PauseToggleRestoresTheStoredScaleAndNothingElseUnpauses) {
+    BuildBasics();
+    Frames(1);
+    engine.time.SetTimeScale(0.5f);
+    Controller().TogglePause();
+    EXPECT_EQ(engine.time.timeScale(), 0.0f);
+    engine.time.SetTimeScale(1);  // a kill shot behind the popup
+    EXPECT_EQ(engine.time.timeScale(), 0.0f);
+    Controller().TogglePause();
+    EXPECT_EQ(engine.time.timeScale(), 1.0f);
+    engine.time.SetTimeScale(0.5f);
+    Controller().TogglePause();
+    Controller().TogglePause();
+    EXPECT_EQ(engine.time.timeScale(), 0.5f);
+}
+
+TEST_F(KitFixture, BulletTimeSlowsForItsDurationThenRestoresTheScaleItFound) {
+    BuildBasics();
+    Frames(1);
+    engine.time.SetTimeScale(0.8f);
+    Controller().StartBulletTime(1.0f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), Controller().bulletTimeScale);
+    Seconds(0.9f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), Controller().bulletTimeScale);
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), 0.8f);
+    EXPECT_FALSE(Controller().bulletTimeActive);
+}
+
+TEST_F(KitFixture, BulletTimeNeverUnpausesAndAStartDuringItExtends) {
+    BuildBasics();
+    Frames(1);
+    Controller().StartBulletTime(1.0f);
+    Seconds(0.5f);
+    Controller().StartRoutine(Controller().BulletTime(1.0f), "BulletTime");  // as a kill moment starts it
+    Input().stopped = true;  // a result popup
+    Seconds(5);
+    EXPECT_TRUE(engine.time.paused());
+    EXPECT_EQ(engine.time.timeScale(), 0.0f);
+    Input().stopped = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), Controller().bulletTimeScale);
+    Seconds(0.8f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), Controller().bulletTimeScale);  // extended past the first second
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), 1.0f);
+}
+
+TEST_F(KitFixture, DamageFillsTheHealthBarAndDeathEndsTheMissionOnce) {
+    BuildBasics();
+    Frames(1);
+    Controller().TakeDamage(40);
+    EXPECT_FLOAT_EQ(Mission().healthFill, 0.6f);
+    EXPECT_FALSE(Controller().dead);
+    Controller().ApplyDamage(70, {}, {}, {}, false, false);  // an NPC's shot
+    EXPECT_FLOAT_EQ(Mission().healthFill, 0.0f);
+    EXPECT_TRUE(Controller().dead);
+    EXPECT_EQ(Mission().timeLeft, 0.0f);
+    Controller().TakeDamage(10);
+    EXPECT_EQ(Mission().calls, (std::vector<std::string>{"SetTimeLeft"}));
+    EXPECT_FALSE(Walker().inputEnabled);
+    Seconds(Controller().fadeTime + 0.1f);
+    EXPECT_FLOAT_EQ(Controller().fadeAmount, 1.0f);
+}
+
+}  // namespace

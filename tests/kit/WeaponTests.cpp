@@ -1,0 +1,190 @@
+// Weapon slots, and shots: one ray per projectile, never into the player's own colliders.
+#include "KitTestScene.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace kittest;
+
+namespace {
+
+// A player with a weapon root under the camera and weapons in the given slots.
+struct Armed : KitFixture {
+    GameObject* camera = nullptr;
+    GameObject* weapons = nullptr;
+    std::map<int, GameObject*> slot;
+
+    kit::WeaponInventory& Inventory() { return *weapons->GetComponent<kit::WeaponInventory>(); }
+    kit::WeaponBehavior& Weapon(int s) { return *slot.at(s)->GetComponent<kit::WeaponBehavior>(); }
+
+    void Arm(std::vector<int> slots, int first = 0) {
+        BuildBasics();
+        camera = &engine.CreateObject("MainCamera", &player->transform());
+        camera->tag = "MainCamera";
+        camera->transform().localPosition = {0, 0.9f, 0};
+        weapons = &engine.CreateObject("Weapons", &camera->transform());
+        auto inv = weapons->AddComponent<kit::WeaponInventory>();
+        inv->firstWeapon = first;
+        for (int s : slots) {
+            if (inv->weaponOrder.size() <= static_cast<std::size_t>(s)) inv->weaponOrder.resize(s + 1);
+            GameObject& w = engine.CreateObject("Weapon" + std::to_string(s), &weapons->transform());
+            auto wb = w.AddComponent<kit::WeaponBehavior>();
+            wb->readyTime = 0;
+            wb->fireRate = 0.1f;
+            inv->weaponOrder[s] = w.ref();
+            slot[s] = &w;
+        }
+        Controller().weaponObj = weapons->ref();
+        Controller().mainCamera = camera->transform().ref();
+        Frames(1);
+    }
+    std::vector<int> ActiveSlots() {
+        std::vector<int> out;
+        for (auto& [s, o] : slot)
+            if (o->activeSelf()) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(Armed, SlotSelectionActivatesOnlyTheChosenWeapon) {
+    Arm({1, 2, 3, 7, 15, 16}, 16);
+    EXPECT_EQ(Inventory().currentWeapon, 16);
+    EXPECT_EQ(ActiveSlots(), (std::vector<int>{16}));
+    struct Step {
+        int select;
+        int current;
+        std::vector<int> active;
+        bool error;
+    };
+    for (const Step& s : std::vector<Step>{{2, 2, {2}, false},
+                                           {15, 15, {15}, false},   // the photo camera
+                                           {0, 0, {}, false},       // empty hands
+                                           {7, 7, {7}, false},
+                                           {5, 7, {7}, true},       // an empty slot keeps the weapon
+                                           {99, 7, {7}, true},
+                                           {-1, 7, {7}, true}}) {
+        LogCapture log;
+        Inventory().SelectWeaponSlot(s.select);
+        Frames(1);
+        EXPECT_EQ(Inventory().currentWeapon, s.current) << "select " << s.select;
+        EXPECT_EQ(ActiveSlots(), s.active) << "select " << s.select;
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), s.error ? 1 : 0) << "select " << s.select;
+        EXPECT_EQ(Inventory().CurrentWeaponBehavior().get(), s.current ? &Weapon(s.current) : nullptr);
+    }
+}
+
+TEST_F(Armed, ASwitchDelayLowersTheOldWeaponFirst) {
+    Arm({1, 2}, 1);
+    Inventory().switchDelay = 0.5f;
+    Inventory().SelectWeaponSlot(2);
+    EXPECT_EQ(ActiveSlots(), std::vector<int>{});
+    EXPECT_TRUE(Inventory().switching);
+    Seconds(0.6f);
+    EXPECT_EQ(ActiveSlots(), (std::vector<int>{2}));
+    EXPECT_EQ(Inventory().currentWeapon, 2);
+    EXPECT_FALSE(Inventory().switching);
+}
+
+// A wall of body-part receivers 10 m in front of the camera, and the player's own colliders
+// around the camera.
+struct Range : Armed {
+    struct Part : Component, kit::DamageReceiver {
+        LS_COMPONENT(Part)
+    public:
+        std::vector<kit::Hit> hits;
+        void ApplyDamage(float damage, Vec3 dir, Vec3 from, Ref<Transform> attacker, bool isPlayer,
+                         bool isExplosion) override {
+            hits.push_back({damage, dir, from, attacker, isPlayer, isExplosion});
+        }
+    };
+    GameObject* wall = nullptr;
+    void SetUp() override {
+        physics::Install(engine);
+        Arm({2, 15}, 2);
+        auto cap = player->AddComponent<CapsuleCollider>();
+        // The lean point sits in front of the camera here: shots must pass through it.
+        GameObject& lean = engine.CreateObject("LeanPoint", &player->transform());
+        lean.transform().localPosition = {0, 0.9f, 1.0f};
+        lean.AddComponent<BoxCollider>()->size = {1, 1, 0.2f};
+        wall = &engine.CreateObject("Wall");
+        wall->transform().SetPosition({0, 0.9f, 10});
+        wall->AddComponent<BoxCollider>()->size = {20, 20, 0.5f};
+        wall->AddComponent<Part>();
+        Frames(2);
+    }
+};
+
+TEST_F(Range, AShotgunFiresOneRayPerPelletAndSkipsThePlayersOwnColliders) {
+    auto& gun = Weapon(2);
+    gun.projectileCount = 8;
+    gun.spread = 6;
+    gun.damage = 12;
+    ASSERT_TRUE(gun.Fire());
+    auto& hits = wall->GetComponent<Part>()->hits;
+    ASSERT_EQ(hits.size(), 8u);
+    ASSERT_EQ(gun.lastHits.size(), 8u);
+    int distinct = 0;
+    for (std::size_t i = 1; i < gun.lastHits.size(); ++i)
+        if (Vec3::Distance(gun.lastHits[i].point, gun.lastHits[0].point) > 1e-3f) ++distinct;
+    EXPECT_GT(distinct, 0);  // the spread spreads
+    for (auto& h : hits) {
+        EXPECT_FLOAT_EQ(h.damage, 12);
+        EXPECT_TRUE(h.isPlayer);
+        EXPECT_FALSE(h.isExplosion);
+        EXPECT_EQ(h.attackerPos, camera->transform().position());
+        EXPECT_EQ(h.attacker.get(), &slot[2]->transform());
+    }
+    EXPECT_EQ(gun.bulletsLeft, gun.bulletsPerClip - 1);  // one round for the eight pellets
+    EXPECT_FLOAT_EQ(gun.lastShotTime, engine.time.time());
+}
+
+TEST_F(Range, FireRateSemiAutoAndTheMagazineLimitShots) {
+    auto& gun = Weapon(2);
+    gun.bulletsPerClip = gun.bulletsLeft = 2;
+    gun.ammo = 2;
+    gun.reloadTime = 1;
+    EXPECT_TRUE(gun.Fire());
+    EXPECT_FALSE(gun.Fire());  // within the fire rate
+    Seconds(0.2f);
+    EXPECT_TRUE(gun.Fire());
+    Seconds(0.2f);
+    EXPECT_FALSE(gun.Fire());  // empty: reloading
+    EXPECT_TRUE(gun.reloading);
+    Seconds(1.1f);
+    EXPECT_EQ(gun.bulletsLeft, 2);
+    EXPECT_EQ(gun.ammo, 0);
+    EXPECT_TRUE(gun.Fire());
+    EXPECT_EQ(wall->GetComponent<Part>()->hits.size(), 3u);
+}
+
+TEST_F(Range, ThePhotoCameraFiresNoBullet) {
+    Inventory().SelectWeaponSlot(15);
+    auto& cam = Weapon(15);
+    cam.photoCamera = true;
+    Frames(1);
+    EXPECT_FALSE(cam.Fire());
+    EXPECT_TRUE(wall->GetComponent<Part>()->hits.empty());
+    EXPECT_LT(cam.lastShotTime, 0);  // NPCs hear nothing
+}
+
+TEST_F(Range, HeldTriggerFiresAnAutomaticNotASemiAutomatic) {
+    auto& gun = Weapon(2);
+    gun.bulletsLeft = gun.bulletsPerClip = 30;
+    for (bool semi : {true, false}) {
+        gun.semiAuto = semi;
+        int before = gun.shotsFired;
+        for (int i = 0; i < 60; ++i) {
+            engine.input.InjectKey(Key::Mouse0, true);
+            Frames(1);
+        }
+        engine.input.InjectKey(Key::Mouse0, false);
+        Frames(2);
+        // One second of holding: one shot, or one per 0.1 s.
+        if (semi) EXPECT_EQ(gun.shotsFired - before, 1);
+        else EXPECT_GE(gun.shotsFired - before, 9);
+    }
+}
+
+}  // namespace

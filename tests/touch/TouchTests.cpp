@@ -1,0 +1,143 @@
+// Touch zones: fingers to named buttons, sticks and drag areas; the controller's enabled flag and
+// per-zone enable/disable and show/hide.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/touch/TouchControls.h"
+
+using namespace engine;
+using touch::TouchControls;
+using touch::TouchZone;
+using touch::ZoneKind;
+
+namespace {
+
+struct TouchFixture : ::testing::Test {
+    Engine engine;
+    GameObject* cfpp = nullptr;
+    TouchFixture() {
+        touch::RegisterTouchComponents();
+        engine.screenWidth = 1000;
+        engine.screenHeight = 500;
+        cfpp = &engine.CreateObject("CFPP");
+        cfpp->AddComponent<TouchControls>();
+        // Bottom-left stick, right-half look area, and three buttons down the right edge; "Fire"
+        // overlaps the look area and, listed later, is on top of it.
+        Add("Move", ZoneKind::Stick, {0, 0}, {0.3f, 0.5f});
+        Add("Look", ZoneKind::Area, {0.5f, 0}, {0.5f, 1});
+        Add("AIM", ZoneKind::Button, {0.9f, 0.8f}, {0.1f, 0.2f});
+        Add("Fire", ZoneKind::Button, {0.9f, 0.4f}, {0.1f, 0.2f});
+        Add("RUN", ZoneKind::Button, {0.0f, 0.8f}, {0.1f, 0.2f});
+    }
+    TouchZone& Add(const char* name, ZoneKind kind, Vec2 min, Vec2 size) {
+        GameObject& o = engine.CreateObject(name, &cfpp->transform());
+        auto z = o.AddComponent<TouchZone>();
+        z->kind = kind;
+        z->rectMin = min;
+        z->rectSize = size;
+        return *z;
+    }
+    TouchControls& Controls() { return *cfpp->GetComponent<TouchControls>(); }
+    void Finger(int id, Vec2 p, TouchPhase ph) { engine.input.InjectTouch(id, p, ph); }
+    void Frame() { engine.Frame(1.0f / 60.0f); }
+};
+
+TEST_F(TouchFixture, ZonesKeepTheSceneOrderAndTheirNames) {
+    std::vector<std::string> names;
+    for (auto& z : Controls().zones()) names.push_back(z->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Move", "Look", "AIM", "Fire", "RUN"}));
+    Controls().Zone("RUN")->zoneName = "Sprint";
+    EXPECT_FALSE(Controls().Zone("RUN"));
+    EXPECT_TRUE(Controls().Zone("Sprint"));
+}
+
+TEST_F(TouchFixture, AButtonIsHeldFromDownToUpAndReportsTheEdges) {
+    Finger(1, {950, 450}, TouchPhase::Began);  // AIM
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("AIM"));
+    EXPECT_TRUE(Controls().WasPressed("AIM"));
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("AIM"));
+    EXPECT_FALSE(Controls().WasPressed("AIM"));
+    Finger(1, {955, 440}, TouchPhase::Moved);  // sliding within the button keeps it
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("AIM"));
+    Finger(1, {955, 440}, TouchPhase::Ended);
+    Frame();
+    EXPECT_FALSE(Controls().IsHeld("AIM"));
+    EXPECT_TRUE(Controls().Zone("AIM")->released);
+}
+
+TEST_F(TouchFixture, TheTopmostZoneTakesAFingerAndTwoFingersWorkApart) {
+    Finger(1, {950, 250}, TouchPhase::Began);  // Fire, over the look area
+    Finger(2, {100, 100}, TouchPhase::Began);  // stick
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("Fire"));
+    EXPECT_FALSE(Controls().IsHeld("Look"));
+    EXPECT_TRUE(Controls().IsHeld("Move"));
+    Finger(2, {140, 60}, TouchPhase::Moved);  // 40 px right, 40 down of an 80 px stick
+    Frame();
+    EXPECT_FLOAT_EQ(Controls().Axis("Move").x, 0.5f);
+    EXPECT_FLOAT_EQ(Controls().Axis("Move").y, -0.5f);
+    Finger(2, {400, 60}, TouchPhase::Moved);  // far out: clamped, and still the stick's finger
+    Frame();
+    EXPECT_FLOAT_EQ(Controls().Axis("Move").x, 1.0f);
+    Finger(2, {400, 60}, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Controls().Axis("Move"), Vec2{});
+    EXPECT_TRUE(Controls().IsHeld("Fire"));
+}
+
+TEST_F(TouchFixture, ADragAreaReportsTheMovementOfThisFrameOnly) {
+    Finger(3, {700, 200}, TouchPhase::Began);
+    Frame();
+    Finger(3, {730, 190}, TouchPhase::Moved);
+    Frame();
+    EXPECT_EQ(Controls().Drag("Look"), (Vec2{30, -10}));
+    Frame();
+    EXPECT_EQ(Controls().Drag("Look"), Vec2{});
+}
+
+TEST_F(TouchFixture, DisabledZonesAndADisabledControllerTakeNothingAndLetGo) {
+    Finger(1, {950, 450}, TouchPhase::Began);
+    Frame();
+    ASSERT_TRUE(Controls().IsHeld("AIM"));
+    EXPECT_TRUE(Controls().EnableZone("AIM", false));
+    EXPECT_FALSE(Controls().IsHeld("AIM"));
+    Finger(4, {50, 450}, TouchPhase::Began);  // RUN
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("RUN"));
+    Controls().enabled = false;
+    EXPECT_FALSE(Controls().IsHeld("RUN"));
+    EXPECT_FALSE(Controls().Zone("RUN")->held);
+    Finger(5, {950, 250}, TouchPhase::Began);
+    Frame();
+    EXPECT_FALSE(Controls().IsHeld("Fire"));
+    Controls().enabled = true;
+    Finger(5, {950, 250}, TouchPhase::Ended);
+    Finger(6, {950, 250}, TouchPhase::Began);
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("Fire"));
+    EXPECT_FALSE(Controls().EnableZone("Nope", true));
+    EXPECT_FALSE(Controls().IsHeld("Nope"));
+}
+
+TEST_F(TouchFixture, ShowAndHideWithoutAnimationAreImmediateWithAnimationTheyFade) {
+    auto run = Controls().Zone("RUN");
+    EXPECT_TRUE(Controls().ShowZone("RUN", false));  // hide, at once
+    EXPECT_FALSE(run->visible);
+    EXPECT_FLOAT_EQ(run->alpha, 0);
+    EXPECT_TRUE(run->zoneEnabled);  // hiding is not disabling
+    run->Show(true);
+    EXPECT_FLOAT_EQ(run->alpha, 0);
+    for (int i = 0; i < 6; ++i) Frame();
+    EXPECT_GT(run->alpha, 0.2f);
+    EXPECT_LT(run->alpha, 1.0f);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FLOAT_EQ(run->alpha, 1);
+    Controls().ShowZone("RUN", false);
+    Controls().ShowZone("RUN", true);
+    EXPECT_FLOAT_EQ(run->alpha, 1);
+}
+
+}  // namespace
