@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSetup.h"
@@ -191,17 +192,22 @@ TEST(AudioClips, RecipesAreCheckedAndSynthesisedTheSameEveryTime) {
 }
 
 TEST(AudioClips, RecipeFilesAndSceneFieldsNameClips) {
-    audio::RegisterAudioComponents();
-    auto path = std::filesystem::temp_directory_path() / "ls_audio_recipes_test.json";
-    std::ofstream(path) << R"({ "clips": [ { "name": "Beep", "layers": [ { "frequency": 1000 } ] },
-                                            { "name": "", "layers": [] } ] })";
+    // The assets folder's sounds/*.json are read when audio is installed; a bad recipe is skipped.
+    auto assets = std::filesystem::temp_directory_path() / ("ls_audio_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "sounds");
+    std::ofstream(assets / "sounds" / "ui.json") << R"({ "clips": [ { "name": "Beep", "layers": [ { "frequency": 1000 } ] },
+                                                                    { "name": "", "layers": [] } ] })";
+    std::ofstream(assets / "sounds" / "broken.json") << "{ not json";
     LogCapture log;
-    EXPECT_EQ(audio::ClipLibrary::LoadRecipeFile(path.string()), 1);
-    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "clip 1: a recipe needs a \"name\""));
+    Engine::Options options;
+    options.assetsDir = assets.string();
+    Engine e(std::move(options));
+    audio::InstallAudio(e, true);
+    std::filesystem::remove_all(assets);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "ui.json: clip 1: a recipe needs a \"name\""));
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "broken.json"));
     EXPECT_TRUE(audio::ClipLibrary::Has("Beep"));
-    std::filesystem::remove(path);
-    EXPECT_EQ(audio::ClipLibrary::LoadRecipeFile(path.string()), 0);
-    Engine e;
+    EXPECT_EQ(audio::ClipLibrary::LoadRecipeFile((assets / "sounds" / "ui.json").string()), 0);
     json scene = json::parse(R"({ "scene": "T", "objects": [
       { "name": "A", "components": [ { "type": "AudioSource", "fields": { "clip": "Beep", "volume": 3, "playOnAwake": false } } ] },
       { "name": "B", "components": [ { "type": "AudioSource", "fields": { "clip": "NoSuchClip" } } ] } ] })");
