@@ -187,4 +187,49 @@ TEST_F(Range, HeldTriggerFiresAnAutomaticNotASemiAutomatic) {
     }
 }
 
+
+TEST_F(Range, AnNpcBurstHitsThePlayerWhileTheTargetStands) {
+    TestBrain& npc = AddNpc("Gunner", {0, 0, 5}, 2);
+    npc.gameObject().AddComponent<BoxCollider>();  // its own collider never stops its shots
+    auto attack = npc.gameObject().AddComponent<kit::NpcAttack>();
+    attack->damage = 10;
+    attack->burstShots = 3;
+    attack->fireRate = 0.1f;
+    attack->inaccuracy = 0;
+    npc.target = player->transform().ref();
+    npc.lastVisibleTargetPosition = player->transform().position() + Vec3::up() * 0.5f;
+    Frames(2);
+    attack->Fire();
+    EXPECT_FLOAT_EQ(Controller().hitPoints, 90);  // the first shot at once
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Controller().hitPoints, 70);  // then the rest of the burst, and no more
+    EXPECT_EQ(attack->shotsFired, 3);
+
+    attack->Fire();
+    npc.target.reset();  // the target is gone: the burst ends
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Controller().hitPoints, 60);
+}
+
+TEST_F(Range, AnNpcShootingAnotherNpcHitsItsPartsAsANonPlayer) {
+    TestBrain& victim = AddNpc("Victim", {0, 0, 9}, 1);
+    TestBrain& npc = AddNpc("Gunner", {0, 0.5f, 4}, 2);
+    auto attack = npc.gameObject().AddComponent<kit::NpcAttack>();
+    attack->burstShots = 2;
+    attack->inaccuracy = 0;
+    npc.TargetAIComponent = victim.ref<kit::NpcBrain>();
+    npc.target = victim.transform().ref();
+    npc.lastVisibleTargetPosition = {0, 0.9f, 10};  // on the wall of parts behind the victim
+    Frames(2);
+    attack->Fire();
+    victim.enabled = false;  // a dead or switched-off target ends the burst
+    Seconds(0.5f);
+    auto& hits = wall->GetComponent<Part>()->hits;
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_FALSE(hits[0].isPlayer);
+    EXPECT_FALSE(hits[0].isExplosion);
+    EXPECT_EQ(hits[0].attacker.get(), &npc.transform());
+    EXPECT_EQ(hits[0].attackerPos, npc.transform().position() + Vec3::up() * npc.eyeHeight);
+}
+
 }  // namespace
