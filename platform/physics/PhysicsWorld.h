@@ -11,6 +11,9 @@
 namespace engine {
 
 class Rigidbody;
+namespace shapes {
+struct WorldShape;
+}
 
 class PhysicsWorld : public EngineModule {
 public:
@@ -47,6 +50,8 @@ public:
 
     // Brings every collider's pose (and shape) in line with its transform now.
     void SyncTransforms();
+    // A collider's shape at its transform's current pose (also for colliders not in a world).
+    static void ComputeShape(const Collider& c, shapes::WorldShape& out);
     // Number of colliders in the world.
     int colliderCount() const;
 
