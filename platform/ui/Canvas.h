@@ -2,7 +2,8 @@
 // Root of a UI tree. Its children are laid out in canvas units: the reference resolution of a
 // landscape phone screen, scaled to the window (engine screenWidth x screenHeight) by blending the
 // width and height ratios in log space (matchWidthOrHeight 0 = follow the width, 1 = the height).
-// Canvases draw in sortingOrder (then scene order); a disabled canvas draws nothing and takes no clicks.
+// Root canvases draw in sortingOrder (then scene order); a canvas under another canvas is laid out
+// and drawn as part of it. A disabled canvas draws nothing and takes no clicks.
 #include "Rect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

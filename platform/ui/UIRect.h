@@ -44,7 +44,7 @@ public:
     static void Describe(engine::Describer<UIRect>& d);
 };
 
-// Frame of any object under a canvas (with or without a UIRect); false when no enabled root canvas is above it.
+// Frame of any object under a canvas (with or without a UIRect); false when no canvas is on it or above it.
 bool ComputeFrame(const engine::GameObject& o, UIFrame& out);
 // Its screen rectangle in pixels; empty rectangle when not under a canvas.
 Rect ScreenRectOf(const engine::GameObject& o);
