@@ -11,6 +11,7 @@ namespace services {
 
 namespace {
 std::mutex gMutex;
+std::mutex gFileMutex;  // one writer at a time, so lines from two threads never interleave
 std::string gDataDir;
 Analytics::Echo gEcho;
 
@@ -58,6 +59,7 @@ void Analytics::Event(const std::string& name) {
     std::string path = LogPath();
     Echo echo = CurrentEcho();
     if (!path.empty()) {
+        std::lock_guard lock(gFileMutex);
         std::ofstream out(path, std::ios::app | std::ios::binary);
         if (out) out << line << '\n';
         if (!out) engine::LogError("analytics: cannot append to " + path);
