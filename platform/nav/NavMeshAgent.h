@@ -31,13 +31,14 @@ public:
     bool isStopped = false;
 
     // Plans a path to the point (the closest reachable point when the point itself cannot be
-    // reached). False, with a warning, when the agent is disabled or off the mesh, or the point has
-    // no mesh nearby.
+    // reached); a new destination while on the way re-plans. False, with a warning, when the agent
+    // is disabled or off the mesh, or the point has no mesh within a few metres.
     bool SetDestination(engine::Vec3 target);
     engine::Vec3 destination() const { return destination_; }
     // A path is being followed (not yet arrived).
     bool hasPath() const { return hasPath_; }
-    bool pathPending() const { return false; }  // paths are planned at once
+    // The path to a new destination is still being searched (a few frames at most).
+    bool pathPending() const;
     // Whether the last planned path reaches the destination itself.
     bool pathComplete() const { return pathComplete_; }
     // Distance left along the path; 0 when there is none.

@@ -64,8 +64,9 @@ public:
     // reachable point to it). False when either end is off the mesh.
     bool CalculatePath(engine::Vec3 from, engine::Vec3 to, std::vector<engine::Vec3>& corners,
                        bool* complete = nullptr) const;
-    // Fast path query for many callers: the same as CalculatePath, reusing internal buffers.
+    // Number of CalculatePath calls so far.
     int pathQueries() const { return pathQueries_; }
+    int polygonCount() const;
 
     // Agent side.
     void Register(NavMeshAgent& a);

@@ -1,0 +1,65 @@
+#pragma once
+// Detour side of the navigation world. Only platform/nav sees Recast and Detour.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "NavMeshAgent.h"
+#include "NavWorld.h"
+
+namespace nav {
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct NavQueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// One tile's Detour data, built on a worker thread and added on the calling one.
+struct TileData {
+    int tx = 0, ty = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    std::string error;
+};
+
+// Runs the Recast pipeline over the geometry for the listed tiles (in parallel when asked).
+bool BuildTiles(const NavBuildSettings& s, const NavGeometry& g, const float* bmin, const float* bmax, int tileCells,
+                std::vector<TileData>& tiles, std::string& error);
+
+struct NavMeshAgent::State {
+    int crowdIndex = -1;        // in the crowd; -1 when not (off the mesh, disabled)
+    bool registered = false;
+    engine::Vec3 written;       // position written to the transform last frame
+    bool hasWritten = false;
+    dtCrowdAgentParams applied{};
+    bool appliedStopped = false;
+    bool wantsTarget = false;   // a destination to keep heading for (re-requested after re-adds)
+};
+
+struct NavWorld::Impl {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    int crowdCapacity = 0;
+    dtQueryFilter filter;
+    int polygons = 0;
+    float halfExtents[3] = {2, 4, 2};
+    std::vector<NavMeshAgent*> agents;
+
+    void ResetCrowd(int capacity);
+    bool Nearest(engine::Vec3 p, const float* ext, dtPolyRef& ref, engine::Vec3& out) const;
+    void AddToCrowd(NavMeshAgent& a, engine::Vec3 at);
+    void RemoveFromCrowd(NavMeshAgent& a);
+    dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+};
+
+}  // namespace nav

@@ -1,0 +1,128 @@
+#include "NavTestScene.h"
+
+using namespace engine;
+using namespace navtest;
+
+namespace {
+
+bool CrossesWall(const std::vector<Vec3>& corners) {
+    // The wall spans x in [-5, 5] at z = 0.
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        Vec3 a = corners[i - 1], b = corners[i];
+        if ((a.z < 0) == (b.z < 0)) continue;
+        float t = a.z / (a.z - b.z);
+        float x = a.x + (b.x - a.x) * t;
+        if (std::fabs(x) < 5.0f) return true;
+    }
+    return false;
+}
+
+TEST_F(NavFixture, SceneLoadBuildsFromMarkedCollidersOnly) {
+    // An unmarked box in the way does not shape the mesh; a marked one does.
+    engine.scenes.Register("Yard", [this](Engine& e) {
+        e.sceneSettings = settings;
+        AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        AddBox(e, "Crate", {10, 1, 10}, {4, 2, 4}, false);
+        AddBox(e, "Wall", {0, 1, 0}, {10, 2, 0.5f});
+    });
+    ASSERT_TRUE(engine.scenes.LoadNow("Yard"));
+    ASSERT_TRUE(world->hasMesh());
+    EXPECT_GT(world->polygonCount(), 0);
+    Vec3 p;
+    EXPECT_TRUE(world->SamplePosition({10, 0, 10}, p, 0.5f)) << "unmarked crate must not cut the mesh";
+    EXPECT_FALSE(world->SamplePosition({0, 0, 0}, p, 0.2f)) << "the marked wall cuts the mesh";
+    EXPECT_FALSE(world->SamplePosition({100, 0, 100}, p, 1.0f));
+    EXPECT_NEAR(world->settings().agentRadius, 0.4f, 1e-6f);
+}
+
+TEST_F(NavFixture, PathGoesAroundTheWall) {
+    LoadYard();
+    std::vector<Vec3> corners;
+    bool complete = false;
+    ASSERT_TRUE(world->CalculatePath({0, 0, -5}, {0, 0, 5}, corners, &complete));
+    EXPECT_TRUE(complete);
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_NEAR(corners.front().z, -5, 0.3f);
+    EXPECT_NEAR(corners.back().z, 5, 0.3f);
+    EXPECT_FALSE(CrossesWall(corners));
+}
+
+TEST_F(NavFixture, PathToAnEnclosedPointIsPartial) {
+    // A box pen with walls all round: its inside is a separate island of mesh.
+    engine.scenes.Register("Pen", [this](Engine& e) {
+        e.sceneSettings = settings;
+        AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        AddBox(e, "N", {10, 1, 14}, {8, 2, 0.5f});
+        AddBox(e, "S", {10, 1, 6}, {8, 2, 0.5f});
+        AddBox(e, "E", {14, 1, 10}, {0.5f, 2, 8});
+        AddBox(e, "W", {6, 1, 10}, {0.5f, 2, 8});
+    });
+    ASSERT_TRUE(engine.scenes.LoadNow("Pen"));
+    std::vector<Vec3> corners;
+    bool complete = true;
+    ASSERT_TRUE(world->CalculatePath({-10, 0, -10}, {10, 0, 10}, corners, &complete));
+    EXPECT_FALSE(complete);
+    // It ends outside the pen, at the point nearest the goal it can reach.
+    Vec3 end = corners.back();
+    EXPECT_FALSE(std::fabs(end.x - 10) < 3.5f && std::fabs(end.z - 10) < 3.5f);
+}
+
+TEST_F(NavFixture, BadSettingsAreReportedAndKeepDefaults) {
+    struct Case {
+        json nav;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {json{{"agentRadius", "wide"}}, "\"agentRadius\" must be a number"},
+        {json{{"vertsPerPoly", 9}}, "\"vertsPerPoly\" must be an integer from 3 to 6"},
+        {json{{"cellSize", -1}}, "\"cellSize\" must be a number"},
+        {json{{"agentRaduis", 0.3}}, "unknown navigation setting \"agentRaduis\""},
+        {json::array({1, 2}), "navigation settings are not an object"},
+    };
+    for (const Case& c : cases) {
+        std::string errors;
+        nav::NavBuildSettings s = nav::NavBuildSettings::FromJson(c.nav, errors);
+        EXPECT_NE(errors.find(c.logPart), std::string::npos) << c.nav.dump() << " gave: " << errors;
+        nav::NavBuildSettings d;
+        EXPECT_EQ(s.agentRadius, d.agentRadius);
+        EXPECT_EQ(s.vertsPerPoly, d.vertsPerPoly);
+        EXPECT_EQ(s.cellSize, d.cellSize);
+    }
+    // Through a scene load: logged, and the mesh still builds with the defaults.
+    settings = json{{"navigation", {{"agentHeight", false}}}};
+    LogCapture log;
+    LoadYard();
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "Navigation: navigation setting \"agentHeight\""));
+}
+
+TEST_F(NavFixture, BrokenGeometryIsRefusedWithAnError) {
+    nav::NavGeometry bad;
+    bad.vertices = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bad.triangles = {0, 1, 7};
+    LogCapture log;
+    nav::NavBuildResult r = world->Build({}, bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(world->hasMesh());
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Navigation: a triangle index is outside the vertices"));
+}
+
+TEST_F(NavFixture, TiledBuildMatchesOneTile) {
+    // The same ground and wall, built in tiles on worker threads: the path still goes round.
+    nav::NavGeometry g;
+    g.AddBox({0, -0.5f, 0}, {20, 0.5f, 20});
+    g.AddBox({0, 1, 0}, {5, 1, 0.25f});
+    nav::NavBuildSettings s;
+    s.agentRadius = 0.4f;
+    s.tileSize = 32;
+    s.threads = 4;
+    nav::NavBuildResult r = world->Build(s, g);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_GT(r.tiles, 4);
+    std::vector<Vec3> corners;
+    bool complete = false;
+    ASSERT_TRUE(world->CalculatePath({0, 0, -5}, {0, 0, 5}, corners, &complete));
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(CrossesWall(corners));
+}
+
+}  // namespace
