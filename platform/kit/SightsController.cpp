@@ -1,5 +1,6 @@
 #include "platform/kit/SightsController.h"
 
+#include "platform/kit/LookController.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerWalker.h"
@@ -29,6 +30,13 @@ void SightsController::Update() {
     bool ready = weapon && !weapon->reloading && time().time() >= pc->Weapons()->switchTime + weapon->readyTime;
     pc->zoomed = !pc->dead && in && in->zoomHold && ready && !sprinting;
 
+    if (pc->zoomed != wasZoomed_) {
+        // Slower look through the scope; back to the settings' value when it comes down.
+        wasZoomed_ = pc->zoomed;
+        auto look = engine().FindObjectOfType<LookController>(true);
+        if (look) look->sensitivity = look->baseSensitivity * (pc->zoomed ? zoomSensitivity : 1.0f);
+    }
+
     float wanted = pc->zoomed && weapon ? weapon->zoomFov : defaultFov;
     currentFov = engine::Mathf::Lerp(currentFov, wanted, zoomSpeed * dt);
     if (std::fabs(currentFov - wanted) < 0.01f) currentFov = wanted;
@@ -57,6 +65,7 @@ void SightsController::Describe(engine::Describer<SightsController>& d) {
     d.field("side", &SightsController::side);
     d.field("raise", &SightsController::raise);
     d.field("jumpAmt", &SightsController::jumpAmt);
+    d.field("zoomSensitivity", &SightsController::zoomSensitivity);
 }
 
 }  // namespace kit

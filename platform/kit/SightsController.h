@@ -29,10 +29,15 @@ public:
     float raise = 0;
     float jumpAmt = 0;               // the gun's landing dip, written by the camera
     float sideSway = 0.02f;          // look pixels to side value
+    // Look speed while zoomed, as a share of the look controller's base sensitivity.
+    float zoomSensitivity = 0.5f;
 
     void Start() override;
     void Update() override;
     static void Describe(engine::Describer<SightsController>& d);
+
+private:
+    bool wasZoomed_ = false;
 };
 
 }  // namespace kit

@@ -27,8 +27,11 @@ TEST_F(KitScene, AScriptedPlayerShootsTheNpcDeadAndTheKillIsReported) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().front().text);
     GameObject* npc = engine.Find("Boss 1");
     ASSERT_NE(npc, nullptr);
-    auto input = engine.Find("Player")->GetComponent<kit::PlayerInput>();
-    auto rifle = engine.Find("Player/CameraRig/MainCamera/Weapons/Rifle")->GetComponent<kit::WeaponBehavior>();
+    GameObject* playerObj = engine.FindPath("Player");
+    GameObject* rifleObj = engine.FindPath("Player/CameraRig/MainCamera/Weapons/Rifle");
+    ASSERT_TRUE(playerObj && rifleObj);
+    auto input = playerObj->GetComponent<kit::PlayerInput>();
+    auto rifle = rifleObj->GetComponent<kit::WeaponBehavior>();
     ASSERT_TRUE(input && rifle);
 
     // One trigger pull every half second, for at most five seconds.
