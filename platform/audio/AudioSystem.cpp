@@ -78,8 +78,4 @@ void AudioSystem::EndFrame() {
     device_->Pump(mixer_, engine_.time.unscaledDeltaTime());
 }
 
-void AudioSystem::BeforeSceneUnload() {
-    // Sources of the old scene are destroyed with it; their voices end then (OnDestroy or the next update).
-}
-
 }  // namespace audio

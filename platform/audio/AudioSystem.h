@@ -53,7 +53,6 @@ public:
     Gains GainsOf(std::uint64_t voice) const;
 
     void EndFrame() override;
-    void BeforeSceneUnload() override;
 
 private:
     struct Tracked {

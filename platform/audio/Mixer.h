@@ -44,7 +44,7 @@ private:
         float pitch = 1;
         float gainL = 0, gainR = 0;      // target
         float curL = 0, curR = 0;        // reached at the end of the last block
-        bool loop = false, paused = false, started = false;
+        bool loop = false, paused = false;
     };
     Voice* FindLocked(std::uint64_t voice);
     const Voice* FindLocked(std::uint64_t voice) const;
