@@ -176,8 +176,8 @@ TEST_F(MissionScene, PhotoTriggerTogglesTheCameraView) {
     trigger->OnTriggerEnter(*enemyCollider);
     EXPECT_FALSE(lm().cameraStatus);
     trigger->OnTriggerEnter(*playerCollider);
-    EXPECT_TRUE(Active("HUDCanvas/HudPanel/SnapButton"));
-    EXPECT_TRUE(Active("HUDCanvas/HudPanel/CameraScreen"));
+    EXPECT_TRUE(Active("HUDCanvas/SnapButton"));
+    EXPECT_TRUE(Active("HUDCanvas/CameraScreen"));
     EXPECT_FALSE(Active("HUDCanvas/HudPanel"));
     trigger->OnTriggerEnter(*playerCollider);
     EXPECT_TRUE(Active("HUDCanvas/HudPanel"));

@@ -136,7 +136,9 @@ TEST_F(MissionScene, TimeOutInTheFirstFramePastTheLimit) {
 TEST_F(MissionScene, QuestNineHasTheLongTimer) {
     Load(9);
     Frames(1);
-    EXPECT_EQ(TextOf(Find("HUDCanvas/HudPanel/TimePanel/Timer")), "08:20");
+    // Started at 500 s (08:20); the first frame has already counted down.
+    EXPECT_FLOAT_EQ(lm().timeLeft + dt, 500);
+    EXPECT_EQ(TextOf(Find("HUDCanvas/HudPanel/TimePanel/Timer")), "08:19");
 }
 
 TEST_F(MissionScene, PlayerDeathEndsTheMissionByTimeOut) {
@@ -233,6 +235,7 @@ TEST_F(MissionScene, TheLKeyCompletesTheMission) {
 }
 
 TEST_F(MissionScene, QuestsOutsideTheTableNeverArm) {
+    expectErrors = true;
     for (int q : {-1, 10}) {
         LogCapture quiet;
         Load(q);
@@ -251,7 +254,9 @@ TEST_F(MissionScene, StartPlacesThePlayerAndWakesOnlyTheQuestsEnemies) {
     Load(3);
     Frames(1);
     const Vec3 start = Find("StartPositions/Start3")->transform().position();
-    EXPECT_LT((Find("Player")->transform().position() - start).magnitude(), 0.5f);
+    const Vec3 at = Find("Player")->transform().position();
+    EXPECT_NEAR(at.x, start.x, 0.1f);
+    EXPECT_NEAR(at.z, start.z, 0.1f);
     // The quest's enemies left their zone and stay active; other quests' zones are off.
     GameObject* leader = e->FindPath("Leader");
     ASSERT_NE(leader, nullptr);

@@ -3,7 +3,9 @@
 // drives it at a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,7 @@ protected:
     std::unique_ptr<LogCapture> log;
     std::unique_ptr<services::AnalyticsCapture> analytics;
     float dt = 1.0f / 60.0f;
+    bool expectErrors = false;
 
     void SetUp() override {
         RegisterEverything();
@@ -63,6 +66,12 @@ protected:
             e->scenes.RegisterFile(name, e->assetsDir + "/scenes/" + name + ".json");
     }
     void TearDown() override {
+        // The real scene runs clean: any error the test did not ask for is a wiring fault.
+        if (!expectErrors) {
+            EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
+        }
+        if (getenv("MISSION_SHOW_WARNINGS"))
+            for (auto& w : log->Texts(LogLevel::Warning)) std::cerr << w << "\n";
         e.reset();
         analytics.reset();
         log.reset();
@@ -73,8 +82,9 @@ protected:
     void Load(int quest, int tutorial = 1, const std::function<void()>& before = {}) {
         e->prefs.SetInt("Quest", quest);
         e->prefs.SetInt("Tutorial", tutorial);
+        const int errorsBefore = log->CountLevel(LogLevel::Error);
         ASSERT_TRUE(e->scenes.LoadNow("MainScene"));
-        ASSERT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
+        ASSERT_EQ(log->CountLevel(LogLevel::Error), errorsBefore) << Errors();
         if (before) before();
     }
     // Replaces quest `q` of the table with the given objectives.

@@ -27,7 +27,7 @@ TEST_F(Screens, PauseCyclePausesAndResumesOncePerOpenAndClose) {
         Frames(1);
         EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
         EXPECT_EQ(e->time.timeScale(), 0);
-        // The modal popup keeps the HUD's buttons from taking clicks.
+        // The hidden HUD takes no clicks.
         EXPECT_FALSE(Click("HUDCanvas/HudPanel/InfoButton"));
         ASSERT_TRUE(Click("PopupCanvas/PausePopUp/Resume"));
         Frames(1);
@@ -36,6 +36,17 @@ TEST_F(Screens, PauseCyclePausesAndResumesOncePerOpenAndClose) {
         EXPECT_TRUE(Active("HUDCanvas/HudPanel/Crosshair"));
         EXPECT_EQ(pc().pauseToggles, toggles + 2 * (cycle + 1));
     }
+}
+
+TEST_F(Screens, OpenPopupsKeepTheControlsBeneathFromClicks) {
+    // The mission-info popup is open over a visible HUD.
+    ASSERT_TRUE(Active("HUDCanvas/HudPanel/PauseButton"));
+    EXPECT_FALSE(Click("HUDCanvas/HudPanel/PauseButton"));
+    EXPECT_TRUE(log->HasSubstring(LogLevel::Warning, "modal"));
+    Frames(1);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    StartPlay();
+    EXPECT_TRUE(Click("HUDCanvas/HudPanel/PauseButton"));
 }
 
 TEST_F(Screens, BackKeyOpensThePausePopupOnlyInPlay) {
