@@ -11,6 +11,7 @@ namespace {
 // The world of the running engine; a query without one is an error (said once per engine).
 PhysicsWorld* World(const char* what) {
     Engine* e = Engine::TryCurrent();
+    if (PhysicsWorld* fast = PhysicsWorld::CurrentFast(e)) return fast;
     PhysicsWorld* w = e ? e->GetModule<PhysicsWorld>() : nullptr;
     static Engine* warned = nullptr;
     if (!w && e != warned) {

@@ -127,10 +127,12 @@ struct QueryTree {
     };
     std::vector<Node> nodes;
     std::vector<Collider::Handle*> items;
+    std::vector<float> boxes;  // min xyz, max xyz per item, next to each other for the leaf tests
     void Build(std::vector<Collider::Handle*> handles);
     void Clear() {
         nodes.clear();
         items.clear();
+        boxes.clear();
     }
 };
 

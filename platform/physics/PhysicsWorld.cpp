@@ -151,6 +151,7 @@ void MakeWorldShape(const Collider& c, const Pose& p, shapes::WorldShape& s, Vec
 
 void QueryTree::Build(std::vector<Collider::Handle*> handles) {
     nodes.clear();
+    boxes.clear();
     items = std::move(handles);
     if (items.empty()) return;
     nodes.reserve(items.size() * 2);
@@ -180,25 +181,100 @@ void QueryTree::Build(std::vector<Collider::Handle*> handles) {
             n.mn[k] = mn[k];
             n.mx[k] = mx[k];
         }
-        if (t.count <= 4) {
+        if (t.count <= 2) {
             n.first = t.first;
             n.count = t.count;
             continue;
         }
-        int axis = 0;
-        for (int k = 1; k < 3; ++k)
-            if (cmx[k] - cmn[k] > cmx[axis] - cmn[axis]) axis = k;
-        int half = t.count / 2;
+        // Binned surface-area split: fewer boxes visited per ray than a median split.
+        constexpr int kBins = 12;
+        auto area = [](const float* a, const float* b) {
+            float x = b[0] - a[0], y = b[1] - a[1], z = b[2] - a[2];
+            return x < 0 ? 0.0f : 2 * (x * y + y * z + z * x);
+        };
+        int bestAxis = -1, bestBin = 0;
+        float bestCost = Mathf::Infinity;
+        for (int k = 0; k < 3; ++k) {
+            float extent = cmx[k] - cmn[k];
+            if (extent <= 1e-6f) continue;
+            struct Bin {
+                float mn[3] = {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+                float mx[3] = {-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity};
+                int n = 0;
+            } bins[kBins];
+            for (int i = t.first; i < t.first + t.count; ++i) {
+                const auto& w = items[i]->world;
+                float c = 0.5f * (w.aabbMin[k] + w.aabbMax[k]);
+                int b = std::min(kBins - 1, static_cast<int>((c - cmn[k]) / extent * kBins));
+                Bin& bin = bins[b];
+                ++bin.n;
+                for (int q = 0; q < 3; ++q) {
+                    bin.mn[q] = std::min(bin.mn[q], w.aabbMin[q]);
+                    bin.mx[q] = std::max(bin.mx[q], w.aabbMax[q]);
+                }
+            }
+            float rightArea[kBins];
+            int rightCount[kBins];
+            Bin acc;
+            for (int b = kBins - 1; b > 0; --b) {
+                acc.n += bins[b].n;
+                for (int q = 0; q < 3; ++q) {
+                    acc.mn[q] = std::min(acc.mn[q], bins[b].mn[q]);
+                    acc.mx[q] = std::max(acc.mx[q], bins[b].mx[q]);
+                }
+                rightArea[b] = area(acc.mn, acc.mx);
+                rightCount[b] = acc.n;
+            }
+            Bin lacc;
+            for (int b = 0; b < kBins - 1; ++b) {
+                lacc.n += bins[b].n;
+                for (int q = 0; q < 3; ++q) {
+                    lacc.mn[q] = std::min(lacc.mn[q], bins[b].mn[q]);
+                    lacc.mx[q] = std::max(lacc.mx[q], bins[b].mx[q]);
+                }
+                if (lacc.n == 0 || rightCount[b + 1] == 0) continue;
+                float cost = area(lacc.mn, lacc.mx) * lacc.n + rightArea[b + 1] * rightCount[b + 1];
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestAxis = k;
+                    bestBin = b;
+                }
+            }
+        }
         auto b = items.begin() + t.first;
-        std::nth_element(b, b + half, b + t.count, [axis](const Collider::Handle* x, const Collider::Handle* y) {
-            return x->world.aabbMin[axis] + x->world.aabbMax[axis] < y->world.aabbMin[axis] + y->world.aabbMax[axis];
-        });
+        int half = t.count / 2;
+        if (bestAxis >= 0) {
+            float extent = cmx[bestAxis] - cmn[bestAxis];
+            float lo = cmn[bestAxis];
+            int ax = bestAxis, split = bestBin;
+            auto mid = std::partition(b, b + t.count, [&](const Collider::Handle* h) {
+                float c = 0.5f * (h->world.aabbMin[ax] + h->world.aabbMax[ax]);
+                return std::min(kBins - 1, static_cast<int>((c - lo) / extent * kBins)) <= split;
+            });
+            half = static_cast<int>(mid - b);
+        }
+        if (half <= 0 || half >= t.count) {
+            int axis = 0;
+            for (int k = 1; k < 3; ++k)
+                if (cmx[k] - cmn[k] > cmx[axis] - cmn[axis]) axis = k;
+            half = t.count / 2;
+            std::nth_element(b, b + half, b + t.count, [axis](const Collider::Handle* x, const Collider::Handle* y) {
+                return x->world.aabbMin[axis] + x->world.aabbMax[axis] < y->world.aabbMin[axis] + y->world.aabbMax[axis];
+            });
+        }
         int left = static_cast<int>(nodes.size());
         nodes[t.node].left = left;
         nodes.push_back({});
         nodes.push_back({});
         tasks.push_back({left, t.first, half});
         tasks.push_back({left + 1, t.first + half, t.count - half});
+    }
+    boxes.resize(items.size() * 6);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& w = items[i]->world;
+        float* b = &boxes[i * 6];
+        b[0] = w.aabbMin.x, b[1] = w.aabbMin.y, b[2] = w.aabbMin.z;
+        b[3] = w.aabbMax.x, b[4] = w.aabbMax.y, b[5] = w.aabbMax.z;
     }
 }
 
@@ -224,13 +300,19 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
     EnsureTree();
     float org[3] = {o.x, o.y, o.z};
     float inv[3];
+    bool parallel[3];
     for (int k = 0; k < 3; ++k) {
         float dk = d[k];
-        inv[k] = std::fabs(dk) > 1e-12f ? 1.0f / dk : (dk < 0 ? -1e30f : 1e30f);
+        parallel[k] = std::fabs(dk) <= 1e-12f;
+        inv[k] = parallel[k] ? 0.0f : 1.0f / dk;
     }
     auto slab = [&](const float* mn, const float* mx, float limit, float& enter) {
         float t0 = 0, t1 = limit;
         for (int k = 0; k < 3; ++k) {
+            if (parallel[k]) {  // a ray in the slab's plane is inside it for its whole length, or never
+                if (org[k] < mn[k] - R || org[k] > mx[k] + R) return false;
+                continue;
+            }
             float a = (mn[k] - R - org[k]) * inv[k], b = (mx[k] + R - org[k]) * inv[k];
             if (a > b) std::swap(a, b);
             t0 = a > t0 ? a : t0;
@@ -254,7 +336,11 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
             if (e.t > maxT) continue;
             const QueryTree::Node& n = tree.nodes[e.node];
             if (n.left < 0) {
-                for (int i = n.first; i < n.first + n.count; ++i) maxT = visit(*tree.items[i], maxT);
+                for (int i = n.first; i < n.first + n.count; ++i) {
+                    const float* box = &tree.boxes[static_cast<std::size_t>(i) * 6];
+                    float ti;
+                    if (n.count == 1 || slab(box, box + 3, maxT, ti)) maxT = visit(*tree.items[i], maxT);
+                }
                 continue;
             }
             const QueryTree::Node& l = tree.nodes[n.left];
@@ -728,7 +814,8 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
-    fresh.clear();
+    // Colliders that joined since the last step take their pose as placed, without counting as moved.
+    RefreshFresh();
     std::vector<GameObject*> rebuild;
     for (Rigidbody* rb : bodies) {
         auto& st = *rb->state();
@@ -856,7 +943,17 @@ void PhysicsWorld::Impl::CollectContacts() {
 
 // ---------------------------------------------------------------- the module
 
+namespace {
+// The most recently created world and its engine: queries find it without a module lookup.
+const Engine* gLastEngine = nullptr;
+PhysicsWorld* gLastWorld = nullptr;
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::CurrentFast(const Engine* e) { return e && e == gLastEngine ? gLastWorld : nullptr; }
+
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
+    gLastEngine = &engine;
+    gLastWorld = this;
     Impl& m = *impl_;
     m.engine = &engine;
     m.self = this;
@@ -873,6 +970,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (gLastWorld == this) {
+        gLastWorld = nullptr;
+        gLastEngine = nullptr;
+    }
     Impl& m = *impl_;
     for (Rigidbody* rb : m.bodies) {
         auto& st = *rb->state();
@@ -894,14 +995,10 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
+    // Silent: engines without physics (menus, tools, other modules' tests) may still carry colliders.
     Engine* e = Engine::TryCurrent();
-    PhysicsWorld* w = e ? e->GetModule<PhysicsWorld>() : nullptr;
-    static bool logged = false;
-    if (!w && !logged) {
-        logged = true;
-        LogError("physics: no physics world is installed; colliders and queries do nothing");
-    }
-    return w;
+    if (PhysicsWorld* fast = CurrentFast(e)) return fast;
+    return e ? e->GetModule<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::FixedStep(float dt) {

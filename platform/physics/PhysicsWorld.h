@@ -24,8 +24,10 @@ public:
     void AfterPhysics() override;
     void BeforeSceneUnload() override;
 
-    // The world of the running engine; nullptr (and an error in the log, once) when none is installed.
+    // The world of the running engine; nullptr when none is installed (queries then log an error).
     static PhysicsWorld* Current();
+    // The world of engine `e` when it is the one most recently installed (no lookup); else nullptr.
+    static PhysicsWorld* CurrentFast(const Engine* e);
 
     // Membership, called by the components.
     void Add(Collider& c);

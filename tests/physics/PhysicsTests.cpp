@@ -40,6 +40,7 @@ public:
 
 struct PhysicsFixture : ::testing::Test {
     Engine engine;
+    RaycastHit hit_;
     PhysicsWorld* world = nullptr;
     void SetUp() override { world = &physics::Install(engine); }
     void Frames(int n) {
@@ -369,6 +370,52 @@ TEST_F(PhysicsFixture, SceneFilesSetColliderAndBodyFields) {
     EXPECT_EQ(hit.gameObject(), crate);
     EXPECT_NEAR(hit.distance, 4, 1e-4);
     EXPECT_EQ(crate->GetComponentByType("Collider"), crate->GetComponent<BoxCollider>().get());
+}
+
+// Destroys whatever enters its trigger, from inside the callback.
+struct Shredder : Component {
+    LS_COMPONENT(Shredder)
+public:
+    int eaten = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++eaten;
+        engine().Destroy(other.gameObject());
+    }
+    static void Describe(Describer<Shredder>&) {}
+};
+
+TEST_F(PhysicsFixture, BodiesFollowDeactivationInstantiationAndDestroysFromCallbacks) {
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& pit = Box("Pit", {10, 0.5f, 0}, {2, 1, 2});
+    pit.GetComponent<BoxCollider>()->isTrigger = true;
+    auto shredder = pit.AddComponent<Shredder>();
+
+    GameObject& crate = Box("Crate", {0, 3, 0});
+    auto rb = crate.AddComponent<Rigidbody>();
+    Frames(30);
+    float y = crate.transform().position().y;
+    crate.SetActive(false);
+    Frames(30);
+    EXPECT_EQ(crate.transform().position().y, y);  // an inactive body does not move
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit_, 100) && hit_.gameObject() == &crate);
+    crate.SetActive(true);
+    Frames(90);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+
+    // A copy simulates on its own; one dropped into the pit is destroyed by the pit's callback.
+    Ref<GameObject> copy = engine.Instantiate(crate, {10, 3, 0}, Quat::identity());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Rigidbody>()->mass, rb->mass);
+    Frames(120);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(shredder->eaten, 1);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+
+    // Removing the body leaves the collider as static geometry.
+    engine.Destroy(*rb);
+    Frames(2);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit_, 100));
+    EXPECT_EQ(hit_.gameObject(), &crate);
 }
 
 }  // namespace
