@@ -198,7 +198,8 @@ bool BuildTiles(const NavBuildSettings& s, const NavGeometry& g, const float* bm
             tiles[static_cast<std::size_t>(y * tw + x)].tx = x;
             tiles[static_cast<std::size_t>(y * tw + x)].ty = y;
         }
-    int threads = std::clamp(s.threads, 1, 16);
+    int threads = s.threads > 0 ? std::min(s.threads, 16)
+                                : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     if (job.single || threads == 1 || tiles.size() == 1) {
         for (auto& t : tiles) BuildTile(job, t);
     } else {

@@ -22,10 +22,11 @@ struct NavBuildSettings {
     int vertsPerPoly = 6;
     float detailSampleDist = 6.0f;   // cells
     float detailSampleMaxError = 1.0f;  // cells
-    // Side of a tile in cells; tiles are built in parallel. 0 builds one tile.
-    int tileSize = 0;
-    // Worker threads for a tiled build (1 = on the calling thread).
-    int threads = 4;
+    // Side of a tile in cells; tiles are built in parallel. 0 builds one tile (areas wider than
+    // 2000 cells are tiled anyway).
+    int tileSize = 64;
+    // Worker threads for a tiled build: 1 = on the calling thread, 0 = one per core (at most 8).
+    int threads = 0;
 
     // Reads the "navigation" object of scene settings; problems go to `errors` (one line each).
     static NavBuildSettings FromJson(const engine::json& j, std::string& errors);

@@ -90,7 +90,7 @@ NavBuildSettings NavBuildSettings::FromJson(const engine::json& j, std::string& 
     num("detailSampleDist", s.detailSampleDist, 0.0f, 100.0f);
     num("detailSampleMaxError", s.detailSampleMaxError, 0.0f, 100.0f);
     integer("tileSize", s.tileSize, 0, 4096);
-    integer("threads", s.threads, 1, 16);
+    integer("threads", s.threads, 0, 16);
     for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* known[] = {"agentRadius",   "agentHeight",      "agentMaxClimb",   "agentMaxSlope",
                                       "cellSize",      "cellHeight",       "regionMinSize",   "regionMergeSize",
