@@ -1,0 +1,85 @@
+// The mission's banner and interstitial requests reach the ad layer's single instance when there
+// is one, in the order the screens make them, and cost nothing when there is none.
+#include "MissionScene.h"
+
+#include "mission/AdCalls.h"
+
+namespace missiontest {
+namespace {
+
+// Stands in for the ad layer: records every request by name.
+class MediationManager : public Component {
+    LS_COMPONENT(MediationManager)
+public:
+    std::vector<std::string> calls;
+    bool failTopBanner = false;
+    void ShowTopBanner() {
+        if (failTopBanner) throw ScriptError("no banner loaded");
+        calls.push_back("ShowTopBanner");
+    }
+    void HideTopBanner() { calls.push_back("HideTopBanner"); }
+    void ShowNativeBanner() { calls.push_back("ShowNativeBanner"); }
+    void HideNativeBanner() { calls.push_back("HideNativeBanner"); }
+    void ShowAdmobInterstial() { calls.push_back("ShowAdmobInterstial"); }
+    void ShowAdmobRewardedVideo() { calls.push_back("ShowAdmobRewardedVideo"); }
+    static void Describe(Describer<MediationManager>& d) {
+        d.op("ShowTopBanner", &MediationManager::ShowTopBanner);
+        d.op("HideTopBanner", &MediationManager::HideTopBanner);
+        d.op("ShowNativeBanner", &MediationManager::ShowNativeBanner);
+        d.op("HideNativeBanner", &MediationManager::HideNativeBanner);
+        d.op("ShowAdmobInterstial", &MediationManager::ShowAdmobInterstial);
+        d.op("ShowAdmobRewardedVideo", &MediationManager::ShowAdmobRewardedVideo);
+    }
+};
+
+class Ads : public MissionScene {
+protected:
+    Ref<MediationManager> ads;
+    void SetUp() override {
+        MissionScene::SetUp();
+        RegisterComponents<MediationManager>();
+        Load(4);
+        GameObject& layer = e->CreateObject("Ads");
+        e->DontDestroyOnLoad(layer);
+        ads = layer.AddComponent<MediationManager>();
+        Frames(1);
+    }
+};
+
+TEST_F(Ads, EachScreenAsksForItsBanners) {
+    // The mission-info popup opened at start.
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"ShowNativeBanner", "HideTopBanner"}));
+    struct Case {
+        const char* op;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"StartOk", {"HideNativeBanner", "ShowTopBanner", "ShowAdmobInterstial"}},
+                          Case{"watchVideo", {"HideNativeBanner", "ShowTopBanner", "ShowAdmobRewardedVideo"}},
+                          Case{"OnFailed", {"ShowNativeBanner", "HideTopBanner"}},
+                          Case{"Home", {"HideNativeBanner", "ShowAdmobInterstial"}}}) {
+        ads->calls.clear();
+        InvokeOperation(lm(), c.op, {});
+        EXPECT_EQ(ads->calls, c.calls) << c.op;
+    }
+}
+
+TEST_F(Ads, AFailingAdLayerNeverCutsAMissionStepShort) {
+    expectErrors = true;
+    ads->failTopBanner = true;
+    lm().StartOk();
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"ShowNativeBanner", "HideTopBanner", "HideNativeBanner",
+                                                    "ShowAdmobInterstial"}));
+    EXPECT_TRUE(HasEvent("Level Play4"));  // the step after the failed request still ran
+    EXPECT_TRUE(log->HasSubstring(LogLevel::Error, "no banner loaded"));
+}
+
+TEST_F(MissionScene, WithoutAnAdLayerTheRequestsDoNothing) {
+    Load(4);
+    Frames(1);
+    EXPECT_FALSE(AdCalls::Available());
+    StartPlay();
+    EXPECT_TRUE(HasEvent("Level Play4"));
+}
+
+}  // namespace
+}  // namespace missiontest
