@@ -9,8 +9,8 @@
 //   - trigger colliders are hit only when the query asks for them (`QueryTriggers::Collide`), or
 //     under `UseGlobal` when `Physics::queriesHitTriggers()` is set (the default);
 //   - a zero direction, a NaN input or a negative distance logs an error and hits nothing.
-// Queries see the poses of the last physics step plus every collider added or moved since through
-// the engine; `SyncTransforms()` forces code moves made this frame into the world at once.
+// Queries see the poses of the last physics step, plus colliders that joined since (at their pose and
+// size at the time of the query); `SyncTransforms()` forces code moves made this frame into the world.
 #include <cstdint>
 #include <vector>
 

@@ -197,7 +197,12 @@ struct PhysicsWorld::Impl {
     // maximum distance (closest queries shrink it).
     template <class F>
     void Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit);
-    bool CastHandle(Collider::Handle& h, Vec3 o, Vec3 d, float maxT, float R, RaycastHit& out);
+    bool CastHandle(Collider::Handle& h, Vec3 o, Vec3 d, float maxT, float R, shapes::CastHit& out, int& triangle);
+    // Closest and all-hits rays (R = 0) and sphere casts.
+    bool Closest(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R, std::uint32_t mask, QueryTriggers t,
+                 RaycastHit* hit);
+    void All(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R, std::uint32_t mask, QueryTriggers t,
+             std::vector<RaycastHit>& out);
 };
 
 }  // namespace engine

@@ -387,16 +387,9 @@ bool PhysicsWorld::Impl::Accepts(const H& h, std::uint32_t mask, QueryTriggers t
     return true;
 }
 
-bool PhysicsWorld::Impl::CastHandle(H& h, Vec3 o, Vec3 d, float maxT, float R, RaycastHit& out) {
-    if (h.world.kind != ColliderShape::Mesh) {
-        shapes::CastHit c;
-        if (!shapes::Cast(h.world, o, d, maxT, R, c)) return false;
-        out.distance = c.t;
-        out.point = c.point;
-        out.normal = c.normal;
-        out.triangleIndex = -1;
-        return true;
-    }
+bool PhysicsWorld::Impl::CastHandle(H& h, Vec3 o, Vec3 d, float maxT, float R, shapes::CastHit& out, int& triangle) {
+    triangle = -1;
+    if (h.world.kind != ColliderShape::Mesh) return shapes::Cast(h.world, o, d, maxT, R, out);
     if (!h.object3d || !h.shape) return false;
     float len = std::min(maxT, 1e5f);
     btVector3 from = ToBt(o), to = ToBt(o + d * len);
@@ -410,10 +403,10 @@ bool PhysicsWorld::Impl::CastHandle(H& h, Vec3 o, Vec3 d, float maxT, float R, R
         tt.setOrigin(to);
         btCollisionWorld::rayTestSingle(tf, tt, h.object3d, h.shape.get(), h.object3d->getWorldTransform(), cb);
         if (!cb.hasHit()) return false;
-        out.distance = cb.m_closestHitFraction * len;
+        out.t = cb.m_closestHitFraction * len;
         out.point = FromBt(cb.m_hitPointWorld);
         out.normal = FromBt(cb.m_hitNormalWorld).normalized();
-        out.triangleIndex = cb.triangle;
+        triangle = cb.triangle;
         return true;
     }
     btSphereShape sphere(R);
@@ -426,10 +419,9 @@ bool PhysicsWorld::Impl::CastHandle(H& h, Vec3 o, Vec3 d, float maxT, float R, R
     btCollisionWorld::objectQuerySingle(&sphere, tf, tt, h.object3d, h.shape.get(), h.object3d->getWorldTransform(), cb,
                                         0);
     if (!cb.hasHit() || cb.m_closestHitFraction <= 0) return false;
-    out.distance = cb.m_closestHitFraction * len;
+    out.t = cb.m_closestHitFraction * len;
     out.point = FromBt(cb.m_hitPointWorld);
     out.normal = FromBt(cb.m_hitNormalWorld).normalized();
-    out.triangleIndex = -1;
     return true;
 }
 
@@ -1146,90 +1138,66 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     m.RebuildObject(*o);
 }
 
+namespace {
+RaycastHit MakeHit(const H& h, const shapes::CastHit& c, int triangle) {
+    RaycastHit r;
+    r.collider = Ref<Collider>(std::static_pointer_cast<Collider>(h.weak.lock()));
+    r.point = c.point;
+    r.normal = c.normal;
+    r.distance = c.t;
+    r.triangleIndex = triangle;
+    return r;
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::Closest(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R,
+                                 std::uint32_t mask, QueryTriggers t, RaycastHit* hit) {
+    if (!Prepare(what, origin, dir, maxDist, R)) return false;
+    RefreshFresh();
+    H* best = nullptr;
+    shapes::CastHit bc;
+    int btri = -1;
+    Traverse(origin, dir, maxDist, R, [&](H& h, float maxT) {
+        if (!Accepts(h, mask, t)) return maxT;
+        shapes::CastHit c;
+        int tri = -1;
+        if (CastHandle(h, origin, dir, maxT, R, c, tri) && c.t <= maxT) {
+            best = &h;
+            bc = c;
+            btri = tri;
+            return c.t;
+        }
+        return maxT;
+    });
+    if (!best) return false;
+    if (hit) *hit = MakeHit(*best, bc, btri);
+    return true;
+}
+
+void PhysicsWorld::Impl::All(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R, std::uint32_t mask,
+                             QueryTriggers t, std::vector<RaycastHit>& out) {
+    if (!Prepare(what, origin, dir, maxDist, R)) return;
+    RefreshFresh();
+    Traverse(origin, dir, maxDist, R, [&](H& h, float maxT) {
+        if (!Accepts(h, mask, t)) return maxT;
+        shapes::CastHit c;
+        int tri = -1;
+        if (CastHandle(h, origin, dir, maxT, R, c, tri)) out.push_back(MakeHit(h, c, tri));
+        return maxT;
+    });
+}
+
 bool PhysicsWorld::Raycast(const RayQuery& q, RaycastHit* hit) {
-    Impl& m = *impl_;
-    Vec3 d = q.direction;
-    float maxDist = q.maxDistance;
-    if (!Prepare("Raycast", q.origin, d, maxDist, 0)) return false;
-    m.RefreshFresh();
-    H* best = nullptr;
-    RaycastHit bh;
-    m.Traverse(q.origin, d, maxDist, 0, [&](H& h, float maxT) {
-        if (!m.Accepts(h, q.layerMask, q.triggers)) return maxT;
-        RaycastHit r;
-        if (m.CastHandle(h, q.origin, d, maxT, 0, r) && r.distance <= maxT) {
-            best = &h;
-            bh = r;
-            return r.distance;
-        }
-        return maxT;
-    });
-    if (!best) return false;
-    if (hit) {
-        *hit = bh;
-        hit->collider = Ref<Collider>(std::static_pointer_cast<Collider>(best->weak.lock()));
-    }
-    return true;
+    return impl_->Closest("Raycast", q.origin, q.direction, q.maxDistance, 0, q.layerMask, q.triggers, hit);
 }
-
 void PhysicsWorld::RaycastAll(const RayQuery& q, std::vector<RaycastHit>& out) {
-    Impl& m = *impl_;
-    Vec3 d = q.direction;
-    float maxDist = q.maxDistance;
-    if (!Prepare("RaycastAll", q.origin, d, maxDist, 0)) return;
-    m.RefreshFresh();
-    m.Traverse(q.origin, d, maxDist, 0, [&](H& h, float maxT) {
-        if (!m.Accepts(h, q.layerMask, q.triggers)) return maxT;
-        RaycastHit r;
-        if (m.CastHandle(h, q.origin, d, maxT, 0, r)) {
-            r.collider = Ref<Collider>(std::static_pointer_cast<Collider>(h.weak.lock()));
-            out.push_back(std::move(r));
-        }
-        return maxT;
-    });
+    impl_->All("RaycastAll", q.origin, q.direction, q.maxDistance, 0, q.layerMask, q.triggers, out);
 }
-
 bool PhysicsWorld::SphereCast(const SphereQuery& q, RaycastHit* hit) {
-    Impl& m = *impl_;
-    Vec3 d = q.direction;
-    float maxDist = q.maxDistance;
-    if (!Prepare("SphereCast", q.origin, d, maxDist, q.radius)) return false;
-    m.RefreshFresh();
-    H* best = nullptr;
-    RaycastHit bh;
-    m.Traverse(q.origin, d, maxDist, q.radius, [&](H& h, float maxT) {
-        if (!m.Accepts(h, q.layerMask, q.triggers)) return maxT;
-        RaycastHit r;
-        if (m.CastHandle(h, q.origin, d, maxT, q.radius, r) && r.distance <= maxT) {
-            best = &h;
-            bh = r;
-            return r.distance;
-        }
-        return maxT;
-    });
-    if (!best) return false;
-    if (hit) {
-        *hit = bh;
-        hit->collider = Ref<Collider>(std::static_pointer_cast<Collider>(best->weak.lock()));
-    }
-    return true;
+    return impl_->Closest("SphereCast", q.origin, q.direction, q.maxDistance, q.radius, q.layerMask, q.triggers, hit);
 }
-
 void PhysicsWorld::SphereCastAll(const SphereQuery& q, std::vector<RaycastHit>& out) {
-    Impl& m = *impl_;
-    Vec3 d = q.direction;
-    float maxDist = q.maxDistance;
-    if (!Prepare("SphereCastAll", q.origin, d, maxDist, q.radius)) return;
-    m.RefreshFresh();
-    m.Traverse(q.origin, d, maxDist, q.radius, [&](H& h, float maxT) {
-        if (!m.Accepts(h, q.layerMask, q.triggers)) return maxT;
-        RaycastHit r;
-        if (m.CastHandle(h, q.origin, d, maxT, q.radius, r)) {
-            r.collider = Ref<Collider>(std::static_pointer_cast<Collider>(h.weak.lock()));
-            out.push_back(std::move(r));
-        }
-        return maxT;
-    });
+    impl_->All("SphereCastAll", q.origin, q.direction, q.maxDistance, q.radius, q.layerMask, q.triggers, out);
 }
 
 void PhysicsWorld::OverlapSphere(Vec3 p, float r, std::uint32_t mask, QueryTriggers t, std::vector<Ref<Collider>>* out,

@@ -187,6 +187,14 @@ bool Cast(const WorldShape& s, Vec3 o, Vec3 d, float maxT, float R, CastHit& hit
         }
         case ColliderShape::Capsule: {
             float r = s.radius + R;
+            {
+                // Cheap reject against the capsule's bounding sphere before the exact test.
+                Vec3 oc = o - (s.a + s.b) * 0.5f;
+                float br = r + (s.b - s.a).magnitude() * 0.5f;
+                float proj = Vec3::Dot(oc, d);
+                float oc2 = oc.sqrMagnitude();
+                if (oc2 > br * br && (proj > 0 || oc2 - proj * proj > br * br)) return false;
+            }
             if ((o - ClosestOnSegment(o, s.a, s.b)).sqrMagnitude() < r * r) return false;
             float t = RayCapsule(o, d, s.a, s.b, r);
             if (t < 0 || t > maxT) return false;
