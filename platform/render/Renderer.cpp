@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "Camera.h"
-#include "RenderSetup.h"
 
 namespace render {
 
@@ -36,14 +35,6 @@ Renderer* Renderer::Of(const engine::Engine& e) {
 void NullRenderer::EndFrame() {
     lastCameraCount_ = static_cast<int>(Camera::allCameras().size());
     ++framesDrawn_;
-}
-
-void RegisterRenderComponents() { engine::RegisterComponents<Camera>(); }
-
-NullRenderer& InstallNullRenderer(engine::Engine& e) {
-    RegisterRenderComponents();
-    if (auto* r = e.GetModule<NullRenderer>()) return *r;
-    return e.AddModule<NullRenderer>(e);
 }
 
 }  // namespace render

@@ -3,11 +3,6 @@
 #include "Canvas.h"
 #include "UIGroup.h"
 #include "UIRect.h"
-#include "Image.h"
-#include "Modal.h"
-#include "Text.h"
-#include "UIAnimator.h"
-#include "UiSetup.h"
 #include "platform/engine/Log.h"
 
 namespace ui {
@@ -87,16 +82,6 @@ void UIInput::AfterPhysics() {
         // A control's handler failing must not take the frame down with it.
         engine::LogError(std::string("UI input: ") + e.what());
     }
-}
-
-void RegisterUiComponents() {
-    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator>();
-}
-
-UIInput& InstallUi(engine::Engine& e) {
-    RegisterUiComponents();
-    if (auto* m = e.GetModule<UIInput>()) return *m;
-    return e.AddModule<UIInput>(e);
 }
 
 }  // namespace ui

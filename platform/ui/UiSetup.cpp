@@ -1,0 +1,26 @@
+#include "UiSetup.h"
+
+#include "Button.h"
+#include "Canvas.h"
+#include "Image.h"
+#include "Modal.h"
+#include "Slider.h"
+#include "Text.h"
+#include "UIAnimator.h"
+#include "UIGroup.h"
+#include "UIInput.h"
+#include "UIRect.h"
+
+namespace ui {
+
+void RegisterUiComponents() {
+    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator>();
+}
+
+UIInput& InstallUi(engine::Engine& e) {
+    RegisterUiComponents();
+    if (auto* m = e.GetModule<UIInput>()) return *m;
+    return e.AddModule<UIInput>(e);
+}
+
+}  // namespace ui
