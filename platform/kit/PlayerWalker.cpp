@@ -19,17 +19,22 @@ constexpr float kSkin = 0.04f;  // gap kept to walls and ground
 float PlayerWalker::capsuleHeight() const { return capsule ? capsule->height : standHeight; }
 float PlayerWalker::capsuleRadius() const { return capsule ? capsule->radius : 0.4f; }
 
+namespace {
+// The capsule's centre above the object's origin (upright player, unscaled).
+float CentreOffset(const engine::CapsuleCollider* c) { return c ? c->center.y : 0.0f; }
+}  // namespace
+
 void PlayerWalker::Start() {
     if (!capsule) capsule = GetComponent<engine::CapsuleCollider>();
     ApplyStance();
-    fallStartY_ = transform().position().y;
+    fallStartY_ = transform().position().y + CentreOffset(capsule.get());
 }
 
 bool PlayerWalker::HeadRoom(float height) const {
     float current = capsuleHeight();
     if (height <= current) return true;
     // From the current top, is there room for the extra height?
-    Vec3 top = transform().position() + Vec3::up() * (current * 0.5f - 0.05f);
+    Vec3 top = transform().position() + Vec3::up() * (CentreOffset(capsule.get()) + current * 0.5f - 0.05f);
     auto hit = CastShot(top, Vec3::up(), height - current + 0.05f, gameObject(), nullptr,
                         static_cast<std::uint32_t>(groundMask));
     return !hit;
@@ -67,7 +72,7 @@ void PlayerWalker::Prone(bool value) {
 void PlayerWalker::Teleport(Vec3 position) {
     transform().SetPosition(position);
     velocity = {};
-    fallStartY_ = position.y;
+    fallStartY_ = position.y + CentreOffset(capsule.get());
     fallingDistance = 0;
     teleportTime = time().time();
 }
@@ -119,7 +124,8 @@ void PlayerWalker::Step(float dt, float moveX, float moveY, bool sprint, bool ju
 
     float half = capsuleHeight() * 0.5f;
     float radius = capsuleRadius();
-    Vec3 pos = t.position();
+    float offset = CentreOffset(capsule.get());
+    Vec3 pos = t.position() + Vec3::up() * offset;  // the capsule's centre
     auto mask = static_cast<std::uint32_t>(groundMask);
 
     // Walls: stop short of the first thing in the way.
@@ -153,7 +159,7 @@ void PlayerWalker::Step(float dt, float moveX, float moveY, bool sprint, bool ju
     }
     if (grounded && wasGrounded_) fallingDistance = 0;
     wasGrounded_ = grounded;
-    t.SetPosition(pos);
+    t.SetPosition(pos - Vec3::up() * offset);
 
     moving = grounded && Vec3{velocity.x, 0, velocity.z}.magnitude() > 0.1f;
 
