@@ -18,7 +18,6 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       baseOffset(o.baseOffset),
       updatePosition(o.updatePosition),
       updateRotation(o.updateRotation),
-      autoBraking(o.autoBraking),
       isStopped(o.isStopped),
       state_(std::make_unique<State>()) {}
 NavMeshAgent::~NavMeshAgent() {
@@ -134,7 +133,6 @@ void NavMeshAgent::Describe(engine::Describer<NavMeshAgent>& d) {
     d.field("baseOffset", &NavMeshAgent::baseOffset);
     d.field("updatePosition", &NavMeshAgent::updatePosition);
     d.field("updateRotation", &NavMeshAgent::updateRotation);
-    d.field("autoBraking", &NavMeshAgent::autoBraking);
     d.field("isStopped", &NavMeshAgent::isStopped);
     d.op("ResetPath", &NavMeshAgent::ResetPath);
 }

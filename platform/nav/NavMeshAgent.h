@@ -1,7 +1,7 @@
 #pragma once
 // Drives its object over the navigation mesh towards a destination: follows the mesh path's corners
 // at up to `speed`, changing velocity by at most `acceleration` per second, turning at
-// `angularSpeed`, and keeping apart from other agents by their radii. Moving the object by code
+// `angularSpeed`, slowing down over the last two radii before the destination, and keeping apart from other agents by their radii. Moving the object by code
 // (or Warp) moves the agent there. The agent is on the mesh when its position lies within reach of
 // a mesh polygon; an agent off the mesh neither plans nor moves.
 #include "platform/engine/Engine.h"
@@ -26,7 +26,6 @@ public:
     float baseOffset = 0.0f;      // the object's pivot sits this far above the mesh
     bool updatePosition = true;   // write the position to the transform
     bool updateRotation = true;   // face the direction of travel
-    bool autoBraking = true;      // slow down before the destination
     // Stopped: the agent keeps its path but brakes to a halt and does not move along it.
     bool isStopped = false;
 

@@ -301,7 +301,8 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
         ++r.tiles;
     }
     m.query.reset(dtAllocNavMeshQuery());
-    m.query->init(m.mesh.get(), 8192);
+    // Search nodes: enough for a path over every polygon (the node pool indexes in 16 bits).
+    m.query->init(m.mesh.get(), std::clamp(polys * 2, 8192, 65535));
     m.polygons = polys;
     m.halfExtents[0] = m.halfExtents[2] = std::max(2.0f, s.agentRadius * 4);
     m.halfExtents[1] = std::max(2.0f, s.agentHeight * 2);
