@@ -184,5 +184,15 @@ TEST_F(MissionScene, PhotoTriggerTogglesTheCameraView) {
     EXPECT_FALSE(lm().cameraStatus);
 }
 
+TEST_F(MissionScene, QuestZeroPhotographOfTheCourierAheadCounts) {
+    Load(0);
+    Run(12.5f);
+    StartPlay();
+    // The courier stands straight ahead of the start; the photo trigger on the way ignores rays.
+    lm().CameraSnapShot();
+    EXPECT_EQ(lm().Amount.values(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(e->prefs.GetInt("TotalScores"), 100);
+}
+
 }  // namespace
 }  // namespace missiontest
