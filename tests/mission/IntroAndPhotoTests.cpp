@@ -194,5 +194,19 @@ TEST_F(MissionScene, QuestZeroPhotographOfTheCourierAheadCounts) {
     EXPECT_EQ(e->prefs.GetInt("TotalScores"), 100);
 }
 
+TEST_F(MissionScene, WalkingIntoThePhotoTriggerSwitchesToTheCameraView) {
+    Load(0);
+    Run(12.5f);
+    StartPlay();
+    auto in = Find("Player")->GetComponent<kit::PlayerInput>();
+    for (int i = 0; i < 240 && !lm().cameraStatus; ++i) {
+        in->SetScriptedMove(0, 1);
+        Frames(1);
+    }
+    EXPECT_TRUE(lm().cameraStatus);
+    EXPECT_TRUE(Active("HUDCanvas/SnapButton"));
+    EXPECT_FALSE(Active("HUDCanvas/HudPanel"));
+}
+
 }  // namespace
 }  // namespace missiontest
