@@ -312,7 +312,10 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
     r.ok = polys > 0;
     r.polygons = polys;
     r.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (!r.ok) r.error = "no walkable surface";
+    if (!r.ok) {
+        r.error = "no walkable surface";
+        engine::LogWarning("Navigation: the geometry marked for navigation has no walkable surface");
+    }
     return r;
 }
 
@@ -390,12 +393,18 @@ void NavWorld::Impl::ResetCrowd(int capacity) {
     crowd->setObstacleAvoidanceParams(0, &p);
 }
 
+namespace {
+// A setting that is not a finite number (set by code) is taken as `fallback`, so a bad value
+// cannot turn the agent's position into NaN.
+float Sane(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+}  // namespace
+
 dtCrowdAgentParams NavWorld::Impl::ParamsOf(const NavMeshAgent& a) const {
     dtCrowdAgentParams p{};
-    p.radius = std::clamp(a.radius, 0.05f, 2.0f);
-    p.height = std::max(a.height, 0.1f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
+    p.radius = Sane(a.radius, 0.05f, 2.0f, 0.5f);
+    p.height = Sane(a.height, 0.1f, 100.0f, 2.0f);
+    p.maxAcceleration = Sane(a.acceleration, 0.0f, 1000.0f, 0.0f);
+    p.maxSpeed = a.isStopped ? 0.0f : Sane(a.speed, 0.0f, 1000.0f, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;

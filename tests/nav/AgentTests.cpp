@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "NavTestScene.h"
 
 using namespace engine;
@@ -122,6 +124,27 @@ TEST_F(NavFixture, CodeMovesTheAgent) {
     EXPECT_NEAR(a.transform().position().x, -8, 0.05f);
     EXPECT_FALSE(a.Warp({90, 0, 90}));
     EXPECT_FALSE(a.isOnNavMesh());
+}
+
+TEST_F(NavFixture, NonFiniteSettingsLeaveThePositionFinite) {
+    withWall = false;
+    LoadYard();
+    nav::NavMeshAgent& a = AddAgent("A", {0, 0, 0});
+    Frames(1);
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    a.speed = std::numeric_limits<float>::quiet_NaN();
+    a.radius = std::numeric_limits<float>::infinity();
+    Frames(30);
+    Vec3 p = a.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    {
+        LogCapture log;
+        EXPECT_FALSE(a.SetDestination({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
+        EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "the point is not a finite vector"));
+    }
+    a.speed = 4;
+    for (int i = 0; i < 300 && a.hasPath(); ++i) Frames(1);
+    EXPECT_NEAR(a.transform().position().x, 5, 0.3f);
 }
 
 TEST_F(NavFixture, AgentsKeepApart) {
