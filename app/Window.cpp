@@ -67,6 +67,9 @@ Window::~Window() {
 }
 
 bool Window::Open(const char* title, int width, int height) {
+    // Touches arrive as touches; the UI layer must not see each tap a second time as a mouse click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         engine::LogWarning(std::string("Cannot start the window system: ") + SDL_GetError());
         return false;
