@@ -15,8 +15,8 @@ void CameraSnap::TakeSnap() {
     if (!cam) throw engine::ScriptError("no main camera to take the photograph with");
     engine::RaycastHit hit;
     const engine::Transform& t = cam->transform();
-    if (engine::Physics::Raycast(t.position(), t.forward(), hit, kRange, engine::kDefaultRaycastLayers) && hit.collider &&
-        hit.collider->gameObject().CompareTag("Flesh")) {
+    if (engine::Physics::Raycast(t.position(), t.forward(), hit, kRange, engine::kDefaultRaycastLayers) &&
+        hit.collider && hit.collider->gameObject().CompareTag("Flesh")) {
         engine::GameObject& root = hit.collider->gameObject().transform().root().gameObject();
         LevelManager::levelManager->targetKilled(root.name);
     }

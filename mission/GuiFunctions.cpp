@@ -114,8 +114,10 @@ void GuiFunctions::zoom() { RaiseRequest(*fpsPlayer, Request::zoom); }
 
 void GuiFunctions::OnSuccess() {
     const int level = prefs().GetInt("Level");
-    if (level == 2 || level == 8) ObjectOf(rateUsPopUp).SetActive(true);
-    else ObjectOf(successPopUp).SetActive(true);
+    if (level == 2 || level == 8)
+        ObjectOf(rateUsPopUp).SetActive(true);
+    else
+        ObjectOf(successPopUp).SetActive(true);
     RaiseRequest(*fpsPlayer, Request::stopped);
 }
 

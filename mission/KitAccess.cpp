@@ -10,11 +10,21 @@ void RaiseRequest(engine::GameObject& player, Request r) {
     auto in = player.GetComponent<kit::PlayerInput>();
     if (!in) throw engine::ScriptError("'" + player.Path() + "' has no PlayerInput");
     switch (r) {
-        case Request::paused: in->paused = true; break;
-        case Request::ChangeSettings: in->ChangeSettings = true; break;
-        case Request::infoPause: in->infoPause = true; break;
-        case Request::stopped: in->stopped = true; break;
-        case Request::zoom: in->zoom = true; break;
+        case Request::paused:
+            in->paused = true;
+            break;
+        case Request::ChangeSettings:
+            in->ChangeSettings = true;
+            break;
+        case Request::infoPause:
+            in->infoPause = true;
+            break;
+        case Request::stopped:
+            in->stopped = true;
+            break;
+        case Request::zoom:
+            in->zoom = true;
+            break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "mission/LevelManager.h"
 
 #include "mission/AdCalls.h"
-#include "mission/CameraSnap.h"
 #include "mission/CLProgress.h"
+#include "mission/CameraSnap.h"
 #include "mission/GuiFunctions.h"
 #include "mission/LevelMission.h"
 #include "mission/SoundAndSensitivityManager.h"
@@ -63,8 +63,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::initialSettings() {
-    for (ImageRef* p : {&pausePopUp, &successPopUp, &failPopUp, &InfoPopUp})
-        ObjectOf(*p).SetActive(false);
+    for (ImageRef* p : {&pausePopUp, &successPopUp, &failPopUp, &InfoPopUp}) ObjectOf(*p).SetActive(false);
     questInfoPanel->SetActive(false);
     for (ImageRef* p : {&rateUsPopUp, &failWithSkipPopUp, &SettingsPopUp}) ObjectOf(*p).SetActive(false);
     buttonSound = Companion<SoundContainer>(*this).buttonSound;
@@ -151,8 +150,10 @@ void LevelManager::setLevelProperties(int id) {
     } else {
         LogError("LevelManager: no enemy zone for quest " + std::to_string(id));
     }
-    if (id != 0) showLevelInfo(Companion<LevelMission>(*this).quest);
-    else StartRoutine(waitForCutScene(12), "waitForCutScene");
+    if (id != 0)
+        showLevelInfo(Companion<LevelMission>(*this).quest);
+    else
+        StartRoutine(waitForCutScene(12), "waitForCutScene");
 }
 
 void LevelManager::activatingEnemies(int quest) { At(zoneEnemies, quest)->SetActive(true); }
@@ -406,8 +407,10 @@ void LevelManager::playButtonSound() { PlayOnce(gameObject(), buttonSound); }
 
 void LevelManager::BackBtn() {
     playButtonSound();
-    if (time().timeScale() != 0) hideGUI();
-    else showGUI();
+    if (time().timeScale() != 0)
+        hideGUI();
+    else
+        showGUI();
     RaiseRequest(*fpsPlayer, Request::paused);
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "mission/CameraSettings.h"
-#include "mission/MissionTypes.h"
 #include "mission/KitAccess.h"
+#include "mission/MissionTypes.h"
 #include "mission/MissionUi.h"
 #include "platform/engine/Engine.h"
 

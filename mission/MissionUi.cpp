@@ -59,8 +59,10 @@ void PlayOnce(engine::GameObject& o, const ClipRef& clip) {
 void ApplySoundSetting(engine::GameObject& o) {
     auto& source = Need<audio::AudioSource>(o, "audio source");
     const int sound = engine::Component::prefs().GetInt("Sound");
-    if (sound == 1) source.enabled = true;
-    else if (sound == 0) source.enabled = false;
+    if (sound == 1)
+        source.enabled = true;
+    else if (sound == 0)
+        source.enabled = false;
 }
 
 void SendAnalyticsEvent(const std::string& name) { services::Analytics::Event(name); }

@@ -1,7 +1,6 @@
 // The mission's banner and interstitial requests reach the ad layer's single instance when there
 // is one, in the order the screens make them, and cost nothing when there is none.
 #include "MissionScene.h"
-
 #include "mission/AdCalls.h"
 
 namespace missiontest {

@@ -1,6 +1,5 @@
 // The quest-0 intro, the photo objective and the level triggers.
 #include "MissionScene.h"
-
 #include "mission/CameraSnap.h"
 #include "mission/TrapToAttack.h"
 #include "mission/snapshotColider.h"
@@ -22,8 +21,9 @@ bool ZoneShown(MissionScene& s, GameObject* controls, const std::string& name) {
 TEST_F(MissionScene, QuestZeroIntroLastsTwelveSeconds) {
     Load(0);
     Frames(1);
-    const char* hidden[] = {"HUDCanvas/HudPanel/Minimap", "HUDCanvas/HudPanel/PauseButton", "HUDCanvas/HudPanel/HealthBar",
-                            "HUDCanvas/HudPanel/TimePanel", "HUDCanvas/HudPanel/SettingsButton/Gear0"};
+    const char* hidden[] = {"HUDCanvas/HudPanel/Minimap", "HUDCanvas/HudPanel/PauseButton",
+                            "HUDCanvas/HudPanel/HealthBar", "HUDCanvas/HudPanel/TimePanel",
+                            "HUDCanvas/HudPanel/SettingsButton/Gear0"};
     Run(11.8f);
     EXPECT_TRUE(Active("Intro/CutsceneCamera"));
     EXPECT_TRUE(Active("HUDCanvas/HudPanel/CutSceneText"));
@@ -114,7 +114,8 @@ TEST_F(Photo, ReachAndTagDecideWhatCounts) {
         const char* tag;
         bool counts;
     };
-    for (Case c : {Case{100, "Flesh", true}, Case{499, "Flesh", true}, Case{600, "Flesh", false}, Case{100, "Untagged", false}}) {
+    for (Case c : {Case{100, "Flesh", true}, Case{499, "Flesh", true}, Case{600, "Flesh", false},
+                   Case{100, "Untagged", false}}) {
         boss->transform().GetChild(0).gameObject().tag = c.tag;
         Place(c.distance);
         Run(1.1f);

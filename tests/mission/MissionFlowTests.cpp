@@ -1,6 +1,5 @@
 // The mission controller on the real "MainScene": start, reports, outcome, timer, leaving.
 #include "MissionScene.h"
-
 #include "platform/kit/WeaponInventory.h"
 #include "platform/ui/Text.h"
 
@@ -68,7 +67,8 @@ TEST_P(Completion, CompletesOnceAndPaysAfterFiveSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Completion,
-                         ::testing::Values(std::vector<std::string>{"A", "B", "A"}, std::vector<std::string>{"B", "A", "A"},
+                         ::testing::Values(std::vector<std::string>{"A", "B", "A"},
+                                           std::vector<std::string>{"B", "A", "A"},
                                            std::vector<std::string>{"A", "A", "B"}));
 
 struct RestrictionCase {
@@ -92,16 +92,16 @@ TEST_P(Restriction, StrayReportsFailRestrictedQuests) {
     EXPECT_EQ(Active("PopupCanvas/FailPopUp"), c.missionFailedLines > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Restriction,
-    ::testing::Values(
-        // single objective, as written: a stray name fails, so does a report past the amount
-        RestrictionCase{{{"a", "A", 1}}, true, {"B"}, 1}, RestrictionCase{{{"a", "A", 1}}, true, {"A", "A"}, 1},
-        // several objectives: a report matching one open objective is no stray report
-        RestrictionCase{{{"a", "A", 1}, {"b", "B", 1}}, true, {"A"}, 0},
-        RestrictionCase{{{"a", "A", 1}, {"b", "B", 2}}, true, {"B", "C"}, 1},
-        // unrestricted: a stray report only scores
-        RestrictionCase{{{"a", "A", 1}}, false, {"C", "A", "A"}, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, Restriction,
+                         ::testing::Values(
+                             // single objective, as written: a stray name fails, so does a report past the amount
+                             RestrictionCase{{{"a", "A", 1}}, true, {"B"}, 1},
+                             RestrictionCase{{{"a", "A", 1}}, true, {"A", "A"}, 1},
+                             // several objectives: a report matching one open objective is no stray report
+                             RestrictionCase{{{"a", "A", 1}, {"b", "B", 1}}, true, {"A"}, 0},
+                             RestrictionCase{{{"a", "A", 1}, {"b", "B", 2}}, true, {"B", "C"}, 1},
+                             // unrestricted: a stray report only scores
+                             RestrictionCase{{{"a", "A", 1}}, false, {"C", "A", "A"}, 0}));
 
 TEST_F(MissionScene, KillReportsLoseWhitespaceEscapeReportsDoNot) {
     Load(1);
@@ -221,9 +221,9 @@ TEST_P(PresetCounter, PresetCounterWinsAtOrAboveTheObjectiveCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PresetCounter,
-                         ::testing::Values(PresetCase{{1, 1, 4}, 3, true},   // destruction score, nothing done
-                                           PresetCase{{0, 1, 4}, 3, true},   // one objective already complete
-                                           PresetCase{{1, 1, 4}, 2, false},  // short of the count
+                         ::testing::Values(PresetCase{{1, 1, 4}, 3, true},    // destruction score, nothing done
+                                           PresetCase{{0, 1, 4}, 3, true},    // one objective already complete
+                                           PresetCase{{1, 1, 4}, 2, false},   // short of the count
                                            PresetCase{{0, 0, 0}, 0, true}));  // every objective complete
 
 TEST_F(MissionScene, TheLKeyCompletesTheMission) {

@@ -14,7 +14,7 @@ namespace {
 struct ProgressCase {
     int savedQuestBefore;
     int currentLevel;
-    int questAfter;       // -1: "Quest" stays missing
+    int questAfter;  // -1: "Quest" stays missing
     int savedQuestAfter;
     bool logs;
 };
@@ -29,17 +29,19 @@ TEST_P(ProgressRule, WritesNextQuestAndNeverLowersProgress) {
     auto p = e.CreateObject("GameManager").AddComponent<CLProgress>();
     LogCapture log;
     p->updateLevel("Quest", c.currentLevel);
-    if (c.questAfter < 0) EXPECT_FALSE(e.prefs.HasKey("Quest"));
-    else EXPECT_EQ(e.prefs.GetInt("Quest"), c.questAfter);
+    if (c.questAfter < 0)
+        EXPECT_FALSE(e.prefs.HasKey("Quest"));
+    else
+        EXPECT_EQ(e.prefs.GetInt("Quest"), c.questAfter);
     EXPECT_EQ(e.prefs.GetInt("SavedQuest"), c.savedQuestAfter);
     EXPECT_EQ(log.Has(LogLevel::Info, "Proceed to level : " + std::to_string(c.currentLevel + 1)), c.logs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgressRule,
-                         ::testing::Values(ProgressCase{0, 8, 9, 9, true},    // last step
-                                           ProgressCase{4, 9, -1, 4, false},  // quest 9 has no successor
-                                           ProgressCase{5, 2, 3, 5, false},   // replaying an earlier quest
-                                           ProgressCase{3, 3, 4, 4, true},    // the usual win
+                         ::testing::Values(ProgressCase{0, 8, 9, 9, true},     // last step
+                                           ProgressCase{4, 9, -1, 4, false},   // quest 9 has no successor
+                                           ProgressCase{5, 2, 3, 5, false},    // replaying an earlier quest
+                                           ProgressCase{3, 3, 4, 4, true},     // the usual win
                                            ProgressCase{9, 8, 9, 9, false}));  // already unlocked
 
 TEST(ProgressRule, ResetDataClearsProgressOnly) {

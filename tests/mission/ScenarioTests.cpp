@@ -1,6 +1,5 @@
 // The runner plays quest 3 of the real "MainScene" from a script, as a player's session would.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,6 +1,5 @@
 // The in-mission popups and their pause handling through the player input's request flags.
 #include "MissionScene.h"
-
 #include "mission/SoundAndSensitivityManager.h"
 #include "platform/kit/LookController.h"
 #include "platform/ui/Slider.h"
