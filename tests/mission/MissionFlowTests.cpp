@@ -32,7 +32,7 @@ TEST_F(MissionScene, FreshSaveRunsTheTutorialBeforeTheQuest) {
     EXPECT_EQ(lm().levelID, 0);
     EXPECT_EQ(lm().target.values(), (std::vector<std::string>{"Informant", "Courier"}));
     EXPECT_TRUE(Active("Intro/CutsceneCamera"));
-    EXPECT_TRUE(Active("Zones/Zone0") || Active("Informant"));
+    EXPECT_TRUE(Active("Informant"));  // the quest's enemies left their zone
 }
 
 // Objectives (A, 2) and (B, 1) complete once, whatever the order of the reports, and pay 500 coins

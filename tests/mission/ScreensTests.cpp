@@ -106,6 +106,7 @@ TEST_F(Screens, SettingsSavesTheSliderValuesAndResumes) {
     Find("PopupCanvas/SettingsPopUp/Sensitivity")->GetComponent<ui::Slider>()->SetValue(2.0f);
     Find("PopupCanvas/SettingsPopUp/Volume")->GetComponent<ui::Slider>()->SetValue(0.5f);
     EXPECT_FLOAT_EQ(Find("Player/CameraRig")->GetComponent<kit::LookController>()->sensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(Find("GameManager")->GetComponent<audio::AudioSource>()->volume, 0.5f);
     ASSERT_TRUE(Click("PopupCanvas/SettingsPopUp/Ok"));
     Frames(1);
     EXPECT_FLOAT_EQ(e->prefs.GetFloat("MouseSensitivity"), 2.0f);
