@@ -116,7 +116,8 @@ void BuildWorkloadScene(Engine& e, const Layout& l) {
         for (std::size_t i = 0; i < l.obstacles.size(); ++i) {
             const Obstacle& o = l.obstacles[i];
             GameObject& b = en.CreateObject("Obstacle" + std::to_string(i));
-            b.transform().localPosition = {static_cast<float>(o.cx), static_cast<float>(o.h / 2), static_cast<float>(o.cz)};
+            b.transform().localPosition = {static_cast<float>(o.cx), static_cast<float>(o.h / 2),
+                                           static_cast<float>(o.cz)};
             auto c = b.AddComponent<BoxCollider>();
             c->size = {static_cast<float>(o.sx), static_cast<float>(o.h), static_cast<float>(o.sz)};
             c->navigationStatic = true;
@@ -149,8 +150,11 @@ AgentRun RunAgents(Engine& e, const Layout& l, int n) {
     for (int i = 0; i < n; ++i) {
         GameObject& o = e.CreateObject("Agent" + std::to_string(i));
         objects.push_back(&o);
-        Agent a{&o.transform(), Lcg(static_cast<std::uint32_t>(12345u + 7919u * static_cast<std::uint32_t>(i + 1))),
-                l.free[static_cast<std::size_t>(i)], {}, 1};
+        Agent a{&o.transform(),
+                Lcg(static_cast<std::uint32_t>(12345u + 7919u * static_cast<std::uint32_t>(i + 1))),
+                l.free[static_cast<std::size_t>(i)],
+                {},
+                1};
         o.transform().localPosition = a.pos;
         agents.push_back(std::move(a));
     }
@@ -309,8 +313,8 @@ RayScene BuildRayScene(Engine& e) {
         double phi = 2 * 3.14159265358979323846 * r.u();
         double s = std::sqrt(1 - dz * dz);
         rs.origins.push_back(o);
-        rs.dirs.push_back({static_cast<float>(s * std::cos(phi)), static_cast<float>(s * std::sin(phi)),
-                           static_cast<float>(dz)});
+        rs.dirs.push_back(
+            {static_cast<float>(s * std::cos(phi)), static_cast<float>(s * std::sin(phi)), static_cast<float>(dz)});
     }
     return rs;
 }
@@ -328,9 +332,12 @@ int main(int argc, char** argv) {
             }
             v = std::atoi(argv[++i]);
         };
-        if (a == "--runs") next(runs);
-        else if (a == "--tile") next(gTile);
-        else if (a == "--threads") next(gThreads);
+        if (a == "--runs")
+            next(runs);
+        else if (a == "--tile")
+            next(gTile);
+        else if (a == "--threads")
+            next(gThreads);
         else {
             std::fprintf(stderr, "usage: %s [--runs N] [--tile CELLS] [--threads N]\n", argv[0]);
             return 2;
@@ -407,7 +414,8 @@ int main(int argc, char** argv) {
             }
             auto t2 = Clock::now();
             for (std::size_t i = 0; i < n; ++i)
-                if (Physics::SphereCast(rs.origins[i], 0.5f, rs.dirs[i], hit, 100.0f, kDefaultRaycastLayers)) ++hitsSphere;
+                if (Physics::SphereCast(rs.origins[i], 0.5f, rs.dirs[i], hit, 100.0f, kDefaultRaycastLayers))
+                    ++hitsSphere;
             auto t3 = Clock::now();
             closest.push_back(n / Seconds(t0, t1));
             all.push_back(n / Seconds(t1, t2));
@@ -416,9 +424,10 @@ int main(int argc, char** argv) {
         std::printf("rays closest n=%zu rays_per_sec=%.0f\n", n, Median(closest));
         std::printf("rays allhits n=%zu rays_per_sec=%.0f avg_hits_per_ray=%.4f\n", n, Median(all),
                     static_cast<double>(hitsAll) / static_cast<double>(n));
-        std::printf("spherecast closest n=%zu radius=0.5 casts_per_sec=%.0f hit_fraction=%.4f closest_hit_fraction=%.4f\n",
-                    n, Median(sphere), static_cast<double>(hitsSphere) / static_cast<double>(n),
-                    static_cast<double>(hitsClosest) / static_cast<double>(n));
+        std::printf(
+            "spherecast closest n=%zu radius=0.5 casts_per_sec=%.0f hit_fraction=%.4f closest_hit_fraction=%.4f\n", n,
+            Median(sphere), static_cast<double>(hitsSphere) / static_cast<double>(n),
+            static_cast<double>(hitsClosest) / static_cast<double>(n));
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The Recast pipeline: rasterise the geometry per tile, filter what an agent cannot stand on, build
 // regions (watershed), contours, polygons and the detail mesh, and pack a Detour tile.
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <atomic>
@@ -179,8 +179,9 @@ bool BuildTiles(const NavBuildSettings& s, const NavGeometry& g, const float* bm
     std::vector<unsigned char> areas(static_cast<std::size_t>(g.triangleCount()), 0);
     {
         rcContext ctx(false);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), static_cast<int>(g.vertices.size() / 3),
-                                g.triangles.data(), g.triangleCount(), areas.data());
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(),
+                                static_cast<int>(g.vertices.size() / 3), g.triangles.data(), g.triangleCount(),
+                                areas.data());
     }
 
     Job job{&s, &g, &areas, cfg, bmin, bmax, 0, tileCells <= 0};

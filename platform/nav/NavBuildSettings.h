@@ -20,7 +20,7 @@ struct NavBuildSettings {
     float edgeMaxLen = 12.0f;     // metres
     float edgeMaxError = 1.3f;    // cells
     int vertsPerPoly = 6;
-    float detailSampleDist = 6.0f;   // cells
+    float detailSampleDist = 6.0f;      // cells
     float detailSampleMaxError = 1.0f;  // cells
     // Side of a tile in cells; tiles are built in parallel. 0 builds one tile (areas wider than
     // 2000 cells are tiled anyway).

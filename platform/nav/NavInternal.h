@@ -36,13 +36,13 @@ bool BuildTiles(const NavBuildSettings& s, const NavGeometry& g, const float* bm
                 std::vector<TileData>& tiles, std::string& error);
 
 struct NavMeshAgent::State {
-    int crowdIndex = -1;        // in the crowd; -1 when not (off the mesh, disabled)
+    int crowdIndex = -1;  // in the crowd; -1 when not (off the mesh, disabled)
     bool registered = false;
-    engine::Vec3 written;       // position written to the transform last frame
+    engine::Vec3 written;  // position written to the transform last frame
     bool hasWritten = false;
     dtCrowdAgentParams applied{};
     bool appliedStopped = false;
-    bool wantsTarget = false;   // a destination to keep heading for (re-requested after re-adds)
+    bool wantsTarget = false;  // a destination to keep heading for (re-requested after re-adds)
 };
 
 struct NavWorld::Impl {

@@ -1,9 +1,9 @@
 #pragma once
 // Drives its object over the navigation mesh towards a destination: follows the mesh path's corners
 // at up to `speed`, changing velocity by at most `acceleration` per second, turning at
-// `angularSpeed`, slowing down over the last two radii before the destination, and keeping apart from other agents by their radii. Moving the object by code
-// (or Warp) moves the agent there. The agent is on the mesh when its position lies within reach of
-// a mesh polygon; an agent off the mesh neither plans nor moves.
+// `angularSpeed`, slowing down over the last two radii before the destination, and keeping apart from other agents by
+// their radii. Moving the object by code (or Warp) moves the agent there. The agent is on the mesh when its position
+// lies within reach of a mesh polygon; an agent off the mesh neither plans nor moves.
 #include "platform/engine/Engine.h"
 
 namespace nav {
@@ -23,9 +23,9 @@ public:
     float stoppingDistance = 0.0f;
     float radius = 0.5f;
     float height = 2.0f;
-    float baseOffset = 0.0f;      // the object's pivot sits this far above the mesh
-    bool updatePosition = true;   // write the position to the transform
-    bool updateRotation = true;   // face the direction of travel
+    float baseOffset = 0.0f;     // the object's pivot sits this far above the mesh
+    bool updatePosition = true;  // write the position to the transform
+    bool updateRotation = true;  // face the direction of travel
     // Stopped: the agent keeps its path but brakes to a halt and does not move along it.
     bool isStopped = false;
 

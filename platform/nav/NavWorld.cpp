@@ -3,11 +3,10 @@
 #include <DetourCommon.h>
 #include <Recast.h>
 
-#include <cstring>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "NavInternal.h"
 #include "platform/physics/BoxCollider.h"
@@ -92,10 +91,10 @@ NavBuildSettings NavBuildSettings::FromJson(const engine::json& j, std::string& 
     integer("tileSize", s.tileSize, 0, 4096);
     integer("threads", s.threads, 0, 16);
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"agentRadius",   "agentHeight",      "agentMaxClimb",   "agentMaxSlope",
-                                      "cellSize",      "cellHeight",       "regionMinSize",   "regionMergeSize",
-                                      "edgeMaxLen",    "edgeMaxError",     "vertsPerPoly",    "detailSampleDist",
-                                      "detailSampleMaxError", "tileSize", "threads"};
+        static const char* known[] = {
+            "agentRadius",  "agentHeight",      "agentMaxClimb",        "agentMaxSlope", "cellSize",
+            "cellHeight",   "regionMinSize",    "regionMergeSize",      "edgeMaxLen",    "edgeMaxError",
+            "vertsPerPoly", "detailSampleDist", "detailSampleMaxError", "tileSize",      "threads"};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
             errors += "unknown navigation setting \"" + it.key() + "\"\n";
     }
