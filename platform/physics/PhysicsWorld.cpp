@@ -645,6 +645,10 @@ void PhysicsWorld::Impl::AttachObject(GameObject& o) {
     if (st.simulated) {
         st.body->setLinearVelocity(ToBt(st.velocity));
         st.body->setAngularVelocity(ToBt(st.angular));
+    } else {
+        // A kinematic body starts from rest when it simulates again.
+        st.velocity = {};
+        st.angular = {};
     }
     st.appliedMass = rb->mass;
     st.appliedKinematic = rb->isKinematic;

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+namespace {
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// The simulated Bullet body, or nullptr while there is none (outside the world, kinematic, or a
+// change such as turning kinematic off that the next step applies).
+btRigidBody* Live(Rigidbody::State& st) { return st.body && st.added && st.simulated ? st.body.get() : nullptr; }
+}  // namespace
+
 Rigidbody::Rigidbody() : state_(std::make_unique<State>()) {}
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -21,8 +28,9 @@ Rigidbody::~Rigidbody() {
 }
 
 Vec3 Rigidbody::velocity() const {
-    if (state_->body && state_->added) return FromBt(state_->body->getLinearVelocity());
-    return state_->velocity;
+    if (btRigidBody* b = Live(*state_)) return FromBt(b->getLinearVelocity());
+    if (!isKinematic || !state_->body) return state_->velocity;  // waiting for the next step's body
+    return FromBt(state_->body->getLinearVelocity());              // kinematic: from its motion
 }
 void Rigidbody::SetVelocity(Vec3 v) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
@@ -30,9 +38,9 @@ void Rigidbody::SetVelocity(Vec3 v) {
         return;
     }
     state_->velocity = v;
-    if (state_->body && state_->added && !isKinematic) {
-        state_->body->setLinearVelocity(ToBt(v));
-        state_->body->activate(true);
+    if (btRigidBody* b = Live(*state_)) {
+        b->setLinearVelocity(ToBt(v));
+        b->activate(true);
     }
 }
 Vec3 Rigidbody::angularVelocity() const {
@@ -45,9 +53,9 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
         return;
     }
     state_->angular = w;
-    if (state_->body && state_->added && !isKinematic) {
-        state_->body->setAngularVelocity(ToBt(w));
-        state_->body->activate(true);
+    if (btRigidBody* b = Live(*state_)) {
+        b->setAngularVelocity(ToBt(w));
+        b->activate(true);
     }
 }
 Vec3 Rigidbody::worldCenterOfMass() const {
@@ -55,19 +63,27 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return transform().position();
 }
 
-namespace {
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
+
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!Finite(f)) {
         LogError("Rigidbody.AddForce on '" + ObjectPath() + "': force is not a finite vector");
         return;
     }
-    btRigidBody* b = state_->body.get();
-    // Kinematic bodies and bodies outside the world take no forces.
-    if (!b || !state_->added || isKinematic) return;
+    // Kinematic bodies take no forces.
+    if (isKinematic) return;
     float m = mass > 0 ? mass : 0.0001f;
+    btRigidBody* b = Live(*state_);
+    if (!b) {
+        // Kept for the body the next step builds (a ragdoll part turned dynamic this frame).
+        switch (mode) {
+            case ForceMode::Force: state_->force += f; break;
+            case ForceMode::Acceleration: state_->force += f * m; break;
+            case ForceMode::Impulse: state_->velocity += f / m; break;
+            case ForceMode::VelocityChange: state_->velocity += f; break;
+        }
+        return;
+    }
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
         case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * m)); break;
@@ -82,8 +98,8 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
         LogError("Rigidbody.AddTorque on '" + ObjectPath() + "': torque is not a finite vector");
         return;
     }
-    btRigidBody* b = state_->body.get();
-    if (!b || !state_->added || isKinematic) return;
+    btRigidBody* b = Live(*state_);
+    if (!b || isKinematic) return;
     switch (mode) {
         case ForceMode::Force: b->applyTorque(ToBt(t)); break;
         case ForceMode::Acceleration: {
@@ -104,8 +120,12 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
         LogError("Rigidbody.AddForceAtPosition on '" + ObjectPath() + "': not a finite vector");
         return;
     }
-    btRigidBody* b = state_->body.get();
-    if (!b || !state_->added || isKinematic) return;
+    if (isKinematic) return;
+    btRigidBody* b = Live(*state_);
+    if (!b) {
+        AddForce(f, mode);  // no body yet to turn: the push acts on the centre
+        return;
+    }
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     float m = mass > 0 ? mass : 0.0001f;
     switch (mode) {
@@ -122,7 +142,7 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
         LogError("Rigidbody.AddExplosionForce on '" + ObjectPath() + "': an argument is not a finite number");
         return;
     }
-    if (!state_->body || !state_->added || isKinematic) return;
+    if (isKinematic) return;
     // Distance to the body's surface nearest the blast (its centre when it has no shape).
     Vec3 com = worldCenterOfMass();
     Vec3 nearest = com;

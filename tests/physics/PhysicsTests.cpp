@@ -418,4 +418,20 @@ TEST_F(PhysicsFixture, BodiesFollowDeactivationInstantiationAndDestroysFromCallb
     EXPECT_EQ(hit_.gameObject(), &crate);
 }
 
+TEST_F(PhysicsFixture, AKinematicPartTurnedDynamicTakesAnImpulseGivenTheSameFrame) {
+    GameObject& arm = Box("Arm", {0, 5, 0}, {0.2f, 0.6f, 0.2f});
+    auto rb = arm.AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->AddForce({100, 0, 0}, ForceMode::Impulse);  // ignored while kinematic
+    Frames(10);
+    EXPECT_NEAR(arm.transform().position().y, 5, 1e-5);
+    EXPECT_NEAR(arm.transform().position().x, 0, 1e-5);
+    rb->isKinematic = false;
+    rb->useGravity = false;
+    rb->AddForce({10, 0, 0}, ForceMode::Impulse);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().x, 10, 1e-3);
+    EXPECT_GT(arm.transform().position().x, 0.1f);
+}
+
 }  // namespace
