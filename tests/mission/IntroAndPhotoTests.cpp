@@ -12,8 +12,7 @@
 namespace missiontest {
 namespace {
 
-bool ZoneShown(MissionScene& s, GameObject* controls, const std::string& name) {
-    (void)s;
+bool ZoneShown(GameObject* controls, const std::string& name) {
     auto z = controls->GetComponent<touch::TouchControls>()->Zone(name);
     return z && z->zoneEnabled && z->visible;
 }
@@ -42,10 +41,10 @@ TEST_F(MissionScene, QuestZeroIntroLastsTwelveSeconds) {
     EXPECT_EQ(inv->currentWeapon, 15);
     StartPlay();
     GameObject* controls = Find("TouchControls");
-    EXPECT_TRUE(ZoneShown(*this, controls, "Use"));
-    EXPECT_TRUE(ZoneShown(*this, controls, "RUN"));
-    EXPECT_FALSE(ZoneShown(*this, controls, "Left"));
-    EXPECT_FALSE(ZoneShown(*this, controls, "Right"));
+    EXPECT_TRUE(ZoneShown(controls, "Use"));
+    EXPECT_TRUE(ZoneShown(controls, "RUN"));
+    EXPECT_FALSE(ZoneShown(controls, "Left"));
+    EXPECT_FALSE(ZoneShown(controls, "Right"));
 }
 
 TEST_F(MissionScene, OtherQuestsHaveNoIntroAndNoPhotoTrigger) {

@@ -3,9 +3,7 @@
 // drives it at a fixed frame time.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -70,8 +68,6 @@ protected:
         if (!expectErrors) {
             EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
         }
-        if (getenv("MISSION_SHOW_WARNINGS"))
-            for (auto& w : log->Texts(LogLevel::Warning)) std::cerr << w << "\n";
         e.reset();
         analytics.reset();
         log.reset();
