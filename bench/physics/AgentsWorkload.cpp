@@ -368,6 +368,22 @@ int main(int argc, char** argv) {
             polys = r.polygons;
         }
         std::printf("navmesh_build cell=0.2 build_ms=%.1f polys=%d\n", Median(ms), polys);
+        {
+            // For comparison: the whole area as one tile on the calling thread.
+            json tiled = e.sceneSettings;
+            e.sceneSettings["navigation"]["tileSize"] = 0;
+            e.sceneSettings["navigation"]["threads"] = 1;
+            std::vector<double> one;
+            int onePolys = 0;
+            for (int k = 0; k < runs; ++k) {
+                nav::NavBuildResult r = nw.BuildFromScene();
+                one.push_back(r.buildMs);
+                onePolys = r.polygons;
+            }
+            std::printf("navmesh_build_one_tile_one_thread cell=0.2 build_ms=%.1f polys=%d\n", Median(one), onePolys);
+            e.sceneSettings = tiled;
+            nw.BuildFromScene();
+        }
         std::fflush(stdout);
 
         for (int n : {0, 50, 200, 500}) {
