@@ -434,4 +434,34 @@ TEST_F(PhysicsFixture, AKinematicPartTurnedDynamicTakesAnImpulseGivenTheSameFram
     EXPECT_GT(arm.transform().position().x, 0.1f);
 }
 
+TEST_F(PhysicsFixture, CollidersMovedByCodeAndKinematicBodiesPushDynamicOnes) {
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    ball.AddComponent<Rigidbody>();
+    auto log = ball.AddComponent<Recorder>();
+    // A plain collider walked into the ball by code (a player capsule without a body).
+    GameObject& pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+    Frames(10);
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().localPosition.x += 0.05f;
+        Frames(1);
+    }
+    EXPECT_GT(ball.transform().position().x, 0.2f);
+    EXPECT_EQ(std::count(log->others.begin(), log->others.end(), "Pusher"), 1);
+
+    // A kinematic body moved with MovePosition.
+    GameObject& lift = Box("Lift", {10, -2, 0}, {2, 0.5f, 2});
+    auto rb = lift.AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    GameObject& crate = Box("Crate", {10, 1, 0}, {0.5f, 0.5f, 0.5f});
+    crate.AddComponent<Rigidbody>();
+    Frames(5);
+    for (int i = 0; i < 90; ++i) {
+        rb->MovePosition({10, -2 + i * 0.05f, 0});
+        Frames(1);
+    }
+    EXPECT_NEAR(lift.transform().position().y, -2 + 89 * 0.05f, 1e-4);
+    EXPECT_GT(crate.transform().position().y, lift.transform().position().y);
+}
+
 }  // namespace
