@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Bot.h"
 #include "GameSetup.h"
 #include "Window.h"
 #include "platform/engine/Engine.h"
@@ -200,6 +201,11 @@ int Runner::Run() {
         return 2;
     }
     e.scenes.LoadNow(opt_.scene);
+    if (opt_.bot) {
+        GameObject& bot = e.CreateObject("DemoBot");
+        bot.AddComponent<DemoBot>();
+        e.DontDestroyOnLoad(bot);
+    }
 
     // Headless runs stop after the asked time, or after a minute when nothing was asked.
     long long maxFrames = -1;
