@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Set up, then build and run every test twice: with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and as a Release smoke run. Warnings are errors in both.
+# Set up, then build and run every test with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# finish with a Release smoke run of the game itself. Warnings are errors in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS="$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-for preset in ci-asan ci-release; do
-  echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$JOBS"
-  ctest --preset "$preset" -j "$JOBS"
-done
+
+echo "== every test, with sanitizers =="
+cmake --preset ci-asan >/dev/null
+cmake --build --preset ci-asan -j "$JOBS"
+ctest --preset ci-asan -j "$JOBS"
+
+echo "== Release smoke run =="
+cmake --preset ci-release >/dev/null
+cmake --build --preset ci-release -j "$JOBS"
+tools/smoke.sh build/ci-release/app/longshot

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Release smoke run: the real game, headless, through its runner. Usage: tools/smoke.sh <longshot binary>
+set -euo pipefail
+BIN="$1"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+# A won quest pays 500 coins and going on writes the next quest and opens level selection.
+cat > "$WORK/q3.txt" <<'SCRIPT'
+set Tutorial int 1
+set Quest int 3
+at 0.5 click PopupCanvas/InfoPopUp/Ok
+at 1 invoke GameManager LevelManager targetKilled Leader
+at 1 invoke GameManager LevelManager targetKilled Bodyguard
+at 1.5 invoke GameManager LevelManager targetKilled Bodyguard
+at 9 click PopupCanvas/SuccessPopUp/Next
+SCRIPT
+out="$("$BIN" --headless --scene MainScene --data-dir "$WORK/d1" --script "$WORK/q3.txt" --seconds 10 --dump-state)"
+grep -qx '\[analytics\] Level Play3' <<<"$out" || fail "no Level Play3"
+grep -qx '\[analytics\] Level Success3' <<<"$out" || fail "no Level Success3"
+grep -qx '\[scene\] CrazyLevelScene' <<<"$out" || fail "did not go on to level selection"
+last="$(tail -n 1 <<<"$out")"
+grep -q '"Quest":4' <<<"$last" && grep -q '"TotalScore":500' <<<"$last" || fail "unexpected state: $last"
+
+# The demo bot plays from the first scene and wins the first two quests.
+out="$("$BIN" --headless --bot --data-dir "$WORK/d2" --seconds 45)"
+grep -qx '\[analytics\] Level Success0' <<<"$out" || fail "bot did not win quest 0"
+grep -qx '\[analytics\] Level Success1' <<<"$out" || fail "bot did not win quest 1"
+grep -q '^\[error\]' <<<"$out" && fail "errors during the bot run: $(grep '^\[error\]' <<<"$out" | head -3)"
+
+# A malformed script stops the run with its line number.
+printf 'at 0 state\nat zero quit\n' > "$WORK/bad.txt"
+set +e
+out="$("$BIN" --headless --data-dir "$WORK/d3" --script "$WORK/bad.txt" --seconds 1 2>/dev/null)"
+code=$?
+set -e
+[ "$code" -ne 0 ] || fail "malformed script exited 0"
+grep -q 'bad.txt:2:' <<<"$out" || fail "malformed script error lacks its line number"
+echo "smoke: ok"
