@@ -306,21 +306,24 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
         parallel[k] = std::fabs(dk) <= 1e-12f;
         inv[k] = parallel[k] ? 0.0f : 1.0f / dk;
     }
-    auto slab = [&](const float* mn, const float* mx, float limit, float& enter) {
+    const bool anyParallel = parallel[0] || parallel[1] || parallel[2];
+    // Entry distance into a box grown by R, within [0, limit]. Branch-free over the axes; a ray in
+    // an axis plane (rare) is inside that slab for its whole length, or never.
+    auto slab = [&](const float* mn, const float* mx, float limit, float& enter) __attribute__((always_inline)) {
         float t0 = 0, t1 = limit;
         for (int k = 0; k < 3; ++k) {
-            if (parallel[k]) {  // a ray in the slab's plane is inside it for its whole length, or never
-                if (org[k] < mn[k] - R || org[k] > mx[k] + R) return false;
-                continue;
-            }
             float a = (mn[k] - R - org[k]) * inv[k], b = (mx[k] + R - org[k]) * inv[k];
-            if (a > b) std::swap(a, b);
-            t0 = a > t0 ? a : t0;
-            t1 = b < t1 ? b : t1;
-            if (t0 > t1) return false;
+            float lo = std::min(a, b), hi = std::max(a, b);
+            if (anyParallel && parallel[k]) {
+                bool inside = org[k] >= mn[k] - R && org[k] <= mx[k] + R;
+                lo = inside ? -Mathf::Infinity : Mathf::Infinity;
+                hi = -lo;
+            }
+            t0 = std::max(t0, lo);
+            t1 = std::min(t1, hi);
         }
         enter = t0;
-        return true;
+        return t0 <= t1;
     };
     if (!tree.nodes.empty()) {
         struct Entry {

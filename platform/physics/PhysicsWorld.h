@@ -36,7 +36,7 @@ public:
     void Remove(Rigidbody& rb);
     void ColliderDestroyed(Collider& c);
 
-    // Queries (see Physics.h for the rules).
+    // Queries (see Physics.h for the rules). The all-hits forms append to `out` (they do not clear it).
     bool Raycast(const RayQuery& q, RaycastHit* hit);
     void RaycastAll(const RayQuery& q, std::vector<RaycastHit>& out);
     bool SphereCast(const SphereQuery& q, RaycastHit* hit);
