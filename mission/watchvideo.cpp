@@ -5,15 +5,15 @@
 namespace mission {
 
 namespace {
-LevelManager& Controller(const engine::Component& self) {
+LevelManager& MissionControllerOf(const engine::Component& self) {
     auto c = self.GetComponent<LevelManager>();
     if (!c) throw engine::ScriptError("no LevelManager on " + self.ObjectPath());
     return *c;
 }
 }  // namespace
 
-void watchvideo::ifVideoWatched() { Controller(*this).skipLevel(); }
-void watchvideo::ifVideoNotWatched() { Controller(*this).Restart(); }
+void watchvideo::ifVideoWatched() { MissionControllerOf(*this).skipLevel(); }
+void watchvideo::ifVideoNotWatched() { MissionControllerOf(*this).Restart(); }
 void watchvideo::watchVideo() { engine::Log("watchvideo: the video is asked for by the skip offer's own control"); }
 
 }  // namespace mission
