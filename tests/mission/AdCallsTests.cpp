@@ -12,15 +12,16 @@ class MediationManager : public Component {
 public:
     std::vector<std::string> calls;
     bool failTopBanner = false;
+    void Record(std::string_view name) { calls.emplace_back(name); }
     void ShowTopBanner() {
         if (failTopBanner) throw ScriptError("no banner loaded");
-        calls.push_back("ShowTopBanner");
+        Record("ShowTopBanner");
     }
-    void HideTopBanner() { calls.push_back("HideTopBanner"); }
-    void ShowNativeBanner() { calls.push_back("ShowNativeBanner"); }
-    void HideNativeBanner() { calls.push_back("HideNativeBanner"); }
-    void ShowAdmobInterstial() { calls.push_back("ShowAdmobInterstial"); }
-    void ShowAdmobRewardedVideo() { calls.push_back("ShowAdmobRewardedVideo"); }
+    void HideTopBanner() { Record("HideTopBanner"); }
+    void ShowNativeBanner() { Record("ShowNativeBanner"); }
+    void HideNativeBanner() { Record("HideNativeBanner"); }
+    void ShowAdmobInterstial() { Record("ShowAdmobInterstial"); }
+    void ShowAdmobRewardedVideo() { Record("ShowAdmobRewardedVideo"); }
     static void Describe(Describer<MediationManager>& d) {
         d.op("ShowTopBanner", &MediationManager::ShowTopBanner);
         d.op("HideTopBanner", &MediationManager::HideTopBanner);
