@@ -86,7 +86,10 @@ struct Rigidbody::State {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btEmptyShape> empty;
-    Collider::Handle* shapeOf = nullptr;
+    Collider::Handle* shapeOf = nullptr;          // the first of `parts`
+    std::vector<Collider::Handle*> parts;         // the colliders making up the body's shape
+    std::unique_ptr<btCompoundShape> compound;    // when they are several, or on children
+    Vec3 comLocal;                                // compound: its origin from the object, object axes
     bool added = false;
     bool inWorld = false;  // registered with the world (enabled on an active object)
     float appliedMass = -1;
@@ -169,9 +172,11 @@ struct PhysicsWorld::Impl {
     bool Ignored(std::uint32_t a, std::uint32_t b) const { return !ignored.empty() && ignored.count(Key(a, b)); }
 
     // Membership and building.
+    // Rebuilds the Bullet side of an object's colliders, or of the whole body they belong to.
     void RebuildObject(GameObject& o);
-    void DetachObject(GameObject& o);
-    void AttachObject(GameObject& o);
+    void DetachHandles(const std::vector<Collider::Handle*>& hs);
+    void DetachBody(Rigidbody& rb);
+    void AttachOwn(Collider::Handle& h, Rigidbody* attached);
     void BuildShape(Collider::Handle& h);
     void RemoveHandle(Collider::Handle& h, bool colliderAlive);
     Pose ReadPose(const GameObject& o) const;
@@ -182,6 +187,7 @@ struct PhysicsWorld::Impl {
     void SyncAll(float dt, bool stepping);
     void PrepareBody(Rigidbody& rb, float dt);
     void WriteBack(Rigidbody& rb);
+    void UpdateParts(Rigidbody::State& st);
     void CollectContacts();
     void DropPairsOf(std::uint32_t id);
     // A body freed without OnDisable: forget it without touching its object.

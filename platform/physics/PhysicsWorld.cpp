@@ -540,79 +540,146 @@ Rigidbody* AttachedInWorld(const GameObject& o) {
         if (auto* rb = BodyInWorld(*g)) return rb;
     return nullptr;
 }
+// The collider handles of `o` and, for a body, of the descendants it carries (down to bodies of their own).
+void GroupHandles(const GameObject& o, bool withChildren, std::vector<H*>& out, bool top = true) {
+    if (!top && BodyInWorld(o)) return;
+    for (auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->handle()) out.push_back(c->handle());
+    if (withChildren)
+        for (GameObject* child : o.transform().children()) GroupHandles(*child, true, out, false);
+}
 }  // namespace
 
-void PhysicsWorld::Impl::DetachObject(GameObject& o) {
-    for (auto& comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->handle()) continue;
-        H& h = *c->handle();
-        if (h.added && h.own) world->removeCollisionObject(h.own.get());
-        h.added = false;
-        h.own.reset();
-        h.object3d = nullptr;
-        h.body = nullptr;
-    }
-    if (Rigidbody* rb = BodyInWorld(o)) {
-        auto& st = *rb->state();
-        if (st.body) {
-            if (st.simulated) {
-                st.velocity = FromBt(st.body->getLinearVelocity());
-                st.angular = FromBt(st.body->getAngularVelocity());
-            }
-            if (st.added) world->removeRigidBody(st.body.get());
-        }
-        st.added = false;
-        st.body.reset();
-        st.motion.reset();
-        st.shapeOf = nullptr;
+void PhysicsWorld::Impl::DetachHandles(const std::vector<H*>& hs) {
+    for (H* h : hs) {
+        if (h->added && h->own) world->removeCollisionObject(h->own.get());
+        h->added = false;
+        h->own.reset();
+        h->object3d = nullptr;
+        h->body = nullptr;
     }
 }
 
-void PhysicsWorld::Impl::AttachObject(GameObject& o) {
-    Rigidbody* rb = BodyInWorld(o);
-    Rigidbody* attached = AttachedInWorld(o);
-    for (auto& comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->handle()) continue;
-        H& h = *c->handle();
-        BuildShape(h);
-        h.attached = attached;
-        if (!h.shape) continue;
-        if (rb && !rb->state()->shapeOf && !c->isTrigger) {
-            rb->state()->shapeOf = &h;
-            h.body = rb;
-            continue;
+void PhysicsWorld::Impl::DetachBody(Rigidbody& rb) {
+    auto& st = *rb.state();
+    if (st.body) {
+        if (st.simulated) {
+            st.velocity = FromBt(st.body->getLinearVelocity());
+            st.angular = FromBt(st.body->getAngularVelocity());
         }
-        h.own = std::make_unique<btCollisionObject>();
-        h.own->setCollisionShape(h.shape.get());
-        h.own->setUserPointer(&h);
-        h.object3d = h.own.get();
-        int flags = 0;
-        if (c->isTrigger) {
-            h.group = kGroupTrigger;
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        } else {
-            h.group = (attached || h.moved) ? kGroupKinematic : kGroupStatic;
-        }
-        bool follows = attached || h.moved;
-        flags |= follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-        h.own->setCollisionFlags(flags);
-        h.own->setActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        PlaceOwn(h);
-        world->addCollisionObject(h.own.get(), h.group, MaskOf(h.group));
-        h.added = true;
+        if (st.added) world->removeRigidBody(st.body.get());
     }
-    if (!rb) return;
+    st.added = false;
+    st.body.reset();
+    st.motion.reset();
+    st.compound.reset();
+    st.parts.clear();
+    st.shapeOf = nullptr;
+}
+
+void PhysicsWorld::Impl::AttachOwn(H& h, Rigidbody* attached) {
+    h.own = std::make_unique<btCollisionObject>();
+    h.own->setCollisionShape(h.shape.get());
+    h.own->setUserPointer(&h);
+    h.object3d = h.own.get();
+    int flags = 0;
+    if (h.builtTrigger) {
+        h.group = kGroupTrigger;
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else {
+        h.group = (attached || h.moved) ? kGroupKinematic : kGroupStatic;
+    }
+    bool follows = attached || h.moved;
+    flags |= follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    h.own->setCollisionFlags(flags);
+    h.own->setActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    PlaceOwn(h);
+    world->addCollisionObject(h.own.get(), h.group, MaskOf(h.group));
+    h.added = true;
+}
+
+void PhysicsWorld::Impl::RebuildObject(GameObject& o) {
+    treeDirty = true;
+    Rigidbody* rb = AttachedInWorld(o);
+    std::vector<H*> hs;
+    if (!rb) {
+        GroupHandles(o, false, hs);
+        DetachHandles(hs);
+        for (H* h : hs) {
+            BuildShape(*h);
+            h->attached = nullptr;
+            if (h->shape) AttachOwn(*h, nullptr);
+        }
+        return;
+    }
     auto& st = *rb->state();
-    H* sh = st.shapeOf;
-    btCollisionShape* shape = sh ? sh->shape.get() : nullptr;
-    if (!shape) {
+    GameObject& bo = *st.object;
+    GroupHandles(bo, true, hs);
+    DetachHandles(hs);
+    DetachBody(*rb);
+    for (H* h : hs) {
+        BuildShape(*h);
+        h->attached = rb;
+    }
+    // A simulated body takes every solid collider it carries (a compound when there are several or
+    // they sit on children); a kinematic one takes the first on its own object, and the rest follow
+    // their own transforms (animated hit boxes). Meshes do not simulate.
+    std::vector<H*> parts;
+    bool dynamic = !rb->isKinematic;
+    if (dynamic)
+        for (H* h : hs)
+            if (h->shape && !h->builtTrigger) {
+                parts.push_back(h);
+                if (h->world.kind == ColliderShape::Mesh) dynamic = false;
+            }
+    if (!dynamic) {
+        parts.clear();
+        for (H* h : hs)
+            if (h->shape && !h->builtTrigger && h->object == &bo) {
+                parts.push_back(h);
+                break;
+            }
+    }
+    for (H* h : hs)
+        if (h->shape && std::find(parts.begin(), parts.end(), h) == parts.end()) AttachOwn(*h, rb);
+    st.simulated = dynamic;
+    st.parts = parts;
+
+    Pose p = ReadPose(bo);
+    H* sh = parts.empty() ? nullptr : parts.front();
+    st.shapeOf = sh;
+    btCollisionShape* shape = nullptr;
+    Vec3 offset{};
+    if (parts.empty()) {
         if (!st.empty) st.empty = std::make_unique<btEmptyShape>();
         shape = st.empty.get();
+    } else if (parts.size() == 1 && sh->object == &bo) {
+        shape = sh->shape.get();
+        offset = sh->offset;
+    } else {
+        // The body's origin sits at the parts' centre of mass (by bounding volume), so it balances
+        // on them; the object is that far from it.
+        st.compound = std::make_unique<btCompoundShape>();
+        Quat inv = p.rotation.inverse();
+        std::vector<Vec3> local;
+        Vec3 com{};
+        float total = 0;
+        for (H* h : parts) {
+            Vec3 c = h->world.kind == ColliderShape::Mesh ? h->pose.position : h->world.center;
+            local.push_back(inv * (c - p.position));
+            Vec3 e = h->world.aabbMax - h->world.aabbMin;
+            float v = std::max(e.x * e.y * e.z, 1e-6f);
+            com += local.back() * v;
+            total += v;
+        }
+        com = com / total;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            st.compound->addChildShape(MakeBt(local[i] - com, (inv * parts[i]->pose.rotation).normalized()),
+                                       parts[i]->shape.get());
+        st.comLocal = com;
+        offset = p.rotation * com;
+        shape = st.compound.get();
     }
-    bool mesh = sh && sh->world.kind == ColliderShape::Mesh;
-    st.simulated = !rb->isKinematic && !mesh;
     float mass = std::max(rb->mass, 0.0001f);
     btVector3 inertia(0, 0, 0);
     if (st.simulated) {
@@ -621,26 +688,25 @@ void PhysicsWorld::Impl::AttachObject(GameObject& o) {
         else
             inertia = btVector3(mass, mass, mass) * 0.4f;
     }
-    Pose p = ReadPose(o);
-    Vec3 offset = sh ? sh->offset : Vec3{};
     st.motion = std::make_unique<btDefaultMotionState>(MakeBt(p.position + offset, p.rotation));
     btRigidBody::btRigidBodyConstructionInfo info(st.simulated ? mass : 0, st.motion.get(), shape, inertia);
     info.m_friction = 0.6f;
     info.m_restitution = 0.0f;
     st.body = std::make_unique<btRigidBody>(info);
     st.body->setUserPointer(sh);
-    if (sh) sh->object3d = st.body.get();
     int group = st.simulated ? kGroupDynamic : kGroupKinematic;
+    for (H* h : parts) {
+        h->body = rb;
+        h->object3d = st.body.get();
+        h->group = group;
+        h->added = true;
+    }
     if (!st.simulated) {
         st.body->setCollisionFlags(st.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         st.body->setActivationState(DISABLE_DEACTIVATION);
     }
     if (!rb->useGravity) st.body->setFlags(st.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world->addRigidBody(st.body.get(), group, MaskOf(group));
-    if (sh) {
-        sh->group = group;
-        sh->added = true;
-    }
     st.added = true;
     if (!rb->useGravity) st.body->setGravity(btVector3(0, 0, 0));
     if (rb->freezeRotation) st.body->setAngularFactor(0);
@@ -658,12 +724,6 @@ void PhysicsWorld::Impl::AttachObject(GameObject& o) {
     st.appliedFreeze = rb->freezeRotation;
     st.written = p;
     st.hasWritten = true;
-}
-
-void PhysicsWorld::Impl::RebuildObject(GameObject& o) {
-    DetachObject(o);
-    AttachObject(o);
-    treeDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveHandle(H& h, bool colliderAlive) {
@@ -705,6 +765,10 @@ void PhysicsWorld::Impl::RemoveHandle(H& h, bool colliderAlive) {
             if (!st.empty) st.empty = std::make_unique<btEmptyShape>();
             st.body->setCollisionShape(st.empty.get());
         }
+        st.compound.reset();
+        std::erase(st.parts, &h);
+        for (H* other : st.parts) other->body = nullptr;
+        st.parts.clear();
         st.shapeOf = nullptr;
     }
 }
@@ -803,13 +867,17 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody& rb) {
     Quat rot = FromBt(t.getRotation()).normalized();
     Vec3 origin = FromBt(t.getOrigin());
     H* sh = st.shapeOf;
-    Vec3 local = sh ? Vec3::Scale(sh->collider->center, sh->pose.scale) : Vec3{};
+    Vec3 local = st.compound ? st.comLocal : (sh ? Vec3::Scale(sh->collider->center, sh->pose.scale) : Vec3{});
     Transform& tr = st.object->transform();
     tr.SetPosition(origin - rot * local);
     if (!rb.freezeRotation) tr.SetRotation(rot);
     st.written = ReadPose(*st.object);
     st.hasWritten = true;
-    if (sh) UpdateWorldShape(*sh, st.written);
+    UpdateParts(st);
+}
+
+void PhysicsWorld::Impl::UpdateParts(Rigidbody::State& st) {
+    for (H* h : st.parts) UpdateWorldShape(*h, h->object == st.object ? st.written : ReadPose(*h->object));
 }
 
 void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
@@ -831,12 +899,13 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
         if (!st.body) continue;
         Pose p = ReadPose(*st.object);
         if (st.hasWritten && p == st.written) continue;
-        H* sh = st.shapeOf;
+        H* sh = st.compound ? nullptr : st.shapeOf;
         if (sh && !(p.scale == sh->pose.scale)) {
             rebuild.push_back(st.object);
             continue;
         }
-        Vec3 offset = sh ? p.rotation * Vec3::Scale(sh->collider->center, p.scale) : Vec3{};
+        Vec3 offset = sh ? p.rotation * Vec3::Scale(sh->collider->center, p.scale)
+                         : (st.compound ? p.rotation * st.comLocal : Vec3{});
         btTransform t = MakeBt(p.position + offset, p.rotation);
         if (st.simulated) {
             st.body->setWorldTransform(t);
@@ -852,7 +921,7 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
         }
         st.written = p;
         st.hasWritten = true;
-        if (sh) UpdateWorldShape(*sh, p);
+        UpdateParts(st);
     }
     for (H* h : handles) {
         if (ShapeChanged(*h)) {
@@ -899,9 +968,20 @@ void PhysicsWorld::Impl::CollectContacts() {
         H* h0 = HandleOf(m->getBody0());
         H* h1 = HandleOf(m->getBody1());
         if (!h0 || !h1 || !h0->collider || !h1->collider) continue;
-        bool touch = false;
-        for (int j = 0; j < count && !touch; ++j) touch = m->getContactPoint(j).getDistance() <= 0.01f;
-        if (!touch) continue;
+        int touchAt = -1;
+        for (int j = 0; j < count && touchAt < 0; ++j)
+            if (m->getContactPoint(j).getDistance() <= 0.01f) touchAt = j;
+        if (touchAt < 0) continue;
+        // On a compound body the contact names the part.
+        auto part = [](H* h, int index) {
+            if (!h->body) return h;
+            auto& st = *h->body->state();
+            if (!st.compound || index < 0 || index >= static_cast<int>(st.parts.size())) return h;
+            return st.parts[static_cast<std::size_t>(index)];
+        };
+        h0 = part(h0, m->getContactPoint(touchAt).m_index0);
+        h1 = part(h1, m->getContactPoint(touchAt).m_index1);
+        if (!h0->collider || !h1->collider) continue;
         std::uint64_t key = Key(h0->id, h1->id);
         if (now.count(key)) continue;
         bool swap = h0->id > h1->id;
@@ -1125,7 +1205,9 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     st.inWorld = true;
     st.hasWritten = false;
     m.bodies.push_back(&rb);
-    m.DetachObject(*st.object);
+    // A body above gives up the colliders this one now carries.
+    if (Transform* parent = st.object->transform().parent())
+        if (Rigidbody* up = AttachedInWorld(parent->gameObject())) m.RebuildObject(*up->state()->object);
     m.RebuildObject(*st.object);
 }
 
@@ -1134,15 +1216,24 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     auto& st = *rb.state();
     if (!st.inWorld) return;
     GameObject* o = st.object;
-    m.DetachObject(*o);
+    std::vector<H*> hs;
+    GroupHandles(*o, true, hs);
+    m.DetachHandles(hs);
+    m.DetachBody(rb);
     st.inWorld = false;
     std::erase(m.bodies, &rb);
-    if (st.body && st.added) m.world->removeRigidBody(st.body.get());
-    st.body.reset();
-    st.motion.reset();
-    st.added = false;
     st.world = nullptr;
-    m.RebuildObject(*o);
+    // Its colliders go to a body above, or stand on their own.
+    if (Rigidbody* up = AttachedInWorld(*o)) {
+        m.RebuildObject(*up->state()->object);
+    } else {
+        std::vector<GameObject*> objects;
+        for (H* h : hs) objects.push_back(h->object);
+        std::sort(objects.begin(), objects.end());
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        for (GameObject* g : objects) m.RebuildObject(*g);
+    }
+    m.treeDirty = true;
 }
 
 namespace {

@@ -464,4 +464,47 @@ TEST_F(PhysicsFixture, CollidersMovedByCodeAndKinematicBodiesPushDynamicOnes) {
     EXPECT_GT(crate.transform().position().y, lift.transform().position().y);
 }
 
+TEST_F(PhysicsFixture, ABodyCarriesTheCollidersOfItsChildrenAndReportsThePartHit) {
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    // A cart: a body on the root, its solid shape in two child boxes, a trigger child riding along.
+    GameObject& cart = engine.CreateObject("Cart");
+    cart.transform().localPosition = {0, 3, 0};
+    auto rb = cart.AddComponent<Rigidbody>();
+    auto log = cart.AddComponent<Recorder>();
+    GameObject& left = Box("Left", {}, {1, 1, 1});
+    left.transform().SetParent(&cart.transform(), false);
+    left.transform().localPosition = {-1, 0, 0};
+    GameObject& right = Box("Right", {}, {1, 1, 1});
+    right.transform().SetParent(&cart.transform(), false);
+    right.transform().localPosition = {1, 0, 0};
+    GameObject& sensor = Sphere("Sensor", {}, 0.3f);
+    sensor.transform().SetParent(&cart.transform(), false);
+    sensor.GetComponent<SphereCollider>()->isTrigger = true;
+    Frames(120);
+    // Rests on its two boxes (centres 0.5 above the ground), level.
+    EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(left.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(right.transform().position().y, 0.5f, 0.05f);
+    EXPECT_GE(log->collisionEnters, 1);  // told on the body's object
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit, 10, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject(), &right);
+    EXPECT_EQ(hit.rigidbody().get(), rb.get());
+    EXPECT_EQ(right.GetComponent<BoxCollider>()->attachedRigidbody().get(), rb.get());
+
+    // Turning kinematic hands the children back to their own transforms; removing a part keeps the rest.
+    right.SetActive(false);
+    Frames(60);
+    EXPECT_FALSE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit, 4.4f, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.05f);  // balanced on the left box alone
+    rb->isKinematic = true;
+    Frames(1);
+    cart.transform().localPosition = {20, 5, 0};
+    cart.transform().localRotation = Quat::identity();
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({19, 10, 0}, {0, -1, 0}, hit, 10, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject(), &left);
+    EXPECT_NEAR(hit.point.y, 5.5f, 1e-3);
+}
+
 }  // namespace
