@@ -1,8 +1,8 @@
 #pragma once
 // Base of every collider. A collider joins the physics world while it is enabled on an active
 // object and leaves it when disabled, deactivated or destroyed. Its pose follows its object's
-// transform (moved by code, reparented) at every physics step; a collider whose object carries a
-// non-kinematic Rigidbody is driven by the simulation instead and writes the pose back.
+// transform (moved by code, reparented) at every physics step; a solid collider carried by a
+// non-kinematic Rigidbody (on its object or an ancestor) is driven by the simulation instead.
 //
 // Layers: the collider's layer is its object's layer (0..31), read at query time.
 #include <cstdint>

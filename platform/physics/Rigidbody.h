@@ -1,8 +1,11 @@
 #pragma once
-// A simulated body. It takes the first enabled collider on its own object as its shape (colliders on
-// other objects below it keep their own bodies and follow their transforms). A non-kinematic body
-// is moved by the simulation and writes its pose back to the transform after every physics step;
-// a kinematic one follows its transform and pushes dynamic bodies without being pushed.
+// A simulated body. A non-kinematic body's shape is every enabled solid collider on its object and
+// on the children it carries (down to children with a body of their own), as one compound balanced
+// on their centre of mass; it is moved by the simulation and writes its pose back to the transform
+// after every physics step. A kinematic body's shape is the first solid collider on its own object;
+// it follows its transform (the other colliders below it follow theirs: animated hit boxes) and
+// pushes dynamic bodies without being pushed. Triggers below a body ride along and never push.
+// A body with a mesh collider does not simulate: it follows its transform like a kinematic one.
 //
 // Forces added between two steps act over the next step, then are cleared.
 #include "platform/engine/Engine.h"
