@@ -1,4 +1,6 @@
 #include "NavTestScene.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace engine;
 using namespace navtest;
@@ -33,6 +35,39 @@ TEST_F(NavFixture, SceneLoadBuildsFromMarkedCollidersOnly) {
     EXPECT_FALSE(world->SamplePosition({0, 0, 0}, p, 0.2f)) << "the marked wall cuts the mesh";
     EXPECT_FALSE(world->SamplePosition({100, 0, 100}, p, 1.0f));
     EXPECT_NEAR(world->settings().agentRadius, 0.4f, 1e-6f);
+}
+
+TEST_F(NavFixture, RoundCollidersMeshesAndSourcesJoinTheBuild) {
+    // A marked sphere and a marked triangle mesh block; a registered source adds a raised deck.
+    world->AddGeometrySource([](Engine&, nav::NavGeometry& g) { g.AddBox({-12, 1, -12}, {3, 0.1f, 3}); });
+    engine.scenes.Register("Mixed", [this](Engine& e) {
+        e.sceneSettings = settings;
+        AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        GameObject& rock = e.CreateObject("Rock");
+        rock.transform().localPosition = {8, 0, 8};
+        auto s = rock.AddComponent<SphereCollider>();
+        s->radius = 1.5f;
+        s->navigationStatic = true;
+        GameObject& hut = e.CreateObject("Hut");
+        hut.transform().localPosition = {-8, 0, 8};
+        auto m = hut.AddComponent<MeshCollider>();
+        // A closed box 4 x 1 x 4 from eight corners: too high to step on, wide enough to stand on.
+        m->vertices = {{-2, 0, -2}, {2, 0, -2}, {-2, 1, -2}, {2, 1, -2}, {-2, 0, 2}, {2, 0, 2}, {-2, 1, 2}, {2, 1, 2}};
+        m->triangles = {2, 6, 7, 2, 7, 3, 0, 1, 5, 0, 5, 4, 0, 4, 6, 0, 6, 2,
+                        1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
+        m->navigationStatic = true;
+    });
+    ASSERT_TRUE(engine.scenes.LoadNow("Mixed"));
+    // Where a blocker stands, the nearest mesh is on its top, not on the ground beneath.
+    Vec3 p;
+    ASSERT_TRUE(world->SamplePosition({8, 0, 8}, p, 0.5f));
+    EXPECT_GT(p.y, 1.0f) << "sphere";
+    ASSERT_TRUE(world->SamplePosition({8, 0, 12}, p, 0.5f));
+    EXPECT_NEAR(p.y, 0, 0.3f);
+    ASSERT_TRUE(world->SamplePosition({-8, 0, 8}, p, 0.5f));
+    EXPECT_NEAR(p.y, 1, 0.3f) << "mesh collider";
+    ASSERT_TRUE(world->SamplePosition({-12, 1.2f, -12}, p, 0.5f));
+    EXPECT_NEAR(p.y, 1.1f, 0.3f) << "the source's deck";
 }
 
 TEST_F(NavFixture, PathGoesAroundTheWall) {
