@@ -52,7 +52,16 @@ struct Filter : btOverlapFilterCallback {
         if (!a || !b) return true;
         if (a->object == b->object) return false;
         if (a->attached && a->attached == b->attached) return false;
-        return !impl->Ignored(a->id, b->id);
+        if (impl->ignored.empty()) return true;
+        // A compound body is one broadphase entry for all its parts: ignoring any part ignores it.
+        auto parts = [](H* h) {
+            if (h->body && h->body->state()->compound) return h->body->state()->parts;
+            return std::vector<H*>{h};
+        };
+        for (H* x : parts(a))
+            for (H* y : parts(b))
+                if (impl->Ignored(x->id, y->id)) return false;
+        return true;
     }
 };
 
