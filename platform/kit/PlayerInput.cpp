@@ -98,11 +98,15 @@ void PlayerInput::HandleRequestFlags() {
         if (!looked) {
             looked = true;
             hooks = MissionHooks::On(gameManager.get());
-            if (!hooks)
-                engine::LogError("PlayerInput: gameManager " +
-                                 std::string(gameManager ? "'" + gameManager->Path() + "' has no mission controller"
-                                                         : "is not set") +
-                                 "; the pause request only toggles the pause");
+            if (!hooks) {
+                std::string why = "is not set";
+                if (gameManager) {
+                    why = "'";
+                    why += gameManager->Path();
+                    why += "' has no mission controller";
+                }
+                engine::LogError("PlayerInput: gameManager " + why + "; the pause request only toggles the pause");
+            }
         }
         return hooks;
     };
