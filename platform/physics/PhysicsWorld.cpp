@@ -293,7 +293,7 @@ void PhysicsWorld::Impl::EnsureTree() {
     std::vector<H*> still;
     moving.clear();
     for (H* h : handles) {
-        if (!h->body && !h->attached && !h->moved) {
+        if (!h->body && !h->attached && !h->moved && !h->badPose) {
             h->inTree = true;
             still.push_back(h);
         } else {
@@ -388,7 +388,7 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
 }
 
 bool PhysicsWorld::Impl::Accepts(const H& h, std::uint32_t mask, QueryTriggers t) const {
-    if (!h.collider) return false;
+    if (!h.collider || h.badPose) return false;
     int layer = h.object->layer;
     if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return false;
     if (h.builtTrigger) {
@@ -445,7 +445,25 @@ Pose PhysicsWorld::Impl::ReadPose(const GameObject& o) const {
     return {t.position(), t.rotation(), t.lossyScale()};
 }
 
+namespace {
+bool FinitePose(const Pose& p) {
+    return Finite(p.position) && Finite(p.scale) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
+           std::isfinite(p.rotation.z) && std::isfinite(p.rotation.w);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
+    if (!FinitePose(p)) {
+        // A script put the object at a position that is not a number: keep the collider out of
+        // queries and the simulation until it is back somewhere real.
+        if (!h.badPose && h.collider)
+            LogError("physics: '" + h.collider->ObjectPath() + "' has a position, rotation or scale that is not a "
+                     "finite number; its collider is left out until it has one");
+        h.badPose = true;
+        h.pose = p;
+        return;
+    }
+    h.badPose = false;
     h.pose = p;
     MakeWorldShape(*h.collider, p, h.world, h.offset);
     if (h.world.kind == ColliderShape::Mesh && h.object3d && h.shape) {
@@ -457,7 +475,7 @@ void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::PlaceOwn(H& h) {
-    if (!h.own) return;
+    if (!h.own || h.badPose) return;
     Vec3 origin = h.world.kind == ColliderShape::Mesh ? h.pose.position : h.world.center;
     h.own->setWorldTransform(MakeBt(origin, h.pose.rotation));
     if (h.added) world->updateSingleAabb(h.own.get());
@@ -602,6 +620,7 @@ void PhysicsWorld::Impl::AttachOwn(H& h, Rigidbody* attached) {
     flags |= follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     h.own->setCollisionFlags(flags);
     h.own->setActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (h.badPose) return;  // joins the simulation once it has a real pose
     PlaceOwn(h);
     world->addCollisionObject(h.own.get(), h.group, MaskOf(h.group));
     h.added = true;
@@ -908,6 +927,7 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
         if (!st.body) continue;
         Pose p = ReadPose(*st.object);
         if (st.hasWritten && p == st.written) continue;
+        if (!FinitePose(p)) continue;  // the collider reports it; the body stays where it was
         H* sh = st.compound ? nullptr : st.shapeOf;
         if (sh && !(p.scale == sh->pose.scale)) {
             rebuild.push_back(st.object);
@@ -945,7 +965,16 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
             rebuild.push_back(h->object);
             continue;
         }
+        bool wasBad = h->badPose;
         UpdateWorldShape(*h, p);
+        if (h->badPose) {
+            treeDirty = true;
+            continue;
+        }
+        if (wasBad) {  // back at a real pose: join again from scratch
+            rebuild.push_back(h->object);
+            continue;
+        }
         PlaceOwn(*h);
         if (!h->attached && !h->moved) {
             // Static geometry moved by code: from now on it follows its transform as a kinematic collider.

@@ -238,6 +238,24 @@ TEST_F(PhysicsFixture, BadQueryInputIsAnErrorAndHitsNothing) {
     EXPECT_TRUE(log.Has(LogLevel::Error, "Physics.Raycast: direction is zero"));
 }
 
+TEST_F(PhysicsFixture, AnObjectMovedToANonFiniteSpotDropsOutUntilItIsBack) {
+    GameObject& box = Box("Lost", {0, 0, 5});
+    GameObject& ball = Sphere("Ball", {0, 5, 5}, 0.5f);
+    ball.AddComponent<Rigidbody>();
+    LogCapture log;
+    Frames(1);
+    box.transform().localPosition = {NAN, 0, 5};
+    Frames(2);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "'Lost' has a position, rotation or scale that is not a finite number"));
+    box.transform().localPosition = {0, 0, 5};
+    Frames(1);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+    Frames(60);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);  // came to rest on the box again
+}
+
 TEST_F(PhysicsFixture, TriggersFireOnceOnEntryAndOnceOnExit) {
     GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
     zone.GetComponent<BoxCollider>()->isTrigger = true;
