@@ -68,7 +68,8 @@ struct Collider::Handle {
     int group = kGroupStatic;
     bool moved = false;   // a static collider that has been moved: follows as kinematic from now on
     bool inTree = false;  // in the static query tree (else in the moving list)
-    bool badPose = false; // its object's pose is not finite: out of queries until it is
+    bool badPose = false; // its object's pose (or its size) is not finite: out of queries until it is
+    bool badSizeLogged = false;
 
     // The shape at its world pose, for queries.
     shapes::WorldShape world;

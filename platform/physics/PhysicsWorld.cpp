@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "BoxCollider.h"
 #include "CapsuleCollider.h"
@@ -466,6 +467,15 @@ void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
     h.badPose = false;
     h.pose = p;
     MakeWorldShape(*h.collider, p, h.world, h.offset);
+    if (!Finite(h.world.aabbMin) || !Finite(h.world.aabbMax)) {
+        if (h.collider && !h.badSizeLogged)
+            LogError("physics: " + h.collider->Component::Describe() + " has a size or centre that is not a finite number; " +
+                     "it is left out until it has one");
+        h.badSizeLogged = true;
+        h.badPose = true;
+        return;
+    }
+    h.badSizeLogged = false;
     if (h.world.kind == ColliderShape::Mesh && h.object3d && h.shape) {
         btVector3 mn, mx;
         h.shape->getAabb(MakeBt(p.position, p.rotation), mn, mx);
@@ -481,9 +491,14 @@ void PhysicsWorld::Impl::PlaceOwn(H& h) {
     if (h.added) world->updateSingleAabb(h.own.get());
 }
 
+namespace {
+// Bit for bit, so a value that is not a number still counts as unchanged.
+bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
+
 bool PhysicsWorld::Impl::ShapeChanged(const H& h) const {
     const Collider& c = *h.collider;
-    return c.shapeVersion() != h.shapeVersion || !(DimsOf(c) == h.dims) || !(c.center == h.builtCenter) ||
+    return c.shapeVersion() != h.shapeVersion || !Same(DimsOf(c), h.dims) || !Same(c.center, h.builtCenter) ||
            c.isTrigger != h.builtTrigger;
 }
 
@@ -656,14 +671,14 @@ void PhysicsWorld::Impl::RebuildObject(GameObject& o) {
     bool dynamic = !rb->isKinematic;
     if (dynamic)
         for (H* h : hs)
-            if (h->shape && !h->builtTrigger) {
+            if (h->shape && !h->builtTrigger && !h->badPose) {
                 parts.push_back(h);
                 if (h->world.kind == ColliderShape::Mesh) dynamic = false;
             }
     if (!dynamic) {
         parts.clear();
         for (H* h : hs)
-            if (h->shape && !h->builtTrigger && h->object == &bo) {
+            if (h->shape && !h->builtTrigger && !h->badPose && h->object == &bo) {
                 parts.push_back(h);
                 break;
             }

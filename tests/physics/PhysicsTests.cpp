@@ -254,6 +254,16 @@ TEST_F(PhysicsFixture, AnObjectMovedToANonFiniteSpotDropsOutUntilItIsBack) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
     Frames(60);
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);  // came to rest on the box again
+
+    // The same for a size that is not a number, said once.
+    log.Clear();
+    box.GetComponent<BoxCollider>()->size = {1, NAN, 1};
+    Frames(5);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    box.GetComponent<BoxCollider>()->size = {1, 1, 1};
+    Frames(1);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
 }
 
 TEST_F(PhysicsFixture, TriggersFireOnceOnEntryAndOnceOnExit) {
