@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +38,9 @@ inline int MaskOf(int group) {
         default: return kGroupKinematic | kGroupDynamic;
     }
 }
+
+// The mass a body simulates with: at or below 0 counts as 0.0001 kg; a value that is not a number as 1.
+inline float SafeMass(float m) { return !std::isfinite(m) ? 1.0f : (m > 0.0001f ? m : 0.0001f); }
 
 // A collider's pose as read from its object.
 struct Pose {

@@ -723,7 +723,7 @@ void PhysicsWorld::Impl::RebuildObject(GameObject& o) {
         offset = p.rotation * com;
         shape = st.compound.get();
     }
-    float mass = std::max(rb->mass, 0.0001f);
+    float mass = SafeMass(rb->mass);
     btVector3 inertia(0, 0, 0);
     if (st.simulated) {
         if (sh)
@@ -868,7 +868,7 @@ void PhysicsWorld::Impl::PrepareBody(Rigidbody& rb, float dt) {
     if (!st.body || !st.simulated) return;
     btRigidBody& b = *st.body;
     if (rb.mass != st.appliedMass) {
-        float m = std::max(rb.mass, 0.0001f);
+        float m = SafeMass(rb.mass);
         btVector3 inertia(m * 0.4f, m * 0.4f, m * 0.4f);
         if (st.shapeOf) b.getCollisionShape()->calculateLocalInertia(m, inertia);
         b.setMassProps(m, inertia);

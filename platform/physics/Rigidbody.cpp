@@ -72,7 +72,7 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     }
     // Kinematic bodies take no forces.
     if (isKinematic) return;
-    float m = mass > 0 ? mass : 0.0001f;
+    float m = SafeMass(mass);
     btRigidBody* b = Live(*state_);
     if (!b) {
         // Kept for the body the next step builds (a ragdoll part turned dynamic this frame).
@@ -127,7 +127,7 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
         return;
     }
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
-    float m = mass > 0 ? mass : 0.0001f;
+    float m = SafeMass(mass);
     switch (mode) {
         case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
         case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;

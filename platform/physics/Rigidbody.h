@@ -26,7 +26,7 @@ public:
     Rigidbody(const Rigidbody& other);  // copies the settings and nothing of the simulation
     ~Rigidbody() override;
 
-    float mass = 1.0f;          // kg; values at or below 0 are taken as 0.0001
+    float mass = 1.0f;          // kg; values at or below 0 are taken as 0.0001, a non-number as 1
     float drag = 0.0f;          // linear: each step v *= 1 / (1 + drag * dt)
     float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
