@@ -32,10 +32,14 @@ enum FilterGroup : int {
 };
 inline int MaskOf(int group) {
     switch (group) {
-        case kGroupStatic: return kGroupDynamic;
-        case kGroupKinematic: return kGroupDynamic | kGroupTrigger;
-        case kGroupDynamic: return kGroupStatic | kGroupKinematic | kGroupDynamic | kGroupTrigger;
-        default: return kGroupKinematic | kGroupDynamic;
+        case kGroupStatic:
+            return kGroupDynamic;
+        case kGroupKinematic:
+            return kGroupDynamic | kGroupTrigger;
+        case kGroupDynamic:
+            return kGroupStatic | kGroupKinematic | kGroupDynamic | kGroupTrigger;
+        default:
+            return kGroupKinematic | kGroupDynamic;
     }
 }
 
@@ -61,8 +65,8 @@ struct Collider::Handle {
     // Bullet side: our own object, or the rigid body this collider is the shape of.
     std::unique_ptr<btCollisionObject> own;
     btCollisionObject* object3d = nullptr;
-    Rigidbody* body = nullptr;         // set when this collider is its body's shape
-    Rigidbody* attached = nullptr;     // the body of this object or an ancestor (pairs inside one body are skipped)
+    Rigidbody* body = nullptr;      // set when this collider is its body's shape
+    Rigidbody* attached = nullptr;  // the body of this object or an ancestor (pairs inside one body are skipped)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -70,9 +74,9 @@ struct Collider::Handle {
     bool meshValid = false;
     bool added = false;  // in the Bullet world
     int group = kGroupStatic;
-    bool moved = false;   // a static collider that has been moved: follows as kinematic from now on
-    bool inTree = false;  // in the static query tree (else in the moving list)
-    bool badPose = false; // its object's pose (or its size) is not finite: out of queries until it is
+    bool moved = false;    // a static collider that has been moved: follows as kinematic from now on
+    bool inTree = false;   // in the static query tree (else in the moving list)
+    bool badPose = false;  // its object's pose (or its size) is not finite: out of queries until it is
     bool badSizeLogged = false;
 
     // The shape at its world pose, for queries.
@@ -92,10 +96,10 @@ struct Rigidbody::State {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btEmptyShape> empty;
-    Collider::Handle* shapeOf = nullptr;          // the first of `parts`
-    std::vector<Collider::Handle*> parts;         // the colliders making up the body's shape
-    std::unique_ptr<btCompoundShape> compound;    // when they are several, or on children
-    Vec3 comLocal;                                // compound: its origin from the object, object axes
+    Collider::Handle* shapeOf = nullptr;        // the first of `parts`
+    std::vector<Collider::Handle*> parts;       // the colliders making up the body's shape
+    std::unique_ptr<btCompoundShape> compound;  // when they are several, or on children
+    Vec3 comLocal;                              // compound: its origin from the object, object axes
     bool added = false;
     bool inWorld = false;  // registered with the world (enabled on an active object)
     float appliedMass = -1;
@@ -131,7 +135,7 @@ struct ContactEvent {
 struct QueryTree {
     struct Node {
         float mn[3], mx[3];
-        int left = -1;   // inner: first child index (the second follows); leaf: -1
+        int left = -1;  // inner: first child index (the second follows); leaf: -1
         int first = 0, count = 0;
     };
     std::vector<Node> nodes;

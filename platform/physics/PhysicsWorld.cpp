@@ -26,13 +26,16 @@ bool NearIdentity(Quat q) { return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e
 // The dimensions that decide a collider's shape, to notice edits made from code.
 Vec3 DimsOf(const Collider& c) {
     switch (c.shape()) {
-        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).size;
-        case ColliderShape::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(c).size;
+        case ColliderShape::Sphere:
+            return {static_cast<const SphereCollider&>(c).radius, 0, 0};
         case ColliderShape::Capsule: {
             auto& k = static_cast<const CapsuleCollider&>(c);
             return {k.radius, k.height, static_cast<float>(k.direction)};
         }
-        case ColliderShape::Mesh: return {};
+        case ColliderShape::Mesh:
+            return {};
     }
     return {};
 }
@@ -75,7 +78,6 @@ struct MeshRayCallback : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
-
 
 constexpr float kMaxQueryDistance = 1.0e5f;
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -269,7 +271,8 @@ void QueryTree::Build(std::vector<Collider::Handle*> handles) {
                 if (cmx[k] - cmn[k] > cmx[axis] - cmn[axis]) axis = k;
             half = t.count / 2;
             std::nth_element(b, b + half, b + t.count, [axis](const Collider::Handle* x, const Collider::Handle* y) {
-                return x->world.aabbMin[axis] + x->world.aabbMax[axis] < y->world.aabbMin[axis] + y->world.aabbMax[axis];
+                return x->world.aabbMin[axis] + x->world.aabbMax[axis] <
+                       y->world.aabbMin[axis] + y->world.aabbMax[axis];
             });
         }
         int left = static_cast<int>(nodes.size());
@@ -458,7 +461,8 @@ void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
         // A script put the object at a position that is not a number: keep the collider out of
         // queries and the simulation until it is back somewhere real.
         if (!h.badPose && h.collider)
-            LogError("physics: '" + h.collider->ObjectPath() + "' has a position, rotation or scale that is not a "
+            LogError("physics: '" + h.collider->ObjectPath() +
+                     "' has a position, rotation or scale that is not a "
                      "finite number; its collider is left out until it has one");
         h.badPose = true;
         h.pose = p;
@@ -469,8 +473,8 @@ void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
     MakeWorldShape(*h.collider, p, h.world, h.offset);
     if (!Finite(h.world.aabbMin) || !Finite(h.world.aabbMax)) {
         if (h.collider && !h.badSizeLogged)
-            LogError("physics: " + h.collider->Component::Describe() + " has a size or centre that is not a finite number; " +
-                     "it is left out until it has one");
+            LogError("physics: " + h.collider->Component::Describe() +
+                     " has a size or centre that is not a finite number; " + "it is left out until it has one");
         h.badSizeLogged = true;
         h.badPose = true;
         return;
@@ -514,8 +518,12 @@ void PhysicsWorld::Impl::BuildShape(H& h) {
     h.meshValid = false;
     const auto& w = h.world;
     switch (w.kind) {
-        case ColliderShape::Box: h.shape = std::make_unique<btBoxShape>(ToBt(w.half)); break;
-        case ColliderShape::Sphere: h.shape = std::make_unique<btSphereShape>(w.radius); break;
+        case ColliderShape::Box:
+            h.shape = std::make_unique<btBoxShape>(ToBt(w.half));
+            break;
+        case ColliderShape::Sphere:
+            h.shape = std::make_unique<btSphereShape>(w.radius);
+            break;
         case ColliderShape::Capsule: {
             float halfSeg = (w.b - w.a).magnitude() * 0.5f;
             int dir = Mathf::Clamp(static_cast<CapsuleCollider&>(c).direction, 0, 2);
@@ -1191,7 +1199,8 @@ void PhysicsWorld::AfterPhysics() {
             col.collider = Ref<Collider>(std::static_pointer_cast<Collider>(side == 0 ? sb : sa));
             col.gameObject = other->gameObject().ref();
             col.rigidbody = other->attachedRigidbody();
-            col.relativeVelocity = side == 0 ? ev.pair.velocityA - ev.pair.velocityB : ev.pair.velocityB - ev.pair.velocityA;
+            col.relativeVelocity =
+                side == 0 ? ev.pair.velocityA - ev.pair.velocityB : ev.pair.velocityB - ev.pair.velocityA;
             for (const ContactPoint& cp : ev.pair.contacts) {
                 ContactPoint c = cp;
                 if (side == 1) {
@@ -1301,8 +1310,8 @@ RaycastHit MakeHit(const H& h, const shapes::CastHit& c, int triangle) {
 }
 }  // namespace
 
-bool PhysicsWorld::Impl::Closest(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R,
-                                 std::uint32_t mask, QueryTriggers t, RaycastHit* hit) {
+bool PhysicsWorld::Impl::Closest(const char* what, Vec3 origin, Vec3 dir, float maxDist, float R, std::uint32_t mask,
+                                 QueryTriggers t, RaycastHit* hit) {
     if (!Prepare(what, origin, dir, maxDist, R)) return false;
     RefreshFresh();
     H* best = nullptr;

@@ -30,7 +30,7 @@ Rigidbody::~Rigidbody() {
 Vec3 Rigidbody::velocity() const {
     if (btRigidBody* b = Live(*state_)) return FromBt(b->getLinearVelocity());
     if (!isKinematic || !state_->body) return state_->velocity;  // waiting for the next step's body
-    return FromBt(state_->body->getLinearVelocity());              // kinematic: from its motion
+    return FromBt(state_->body->getLinearVelocity());            // kinematic: from its motion
 }
 void Rigidbody::SetVelocity(Vec3 v) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
@@ -63,8 +63,6 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return transform().position();
 }
 
-
-
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!Finite(f)) {
         LogError("Rigidbody.AddForce on '" + ObjectPath() + "': force is not a finite vector");
@@ -77,18 +75,34 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!b) {
         // Kept for the body the next step builds (a ragdoll part turned dynamic this frame).
         switch (mode) {
-            case ForceMode::Force: state_->force += f; break;
-            case ForceMode::Acceleration: state_->force += f * m; break;
-            case ForceMode::Impulse: state_->velocity += f / m; break;
-            case ForceMode::VelocityChange: state_->velocity += f; break;
+            case ForceMode::Force:
+                state_->force += f;
+                break;
+            case ForceMode::Acceleration:
+                state_->force += f * m;
+                break;
+            case ForceMode::Impulse:
+                state_->velocity += f / m;
+                break;
+            case ForceMode::VelocityChange:
+                state_->velocity += f;
+                break;
         }
         return;
     }
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * m)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + ToBt(f));
+            break;
     }
     b->activate(true);
 }
@@ -101,7 +115,9 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     btRigidBody* b = Live(*state_);
     if (!b || isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
         case ForceMode::Acceleration: {
             // Scale by the inertia so the angular acceleration is the one asked for.
             btVector3 inv = b->getInvInertiaDiagLocal();
@@ -110,8 +126,12 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
             b->applyTorque(b->getWorldTransform().getBasis() * local);
             break;
         }
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(t)); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + ToBt(t));
+            break;
     }
     b->activate(true);
 }
@@ -129,10 +149,18 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     float m = SafeMass(mass);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(ToBt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(ToBt(f * m), rel);
+            break;
     }
     b->activate(true);
 }

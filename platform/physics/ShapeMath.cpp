@@ -150,7 +150,8 @@ void UpdateBounds(WorldShape& s) {
             if (!s.axisAligned) {
                 Vec3 ax = s.rotation * Vec3{s.half.x, 0, 0}, ay = s.rotation * Vec3{0, s.half.y, 0},
                      az = s.rotation * Vec3{0, 0, s.half.z};
-                e = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                e = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                     std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                      std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
             }
             s.aabbMin = s.center - e;

@@ -9,20 +9,20 @@ namespace engine::shapes {
 // A collider's shape at its current world pose.
 struct WorldShape {
     ColliderShape kind = ColliderShape::Box;
-    Vec3 center;                    // world centre
-    Quat rotation;                  // world rotation (box axes, capsule axis)
-    Quat inverse;                   // its inverse
-    bool axisAligned = true;        // rotation is the identity
-    Vec3 half;                      // box: half extents (scaled)
-    float radius = 0;               // sphere, capsule
-    Vec3 a, b;                      // capsule: segment ends (world)
+    Vec3 center;              // world centre
+    Quat rotation;            // world rotation (box axes, capsule axis)
+    Quat inverse;             // its inverse
+    bool axisAligned = true;  // rotation is the identity
+    Vec3 half;                // box: half extents (scaled)
+    float radius = 0;         // sphere, capsule
+    Vec3 a, b;                // capsule: segment ends (world)
     Vec3 aabbMin, aabbMax;
 };
 
 struct CastHit {
-    float t = 0;   // distance along the unit direction
-    Vec3 normal;   // outward surface normal at the contact
-    Vec3 point;    // contact point on the shape's surface
+    float t = 0;  // distance along the unit direction
+    Vec3 normal;  // outward surface normal at the contact
+    Vec3 point;   // contact point on the shape's surface
 };
 
 // Ray (unit direction `d`, up to `maxT`) or a sphere of radius `R` swept along it.

@@ -248,7 +248,8 @@ TEST_F(PhysicsFixture, AnObjectMovedToANonFiniteSpotDropsOutUntilItIsBack) {
     Frames(2);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
-    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "'Lost' has a position, rotation or scale that is not a finite number"));
+    EXPECT_TRUE(
+        log.HasSubstring(LogLevel::Error, "'Lost' has a position, rotation or scale that is not a finite number"));
     box.transform().localPosition = {0, 0, 5};
     Frames(1);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
