@@ -218,6 +218,9 @@ TEST_F(PhysicsFixture, MeshColliderIsHitOnItsFrontFaces) {
     EXPECT_NEAR(hit.normal.y, 1, 1e-4);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast({1, -5, 1}, {0, 1, 0}, hit, 100));  // from below: a back face
+    ASSERT_TRUE(Physics::SphereCast({1, 5, 1}, 0.5f, {0, -1, 0}, hit, 100));
+    EXPECT_NEAR(hit.distance, 5.5f, 0.05f);  // the sphere's centre stops half a metre above the floor
+    EXPECT_EQ(hit.gameObject(), &floor);
 
     LogCapture log;
     GameObject& bad = engine.CreateObject("Bad");
