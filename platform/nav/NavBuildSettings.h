@@ -27,6 +27,8 @@ struct NavBuildSettings {
     int tileSize = 64;
     // Worker threads for a tiled build: 1 = on the calling thread, 0 = one per core (at most 8).
     int threads = 0;
+    // Tiles of nothing but flat floor are built once per kind and copied (the same result, faster).
+    bool reuseFlatTiles = true;
 
     // Reads the "navigation" object of scene settings; problems go to `errors` (one line each).
     static NavBuildSettings FromJson(const engine::json& j, std::string& errors);

@@ -160,4 +160,40 @@ TEST_F(NavFixture, TiledBuildMatchesOneTile) {
     EXPECT_FALSE(CrossesWall(corners));
 }
 
+TEST_F(NavFixture, CopiedFlatTilesMatchBuiltOnes) {
+    // Open ground (many identical flat tiles) with a few blocks: copying the flat tiles must give
+    // the very mesh that building each one gives.
+    nav::NavGeometry g;
+    g.AddBox({0, -0.5f, 0}, {60, 0.5f, 60});
+    g.AddBox({10, 1, 10}, {3, 1, 3});
+    g.AddBox({-25, 1, 5}, {1, 1, 12});
+    nav::NavBuildSettings s;
+    s.agentRadius = 0.4f;
+    s.tileSize = 32;
+    struct Result {
+        int polys = 0;
+        std::vector<std::vector<Vec3>> paths;
+    };
+    Result results[2];
+    const Vec3 ends[][2] = {{{-50, 0, -50}, {50, 0, 50}}, {{-40, 0, 10}, {20, 0, 12}}, {{55, 0, -55}, {-55, 0, 40}}};
+    for (int reuse = 0; reuse < 2; ++reuse) {
+        s.reuseFlatTiles = reuse == 1;
+        nav::NavBuildResult r = world->Build(s, g);
+        ASSERT_TRUE(r.ok) << r.error;
+        results[reuse].polys = r.polygons;
+        for (auto& e : ends) {
+            std::vector<Vec3> corners;
+            ASSERT_TRUE(world->CalculatePath(e[0], e[1], corners));
+            results[reuse].paths.push_back(corners);
+        }
+    }
+    EXPECT_EQ(results[0].polys, results[1].polys);
+    ASSERT_EQ(results[0].paths.size(), results[1].paths.size());
+    for (std::size_t i = 0; i < results[0].paths.size(); ++i) {
+        ASSERT_EQ(results[0].paths[i].size(), results[1].paths[i].size()) << "path " << i;
+        for (std::size_t k = 0; k < results[0].paths[i].size(); ++k)
+            EXPECT_LT(Vec3::Distance(results[0].paths[i][k], results[1].paths[i][k]), 1e-4f) << "path " << i;
+    }
+}
+
 }  // namespace
