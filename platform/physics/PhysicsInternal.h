@@ -44,6 +44,7 @@ inline int MaskOf(int group) {
 }
 
 // The mass a body simulates with: at or below 0 counts as 0.0001 kg; a value that is not a number as 1.
+inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline float SafeMass(float m) { return !std::isfinite(m) ? 1.0f : (m > 0.0001f ? m : 0.0001f); }
 
 // A collider's pose as read from its object.

@@ -80,7 +80,6 @@ struct MeshRayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 constexpr float kMaxQueryDistance = 1.0e5f;
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Checks a query's numbers; logs why it cannot run. Normalises the direction and clamps the distance.
 bool Prepare(const char* what, Vec3 origin, Vec3& dir, float& maxDistance, float radius = 0) {

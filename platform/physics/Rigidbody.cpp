@@ -6,7 +6,6 @@
 namespace engine {
 
 namespace {
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // The simulated Bullet body, or nullptr while there is none (outside the world, kinematic, or a
 // change such as turning kinematic off that the next step applies).
 btRigidBody* Live(Rigidbody::State& st) { return st.body && st.added && st.simulated ? st.body.get() : nullptr; }
