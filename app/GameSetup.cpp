@@ -55,7 +55,9 @@ void InstallModules(engine::Engine& engine, const GameConfig& config) {
 #endif
     ui::InstallUi(engine);
     audio::InstallAudio(engine, config.headless);
-    render::InstallNullRenderer(engine);
+    // The window and its GL context exist by now when the run is not headless.
+    if (config.headless) render::InstallNullRenderer(engine);
+    else render::InstallGlRenderer(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

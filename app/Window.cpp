@@ -159,12 +159,6 @@ bool Window::PumpEvents(engine::Input& input) {
     return true;
 }
 
-void Window::Present() {
-    // Until the renderer draws the scene, show a dusk sky so the window is plainly alive.
-    glViewport(0, 0, width_, height_);
-    glClearColor(0.42f, 0.55f, 0.68f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
-}
+void Window::Present() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace app

@@ -1,16 +1,31 @@
 #include "RenderSetup.h"
 
 #include "Camera.h"
+#include "GlRenderer.h"
+#include "MeshRenderer.h"
 #include "Renderer.h"
 
 namespace render {
 
-void RegisterRenderComponents() { engine::RegisterComponents<Camera>(); }
+void RegisterRenderComponents() { engine::RegisterComponents<Camera, MeshRenderer, Light>(); }
 
 NullRenderer& InstallNullRenderer(engine::Engine& e) {
     RegisterRenderComponents();
     if (auto* r = e.GetModule<NullRenderer>()) return *r;
     return e.AddModule<NullRenderer>(e);
+}
+
+Renderer& InstallGlRenderer(engine::Engine& e) {
+    RegisterRenderComponents();
+    if (auto* r = e.GetModule<GlRenderer>()) return *r;
+    {
+        // Built aside first: a renderer that cannot draw must not stay installed.
+        GlRenderer probe(e, true);
+        if (!probe.ok()) return InstallNullRenderer(e);
+    }
+    auto& r = e.AddModule<GlRenderer>(e, true);
+    engine::Log("Renderer: " + GlRenderer::Describe());
+    return r;
 }
 
 }  // namespace render

@@ -1,0 +1,53 @@
+#pragma once
+// The OpenGL 3.3 core renderer. Needs a current context when constructed and at every frame.
+// Per camera (by depth): sky gradient, then the scene lit by the sun (Lambert + ambient, one shadow
+// map, linear fog), instanced per mesh. Then the UI over everything in one draw.
+//
+// LONGSHOT_SCREENSHOT=path.png,frame[;path2.png,frame2] writes what frame N (1 = the first drawn)
+// showed to a PNG, for looking at runs on machines without a screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Renderer.h"
+
+namespace render {
+
+class GlRenderer : public Renderer {
+public:
+    // `windowed`: frames go to the window's framebuffer (else call UseOffscreenTarget).
+    GlRenderer(engine::Engine& e, bool windowed);
+    ~GlRenderer() override;
+    const char* name() const override { return "opengl"; }
+    bool windowed() const override { return windowed_; }
+    // False when the context could not build the programs (logged); frames then draw nothing.
+    bool ok() const;
+    // Version and device of the current context, for the log.
+    static std::string Describe();
+
+    // Draws into a framebuffer of the renderer's own, sized to the engine's screen (tests, benchmarks).
+    void UseOffscreenTarget();
+    // RGBA of the last frame's target, rows bottom to top.
+    std::vector<std::uint8_t> ReadPixels() const;
+    // Writes the target to a PNG (top row first, as images are viewed); false (logged) on failure.
+    bool SavePng(const std::string& path) const;
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int instances = 0;
+        int uiVertices = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+    void EndFrame() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool windowed_;
+    Stats stats_;
+};
+
+}  // namespace render

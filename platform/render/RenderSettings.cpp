@@ -1,0 +1,67 @@
+#include "RenderSettings.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace render {
+
+namespace {
+
+void BadKey(const std::string& key, const char* want, const nlohmann::json& got) {
+    engine::LogError("Scene render settings: \"" + key + "\" should be " + want + ", got " + got.dump() +
+                     "; keeping the default");
+}
+
+void ReadColor(const nlohmann::json& s, const char* key, engine::Color& out) {
+    auto it = s.find(key);
+    if (it == s.end()) return;
+    const auto& j = *it;
+    bool ok = j.is_array() && (j.size() == 3 || j.size() == 4);
+    for (std::size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number() && std::isfinite(j[i].get<double>());
+    if (!ok) return BadKey(key, "[r, g, b] or [r, g, b, a] numbers", j);
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+void ReadFloat(const nlohmann::json& s, const char* key, float& out) {
+    auto it = s.find(key);
+    if (it == s.end()) return;
+    if (!it->is_number() || !std::isfinite(it->get<double>())) return BadKey(key, "a number", *it);
+    out = it->get<float>();
+}
+
+}  // namespace
+
+RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
+    RenderSettings r;
+    if (!sceneSettings.is_object()) return r;
+    auto it = sceneSettings.find("render");
+    if (it == sceneSettings.end()) return r;
+    if (!it->is_object()) {
+        engine::LogError("Scene render settings: \"render\" should be an object, got " + it->dump() +
+                         "; using the defaults");
+        return r;
+    }
+    const auto& s = *it;
+    ReadColor(s, "skyColor", r.skyColor);
+    ReadColor(s, "horizonColor", r.horizonColor);
+    ReadColor(s, "ambient", r.ambient);
+    ReadColor(s, "fogColor", r.fogColor);
+    // Fog fades into the horizon unless told otherwise, so distant ground meets the sky.
+    if (!s.contains("fogColor") && s.contains("horizonColor")) r.fogColor = r.horizonColor;
+    ReadFloat(s, "fogStart", r.fogStart);
+    ReadFloat(s, "fogEnd", r.fogEnd);
+    if (auto f = s.find("fog"); f != s.end()) {
+        if (f->is_boolean()) r.fog = f->get<bool>();
+        else BadKey("fog", "true or false", *f);
+    }
+    if (r.fogEnd <= r.fogStart) {
+        engine::LogError("Scene render settings: fogEnd (" + std::to_string(r.fogEnd) +
+                         ") must be beyond fogStart (" + std::to_string(r.fogStart) + "); fog is off");
+        r.fog = false;
+    }
+    return r;
+}
+
+}  // namespace render

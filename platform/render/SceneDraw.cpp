@@ -1,0 +1,159 @@
+#include "SceneDraw.h"
+
+#include <cmath>
+
+#include "MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace render {
+
+using engine::Mat4;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr std::uint64_t kColliderMeshBit = 1ULL << 63;
+
+float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+bool HasAny(const std::string& s, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (s.find(w) != std::string::npos) return true;
+    return false;
+}
+
+engine::Color GreyboxColor(const engine::GameObject& o, const engine::Collider& c, Vec3 worldSize) {
+    const std::string& tag = o.tag;
+    if (tag == "Flesh" || tag == "Head" || tag == "Enemy" || tag == "NPC") return greybox::kFigure;
+    if (tag == "Environment" || tag == "Ground" || tag == "Terrain" || tag == "Dirt" ||
+        HasAny(o.name, {"Ground", "ground", "Terrain", "terrain", "Floor", "floor"}))
+        return greybox::kGround;
+    // Figures are often tagged only on their body parts: look at the parents too.
+    for (auto* p = o.transform().parent(); p; p = p->parent())
+        if (p->gameObject().CompareTag("Enemy") || p->gameObject().CompareTag("NPC")) return greybox::kFigure;
+    if (c.shape() == engine::ColliderShape::Box && !c.attachedRigidbody() && MaxAbs(worldSize) > 8)
+        return greybox::kStatic;
+    return greybox::kOther;
+}
+
+MeshId PrimitiveMesh(PrimitiveType p) {
+    switch (p) {
+        case PrimitiveType::Sphere: return {MeshKind::Sphere, 0};
+        case PrimitiveType::Capsule: return {MeshKind::Capsule, 20};
+        case PrimitiveType::Cylinder: return {MeshKind::Cylinder, 0};
+        case PrimitiveType::Plane: return {MeshKind::Plane, 0};
+        case PrimitiveType::Quad: return {MeshKind::Quad, 0};
+        default: return {MeshKind::Box, 0};
+    }
+}
+
+bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDraw& out) {
+    const engine::Transform& t = o.transform();
+    Vec3 pos = t.position(), scale = t.lossyScale();
+    Quat rot = t.rotation();
+    Vec3 centre = pos + rot * Vec3::Scale(c.center, scale);
+    DrawItem d;
+    Vec3 worldSize;
+    switch (c.shape()) {
+        case engine::ColliderShape::Box: {
+            worldSize = Abs(Vec3::Scale(static_cast<const engine::BoxCollider&>(c).size, scale));
+            d.mesh = {MeshKind::Box, 0};
+            d.model = Mat4::TRS(centre, rot, worldSize);
+            break;
+        }
+        case engine::ColliderShape::Sphere: {
+            float r = std::fabs(static_cast<const engine::SphereCollider&>(c).radius) * MaxAbs(scale);
+            worldSize = Vec3::one() * (2 * r);
+            d.mesh = {MeshKind::Sphere, 0};
+            d.model = Mat4::TRS(centre, rot, worldSize);
+            break;
+        }
+        case engine::ColliderShape::Capsule: {
+            auto& k = static_cast<const engine::CapsuleCollider&>(c);
+            int dir = engine::Mathf::Clamp(k.direction, 0, 2);
+            Vec3 sc = Abs(scale);
+            float r = std::fabs(k.radius) * std::max(sc[(dir + 1) % 3], sc[(dir + 2) % 3]);
+            float h = std::max(std::fabs(k.height) * sc[dir], 2 * r);
+            if (r <= 0) return false;
+            // The mesh runs along y; turn it onto the collider's axis.
+            Quat axis = dir == 0 ? Quat::Euler(0, 0, 90) : dir == 2 ? Quat::Euler(90, 0, 0) : Quat::identity();
+            auto tenths = static_cast<std::uint64_t>(std::lround(std::min(h / (2 * r), 100.0f) * 10));
+            d.mesh = {MeshKind::Capsule, tenths};
+            d.model = Mat4::TRS(centre, rot * axis, Vec3::one() * (2 * r));
+            worldSize = {2 * r, h, 2 * r};
+            break;
+        }
+        case engine::ColliderShape::Mesh: {
+            auto& m = static_cast<const engine::MeshCollider&>(c);
+            if (m.triangles.empty()) return false;
+            d.mesh = {MeshKind::Custom, kColliderMeshBit | (static_cast<std::uint64_t>(c.id()) << 32) | c.shapeVersion()};
+            d.model = t.localToWorldMatrix();
+            d.positions = &m.vertices;
+            d.indices = &m.triangles;
+            worldSize = Vec3::one() * 100;  // meshes are terrain-like: never the figure test below
+            break;
+        }
+    }
+    d.color = GreyboxColor(o, c, worldSize);
+    d.layer = o.layer;
+    out.items.push_back(d);
+    return true;
+}
+
+void Visit(const engine::GameObject& o, bool underPlayer, SceneDraw& out, bool& sunFound) {
+    if (!o.activeInHierarchy()) return;
+    underPlayer = underPlayer || o.CompareTag("Player");
+    bool hasMesh = false;
+    for (const auto& comp : o.components()) {
+        if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
+            hasMesh = true;
+            if (!mr->isEnabled()) continue;
+            DrawItem d;
+            d.color = mr->color;
+            d.emissive = mr->emissive;
+            d.castShadows = mr->castShadows;
+            d.layer = o.layer;
+            Mat4 local = Mat4::TRS(mr->offset, Quat::identity(), mr->size);
+            d.model = o.transform().localToWorldMatrix() * local;
+            if (mr->primitive == PrimitiveType::Mesh) {
+                if (mr->indices.empty()) continue;
+                d.mesh = {MeshKind::Custom, mr->meshKey() & ~kColliderMeshBit};
+                d.positions = &mr->vertices;
+                d.indices = &mr->indices;
+            } else {
+                d.mesh = PrimitiveMesh(mr->primitive);
+            }
+            out.items.push_back(d);
+        } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !sunFound && l->isEnabled()) {
+            sunFound = true;
+            Vec3 f = o.transform().forward().normalized();
+            if (f.sqrMagnitude() > 0) out.sun.direction = f;
+            out.sun.color = l->color;
+            out.sun.intensity = l->intensity;
+            out.sun.shadows = l->shadows;
+        }
+    }
+    if (!hasMesh && !underPlayer)
+        for (const auto& comp : o.components())
+            if (auto* c = dynamic_cast<const engine::Collider*>(comp.get()); c && c->isEnabled() && !c->isTrigger)
+                AddGreybox(o, *c, out);
+    for (const engine::GameObject* child : o.transform().children()) Visit(*child, underPlayer, out, sunFound);
+}
+
+}  // namespace
+
+void CollectScene(const engine::Engine& e, SceneDraw& out) {
+    out.items.clear();
+    out.sun = Sun{};
+    out.sun.direction = Vec3{0.3f, -0.8f, 0.5f}.normalized();
+    bool sunFound = false;
+    for (const engine::GameObject* root : e.roots()) Visit(*root, false, out, sunFound);
+}
+
+}  // namespace render

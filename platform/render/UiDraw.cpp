@@ -1,0 +1,342 @@
+#include "UiDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/touch/TouchControls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIInput.h"
+#include "platform/ui/UIRect.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace render {
+
+using engine::Color;
+using engine::Vec2;
+
+// ---------------------------------------------------------------- fonts
+
+struct FontAtlas::Face_ {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+std::string& FontAtlas::FontDir() {
+    static std::string dir = "/usr/share/fonts/truetype/dejavu";
+    return dir;
+}
+
+FontAtlas::FontAtlas() { Reset(); }
+
+FontAtlas::~FontAtlas() {
+    for (Face_* f : faces_) delete f;
+}
+
+void FontAtlas::Reset() {
+    pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+    // A 3 x 3 white block at the corner: its centre texel stays white under linear filtering.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) pixels_[static_cast<std::size_t>(y * kSize + x)] = 255;
+    glyphs_.clear();
+    shelfX_ = 4;
+    shelfY_ = 0;
+    shelfH_ = 4;
+    ++version_;
+    ++generation_;
+}
+
+bool FontAtlas::Ready(Face f) {
+    int i = f == Bold ? 1 : 0;
+    if (faces_[i]) return true;
+    if (tried_[i]) return false;
+    tried_[i] = true;
+    std::string path = FontDir() + (f == Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::ifstream in(path, std::ios::binary);
+    auto* face = new Face_;
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face->data.empty() || stbtt_GetNumberOfFonts(face->data.data()) < 1 ||
+        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+        engine::LogError("Cannot read the font " + path + ": texts in it are not drawn");
+        delete face;
+        return false;
+    }
+    faces_[i] = face;
+    return true;
+}
+
+FontAtlas::Metrics FontAtlas::LineMetrics(Face f, int px) {
+    if (!Ready(f)) return {0, 0, 0};
+    const stbtt_fontinfo& info = faces_[f == Bold ? 1 : 0]->info;
+    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    return {asc * scale, desc * scale, (asc - desc + gap) * scale};
+}
+
+const FontAtlas::Glyph* FontAtlas::Get(Face f, int px, std::uint32_t cp) {
+    int fi = f == Bold ? 1 : 0;
+    auto key = std::make_tuple(fi, px, cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (!Ready(f)) return nullptr;
+    const stbtt_fontinfo& info = faces_[fi]->info;
+    int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (index == 0 && cp != 0xFFFD) index = stbtt_FindGlyphIndex(&info, 0xFFFD);
+    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
+    int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g{};
+    g.advance = adv * scale;
+    int w = x1 - x0, h = y1 - y0;
+    g.empty = w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&info, index);
+    if (!g.empty) {
+        if (w + 2 > kSize || h + 2 > kSize) return nullptr;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (shelfX_ + w + 1 > kSize) {  // next shelf
+                shelfY_ += shelfH_ + 1;
+                shelfX_ = 0;
+                shelfH_ = 0;
+            }
+            if (shelfY_ + h + 1 <= kSize) break;
+            if (attempt == 1) return nullptr;
+            Reset();
+        }
+        unsigned char* dst = pixels_.data() + static_cast<std::size_t>(shelfY_) * kSize + shelfX_;
+        stbtt_MakeGlyphBitmap(&info, dst, w, h, kSize, scale, scale, index);
+        const float inv = 1.0f / kSize;
+        g.u0 = shelfX_ * inv;
+        g.u1 = (shelfX_ + w) * inv;
+        g.v0 = shelfY_ * inv;  // bitmap rows run downward: v0 is the glyph's top
+        g.v1 = (shelfY_ + h) * inv;
+        g.x0 = static_cast<float>(x0);
+        g.x1 = static_cast<float>(x1);
+        g.y0 = static_cast<float>(-y1);  // y up: the bottom of the box
+        g.y1 = static_cast<float>(-y0);
+        shelfX_ += w + 1;
+        shelfH_ = std::max(shelfH_, h);
+        ++version_;
+    }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+std::vector<std::uint32_t> DecodeUtf8(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- shapes
+
+void UiBuilder::Tri(Vec2 a, Vec2 b, Vec2 c, Color col) {
+    float u = atlas_.whiteU(), v = atlas_.whiteV();
+    for (Vec2 p : {a, b, c}) out_.push_back({p.x, p.y, u, v, col.r, col.g, col.b, col.a});
+}
+
+void UiBuilder::AddRect(const ui::Rect& r, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    Vec2 a{r.x, r.y}, b{r.xMax(), r.y}, d{r.xMax(), r.yMax()}, e{r.x, r.yMax()};
+    Tri(a, b, d, c);
+    Tri(a, d, e, c);
+}
+
+void UiBuilder::AddFrame(const ui::Rect& r, float t, Color c) {
+    AddRect({r.x, r.y, r.width, t}, c);
+    AddRect({r.x, r.yMax() - t, r.width, t}, c);
+    AddRect({r.x, r.y + t, t, r.height - 2 * t}, c);
+    AddRect({r.xMax() - t, r.y + t, t, r.height - 2 * t}, c);
+}
+
+void UiBuilder::AddRadial(const ui::Rect& r, float amount, int origin, Color c) {
+    amount = engine::Mathf::Clamp01(amount);
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0 || amount <= 0) return;
+    constexpr float kDeg = engine::Mathf::Deg2Rad;
+    float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    Vec2 centre = r.center();
+    // Angles counter-clockwise from +x; the fill runs clockwise, so they decrease.
+    float start = -90.0f - 90.0f * static_cast<float>(((origin % 4) + 4) % 4);
+    float end = start - 360.0f * amount;
+    std::vector<float> angles;
+    for (float a = start; a > end; a -= 10.0f) angles.push_back(a);
+    angles.push_back(end);
+    // The rectangle's corners, so the fan follows its edges exactly.
+    float ca = std::atan2(hh, hw) / kDeg;
+    for (float base : {ca, 180 - ca, 180 + ca, 360 - ca})
+        for (float k = -2; k <= 1; ++k) {
+            float a = base + 360 * k;
+            if (a < start && a > end) angles.push_back(a);
+        }
+    std::sort(angles.begin(), angles.end(), std::greater<float>());
+    auto edge = [&](float deg) {
+        float x = std::cos(deg * kDeg), y = std::sin(deg * kDeg);
+        float s = std::min(std::fabs(x) > 1e-6f ? hw / std::fabs(x) : 1e30f, std::fabs(y) > 1e-6f ? hh / std::fabs(y) : 1e30f);
+        return Vec2{centre.x + x * s, centre.y + y * s};
+    };
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) Tri(centre, edge(angles[i]), edge(angles[i + 1]), c);
+}
+
+void UiBuilder::AddCircle(Vec2 centre, float radius, Color c) {
+    if (radius <= 0 || c.a <= 0) return;
+    constexpr int kSteps = 24;
+    for (int i = 0; i < kSteps; ++i) {
+        float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
+        float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSteps;
+        Tri(centre, {centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)},
+            {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, c);
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+void UiBuilder::AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
+                        const ui::Rect& r, Color c) {
+    if (text.empty() || c.a <= 0 || !(pixelSize >= 1)) return;
+    FontAtlas::Face face = font.find("Bold") != std::string::npos ? FontAtlas::Bold : FontAtlas::Regular;
+    int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+    if (!atlas_.Ready(face)) return;
+    FontAtlas::Metrics m = atlas_.LineMetrics(face, px);
+
+    // Lines: explicit breaks, then wrapping at spaces where a line outgrows the rectangle.
+    struct Line {
+        std::vector<std::uint32_t> cps;
+        float width = 0;
+    };
+    std::vector<Line> lines(1);
+    auto advance = [&](std::uint32_t cp) {
+        const FontAtlas::Glyph* g = atlas_.Get(face, px, cp);
+        return g ? g->advance : 0.0f;
+    };
+    float maxWidth = r.width > 0 ? r.width : 1e30f;
+    for (std::uint32_t cp : DecodeUtf8(text)) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (cp == '\r') continue;
+        Line& line = lines.back();
+        float a = advance(cp);
+        if (line.width + a > maxWidth && cp != ' ' && !line.cps.empty()) {
+            auto space = std::find(line.cps.rbegin(), line.cps.rend(), static_cast<std::uint32_t>(' '));
+            if (space != line.cps.rend()) {
+                std::size_t cut = static_cast<std::size_t>(line.cps.rend() - space);  // index after the space
+                Line next;
+                next.cps.assign(line.cps.begin() + static_cast<std::ptrdiff_t>(cut), line.cps.end());
+                line.cps.resize(cut - 1);
+                line.width = 0;
+                for (auto k : line.cps) line.width += advance(k);
+                for (auto k : next.cps) next.width += advance(k);
+                lines.push_back(std::move(next));
+            }
+        }
+        lines.back().cps.push_back(cp);
+        lines.back().width += a;
+    }
+
+    int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+    float blockH = m.lineHeight * static_cast<float>(lines.size() - 1) + (m.ascent - m.descent);
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockH * 0.5f : r.y + blockH;
+    float baseline = top - m.ascent;
+    for (const Line& line : lines) {
+        // Trailing spaces do not push right- or centre-aligned text.
+        float w = line.width;
+        for (auto it = line.cps.rbegin(); it != line.cps.rend() && *it == ' '; ++it) w -= advance(' ');
+        float pen = col == 0 ? r.x : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+        pen = std::round(pen);
+        float by = std::round(baseline);
+        for (std::uint32_t cp : line.cps) {
+            const FontAtlas::Glyph* g = atlas_.Get(face, px, cp);
+            if (!g) continue;
+            if (!g->empty) {
+                float x0 = pen + g->x0, x1 = pen + g->x1, y0 = by + g->y0, y1 = by + g->y1;
+                UiVertex a{x0, y0, g->u0, g->v1, c.r, c.g, c.b, c.a}, b{x1, y0, g->u1, g->v1, c.r, c.g, c.b, c.a},
+                    d{x1, y1, g->u1, g->v0, c.r, c.g, c.b, c.a}, e{x0, y1, g->u0, g->v0, c.r, c.g, c.b, c.a};
+                out_.insert(out_.end(), {a, b, d, a, d, e});
+            }
+            pen += g->advance;
+        }
+        baseline -= m.lineHeight;
+    }
+}
+
+// ---------------------------------------------------------------- the pass
+
+void UiBuilder::BuildOnce(const engine::Engine& e) {
+    for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
+        if (!g->drawn()) continue;
+        Color c = g->drawColor();
+        if (c.a <= 0) continue;
+        if (auto* img = dynamic_cast<ui::Image*>(g)) {
+            if (img->fillMethod == ui::FillMethod::Radial360)
+                AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
+            else
+                AddRect(img->FilledScreenRect(), c);
+        } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
+            ui::UIFrame f;
+            if (!ui::ComputeFrame(t->gameObject(), f)) continue;
+            AddText(t->text, t->font, static_cast<float>(t->fontSize) * std::fabs(f.scale.y), t->alignment,
+                    f.ToScreen(), c);
+        }
+    }
+    // Touch controls sit over everything, faint enough to see the game through.
+    float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
+    for (auto& controls : e.FindObjectsOfType<touch::TouchControls>()) {
+        if (!controls->isEnabled()) continue;
+        for (auto& z : controls->zones()) {
+            if (!z || !z->gameObject().activeInHierarchy() || !z->visible || z->alpha <= 0) continue;
+            ui::Rect r{z->rectMin.x * sw, z->rectMin.y * sh, z->rectSize.x * sw, z->rectSize.y * sh};
+            float a = engine::Mathf::Clamp01(z->alpha) * (z->zoneEnabled ? 1.0f : 0.5f);
+            switch (z->kind) {
+                case touch::ZoneKind::Button:
+                    AddRect(r, {1, 1, 1, (z->held ? 0.35f : 0.16f) * a});
+                    AddFrame(r, 2, {1, 1, 1, 0.35f * a});
+                    break;
+                case touch::ZoneKind::Stick: {
+                    float rad = std::min(r.width, r.height) * 0.5f;
+                    AddCircle(r.center(), rad, {1, 1, 1, 0.12f * a});
+                    Vec2 knob = r.center() + Vec2{z->axis.x, z->axis.y} * (rad * 0.6f);
+                    AddCircle(knob, rad * 0.35f, {1, 1, 1, 0.3f * a});
+                    break;
+                }
+                case touch::ZoneKind::Area: AddFrame(r, 1, {1, 1, 1, 0.1f * a}); break;
+            }
+        }
+    }
+}
+
+void UiBuilder::Build(const engine::Engine& e) {
+    // Baking into a full atlas empties it; what was laid out before then points at lost glyphs.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out_.clear();
+        int gen = atlas_.generation();
+        BuildOnce(e);
+        if (atlas_.generation() == gen) break;
+    }
+}
+
+}  // namespace render

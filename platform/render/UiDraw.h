@@ -1,0 +1,103 @@
+#pragma once
+// The UI pass without the GPU: turns the visible canvases (in draw order) and the on-screen touch
+// zones into one list of coloured, textured triangles in screen pixels (origin bottom-left). Text
+// comes from glyphs baked on demand into a single-channel atlas that also holds a white texel,
+// so the whole UI draws with one texture and one call.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Text.h"
+
+namespace render {
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+};
+
+class FontAtlas {
+public:
+    static constexpr int kSize = 1024;
+    enum Face { Regular = 0, Bold = 1 };
+    struct Glyph {
+        float u0, v0, u1, v1;     // atlas texture coordinates
+        float x0, y0, x1, y1;     // quad relative to the pen on the baseline, pixels, y up
+        float advance;
+        bool empty;               // space and the like: advance only
+    };
+    struct Metrics {
+        float ascent, descent, lineHeight;  // pixels; descent is negative
+    };
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Loads the faces from the system's font folder on first use; false (logged once) when missing.
+    bool Ready(Face f);
+    // The glyph at a pixel size, baked if needed; nullptr when the face is missing or the glyph
+    // cannot fit even in an empty atlas. Baking into a full atlas empties it first (generation()
+    // changes: anything laid out before must be laid out again).
+    const Glyph* Get(Face f, int pixelSize, std::uint32_t codepoint);
+    Metrics LineMetrics(Face f, int pixelSize);
+    // Centre of the white texel, for untextured shapes.
+    float whiteU() const { return 1.0f / kSize; }
+    float whiteV() const { return 1.0f / kSize; }
+
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Bumped whenever pixels change; the renderer re-uploads when it differs from what it has.
+    std::uint64_t version() const { return version_; }
+    int generation() const { return generation_; }
+
+    // Where the faces are read from (tests point elsewhere to check the missing-font path).
+    static std::string& FontDir();
+
+private:
+    struct Face_;
+    void Reset();
+    std::vector<std::uint8_t> pixels_;
+    std::map<std::tuple<int, int, std::uint32_t>, Glyph> glyphs_;
+    Face_* faces_[2] = {nullptr, nullptr};
+    bool tried_[2] = {false, false};
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::uint64_t version_ = 1;
+    int generation_ = 0;
+};
+
+// Decodes UTF-8; invalid bytes come out as U+FFFD.
+std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
+
+class UiBuilder {
+public:
+    explicit UiBuilder(FontAtlas& atlas) : atlas_(atlas) {}
+    // Everything the UI pass draws this frame, in order: root canvases by sorting order, then touch
+    // zones. Replaces what vertices() held.
+    void Build(const engine::Engine& e);
+    const std::vector<UiVertex>& vertices() const { return out_; }
+    void Clear() { out_.clear(); }
+
+    // Pieces (public for tests and other overlays).
+    void AddRect(const ui::Rect& r, engine::Color c);
+    // The part of `r` a radial fill of `amount` shows, starting at quarter turn `origin` from the
+    // bottom and going clockwise.
+    void AddRadial(const ui::Rect& r, float amount, int origin, engine::Color c);
+    void AddCircle(engine::Vec2 centre, float radius, engine::Color c);
+    void AddFrame(const ui::Rect& r, float thickness, engine::Color c);
+    // Text laid out in `r` (wrapped at spaces to its width), `pixelSize` pixels high.
+    void AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
+                 const ui::Rect& r, engine::Color c);
+
+private:
+    void Tri(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
+    void BuildOnce(const engine::Engine& e);
+    FontAtlas& atlas_;
+    std::vector<UiVertex> out_;
+};
+
+}  // namespace render

@@ -1,0 +1,158 @@
+// Frames drawn by the OpenGL renderer into an offscreen framebuffer, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenGl.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiSetup.h"
+
+// Mesa's drivers keep allocations for the life of the process; those are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
+           "leak:libEGL.so\nleak:libGLdispatch\nleak:dri\n";
+}
+
+using namespace engine;
+
+namespace {
+
+struct Px {
+    int r, g, b;
+};
+
+class GlFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gl = std::make_unique<render::OffscreenGl>();
+        if (!gl->ok()) GTEST_SKIP() << "no OpenGL 3.3 context here: " << gl->error();
+        ui::InstallUi(e);
+        render::RegisterRenderComponents();
+        e.screenWidth = 160;
+        e.screenHeight = 90;
+        renderer = &e.AddModule<render::GlRenderer>(e, false);
+        ASSERT_TRUE(renderer->ok());
+        renderer->UseOffscreenTarget();
+        GameObject& c = e.CreateObject("Camera");
+        c.tag = "MainCamera";
+        c.AddComponent<render::Camera>();
+    }
+    Px At(int x, int y) {
+        auto px = renderer->ReadPixels();
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(e.screenWidth) + x) * 4;
+        return {px.at(i), px.at(i + 1), px.at(i + 2)};
+    }
+    ui::Image& CanvasImage(Vec2 anchorMin, Vec2 anchorMax, Color c) {
+        GameObject& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<ui::Canvas>();
+        GameObject& o = e.CreateObject("Image", &canvas.transform());
+        auto r = o.AddComponent<ui::UIRect>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->sizeDelta = {0, 0};
+        auto img = o.AddComponent<ui::Image>();
+        img->color = c;
+        return *img;
+    }
+    std::unique_ptr<render::OffscreenGl> gl;
+    Engine e;
+    render::GlRenderer* renderer = nullptr;
+};
+
+TEST_F(GlFrameTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentreAndSkyAbove) {
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 0, 5});
+    auto mr = box.AddComponent<render::MeshRenderer>();
+    mr->color = Color::red();
+    mr->emissive = {0.6f, 0, 0, 1};  // lit from any side, the centre stays plainly red
+    e.Frame(0.02f);
+    Px centre = At(80, 45);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    // Above the box: the sky, bluish.
+    Px top = At(80, 85);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_EQ(renderer->lastStats().cameras, 1);
+}
+
+TEST_F(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 0, -5});
+    box.AddComponent<render::MeshRenderer>()->color = Color::red();
+    GameObject& hidden = e.CreateObject("Hidden");
+    hidden.layer = 5;
+    hidden.transform().SetPosition({0, 0, 5});
+    hidden.AddComponent<render::MeshRenderer>()->color = Color::green();
+    e.FindWithTag("MainCamera")->GetComponent<render::Camera>()->cullingMask = ~(1 << 5);
+    e.Frame(0.02f);
+    Px centre = At(80, 45);
+    EXPECT_LT(centre.r, 200);
+    EXPECT_GT(centre.b, centre.g);  // sky, neither red nor green
+}
+
+TEST_F(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
+    physics::Install(e);
+    GameObject& wall = e.CreateObject("Wall");
+    wall.tag = "Flesh";
+    wall.transform().SetPosition({0, 0, 4});
+    wall.AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+    e.Frame(0.02f);
+    Px centre = At(80, 45);
+    EXPECT_GT(centre.r, centre.b + 40);  // the figure colour, warm
+}
+
+TEST_F(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
+    CanvasImage({0, 0.5f}, {0.5f, 1}, Color::green());  // top-left quarter
+    ui::Image& bar = CanvasImage({0, 0}, {1, 0.25f}, {0, 0, 1, 1});  // bottom strip, half filled
+    bar.fillMethod = ui::FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    e.Frame(0.02f);
+    Px tl = At(10, 80);
+    EXPECT_GT(tl.g, 240);
+    EXPECT_LT(tl.r, 20);
+    Px right = At(150, 80);  // top-right: not the image
+    EXPECT_LT(right.g, 240);
+    Px filled = At(40, 10), empty = At(120, 10);
+    EXPECT_GT(filled.b, 240);
+    EXPECT_LT(filled.g, 20);
+    EXPECT_LT(empty.b, 240);
+    // The fill's edge sits at half the width.
+    EXPECT_GT(At(78, 10).b, 240);
+    EXPECT_LT(At(82, 10).b, 240);
+}
+
+TEST_F(GlFrameTest, DisabledCanvasDrawsNothing) {
+    ui::Image& img = CanvasImage({0, 0}, {1, 1}, Color::green());
+    img.gameObject().transform().parent()->gameObject().GetComponent<ui::Canvas>()->enabled = false;
+    e.Frame(0.02f);
+    EXPECT_LT(At(80, 80).g, 240);
+}
+
+TEST_F(GlFrameTest, ScreenshotIsAPngOfTheFrame) {
+    CanvasImage({0, 0}, {1, 1}, Color::green());
+    e.Frame(0.02f);
+    std::string path = ::testing::TempDir() + "render_shot.png";
+    ASSERT_TRUE(renderer->SavePng(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {0};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+    std::remove(path.c_str());
+}
+
+}  // namespace
