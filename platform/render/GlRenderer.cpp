@@ -75,7 +75,7 @@ float Shadow(float ndl) {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - ndl);
+    float bias = 0.0004 + 0.0012 * (1.0 - ndl);
     vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
     float lit = 0.0;
     for (int y = -1; y <= 1; y += 2)
@@ -696,7 +696,7 @@ void GlRenderer::EndFrame() {
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();
     if (focus && im.shadowFbo && im.scene.sun.shadows && !im.scene.items.empty()) {
-        constexpr float kRadius = 45, kDepth = 400;
+        constexpr float kRadius = 45, kDepth = 160;
         Vec3 centre = focus->transform().position() + focus->transform().forward() * (kRadius * 0.7f);
         lightVP = SunViewProj(im.scene.sun.direction, centre, kRadius, kDepth, Impl::kShadowSize);
         glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);

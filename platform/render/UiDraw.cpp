@@ -173,6 +173,63 @@ void UiBuilder::AddFrame(const ui::Rect& r, float t, Color c) {
     AddRect({r.xMax() - t, r.y + t, t, r.height - 2 * t}, c);
 }
 
+void UiBuilder::AddLine(Vec2 a, Vec2 b, float t, Color c) {
+    Vec2 d = (b - a).normalized();
+    if (d.x == 0 && d.y == 0) return;
+    Vec2 n = Vec2{-d.y, d.x} * (t * 0.5f);
+    Tri(a + n, b + n, b - n, c);
+    Tri(a + n, b - n, a - n, c);
+}
+
+void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    float s = std::min(r.width, r.height);
+    Vec2 m = r.center();
+    if (sprite == "crosshair") {
+        float t = std::max(2.0f, s * 0.06f), gap = s * 0.14f, len = s * 0.5f;
+        AddRect({m.x - len, m.y - t * 0.5f, len - gap, t}, c);
+        AddRect({m.x + gap, m.y - t * 0.5f, len - gap, t}, c);
+        AddRect({m.x - t * 0.5f, m.y - len, t, len - gap}, c);
+        AddRect({m.x - t * 0.5f, m.y + gap, t, len - gap}, c);
+        AddRect({m.x - t * 0.5f, m.y - t * 0.5f, t, t}, c);
+    } else if (sprite == "hitmark") {
+        float t = std::max(2.0f, s * 0.08f), in = s * 0.15f, out = s * 0.5f;
+        for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}})
+            AddLine(m + d * in, m + d * out, t, c);
+    } else if (sprite == "viewfinder") {
+        // Corner brackets of a camera's frame.
+        float t = std::max(2.0f, s * 0.01f), arm = s * 0.12f;
+        for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+            float sx = corner.x == r.x ? 1.0f : -1.0f, sy = corner.y == r.y ? 1.0f : -1.0f;
+            AddRect({sx > 0 ? corner.x : corner.x - arm, sy > 0 ? corner.y : corner.y - t, arm, t}, c);
+            AddRect({sx > 0 ? corner.x : corner.x - t, sy > 0 ? corner.y : corner.y - arm, t, arm}, c);
+        }
+        AddRect({m.x - s * 0.02f, m.y - t * 0.5f, s * 0.04f, t}, c);
+        AddRect({m.x - t * 0.5f, m.y - s * 0.02f, t, s * 0.04f}, c);
+    } else if (sprite.find("border") != std::string::npos || sprite.find("frame") != std::string::npos) {
+        AddFrame(r, std::max(2.0f, s * 0.03f), c);
+    } else {
+        AddRect(r, c);
+    }
+}
+
+void UiBuilder::AddScopeMask(float w, float h) {
+    Vec2 m{w * 0.5f, h * 0.5f};
+    float inner = h * 0.46f, outer = std::sqrt(w * w + h * h);
+    Color black{0, 0, 0, 1};
+    constexpr int kSteps = 64;
+    for (int i = 0; i < kSteps; ++i) {
+        float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
+        float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSteps;
+        Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, black);
+        Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, black);
+    }
+    Color line{0, 0, 0, 0.85f};
+    AddRect({m.x - inner, m.y - 1, inner * 2, 2}, line);
+    AddRect({m.x - 1, m.y - inner, 2, inner * 2}, line);
+}
+
 void UiBuilder::AddRadial(const ui::Rect& r, float amount, int origin, Color c) {
     amount = engine::Mathf::Clamp01(amount);
     if (r.width <= 0 || r.height <= 0 || c.a <= 0 || amount <= 0) return;
@@ -286,7 +343,27 @@ void UiBuilder::AddText(const std::string& text, const std::string& font, float 
 
 // ---------------------------------------------------------------- the pass
 
+namespace {
+
+// A field of a component known only by name (the player's controller lives above this layer).
+engine::json FieldOf(const engine::Engine& e, const char* type, const char* field) {
+    for (engine::GameObject* o : e.FindByComponentType(type, false)) {
+        engine::Component* c = o->GetComponentByType(type);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (const engine::FieldInfo* f = c->type().Field(field)) return f->save(c->type().cast(c));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void UiBuilder::BuildOnce(const engine::Engine& e) {
+    float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
+    // Under the HUD: the scope's view and the player's fade to black.
+    if (engine::json z = FieldOf(e, "PlayerController", "zoomed"); z.is_boolean() && z.get<bool>())
+        AddScopeMask(sw, sh);
+    if (engine::json f = FieldOf(e, "PlayerController", "fadeAmount"); f.is_number())
+        AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(f.get<float>())});
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
         if (!g->drawn()) continue;
         Color c = g->drawColor();
@@ -294,6 +371,8 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             if (img->fillMethod == ui::FillMethod::Radial360)
                 AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
+            else if (img->fillMethod == ui::FillMethod::None)
+                AddSprite(img->sprite, ui::ScreenRectOf(img->gameObject()), c);
             else
                 AddRect(img->FilledScreenRect(), c);
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
@@ -304,7 +383,6 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         }
     }
     // Touch controls sit over everything, faint enough to see the game through.
-    float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     for (auto& controls : e.FindObjectsOfType<touch::TouchControls>()) {
         if (!controls->isEnabled()) continue;
         for (auto& z : controls->zones()) {

@@ -89,6 +89,12 @@ public:
     void AddRadial(const ui::Rect& r, float amount, int origin, engine::Color c);
     void AddCircle(engine::Vec2 centre, float radius, engine::Color c);
     void AddFrame(const ui::Rect& r, float thickness, engine::Color c);
+    void AddLine(engine::Vec2 a, engine::Vec2 b, float thickness, engine::Color c);
+    // A named sprite. Sprites have no image files: the few whose shape matters to play (crosshair,
+    // hit mark, viewfinder, borders) are drawn as that shape, the rest as a rectangle of the colour.
+    void AddSprite(const std::string& sprite, const ui::Rect& r, engine::Color c);
+    // Looking through a scope: black around a circle in the middle of the screen, with thin cross lines.
+    void AddScopeMask(float screenW, float screenH);
     // Text laid out in `r` (wrapped at spaces to its width), `pixelSize` pixels high.
     void AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
                  const ui::Rect& r, engine::Color c);

@@ -1,0 +1,100 @@
+// Draw cost of a frame with N greybox colliders (boxes, capsules, spheres) and a small HUD, drawn
+// offscreen at 1280 x 720. Measures the whole EndFrame: gathering, instancing, shadow map, UI.
+//   build/<dir>/bench/render/render_bench --benchmark_min_time=1
+// (Software rasterisers measure the CPU as well; compare runs on the same machine only.)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenGl.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiSetup.h"
+
+using namespace engine;
+
+namespace {
+
+render::OffscreenGl& Context() {
+    static render::OffscreenGl gl;
+    return gl;
+}
+
+void BuildScene(Engine& e, int n) {
+    GameObject& cam = e.CreateObject("Camera");
+    cam.tag = "MainCamera";
+    cam.transform().SetPosition({0, 12, -30});
+    cam.transform().SetRotation(Quat::Euler(20, 0, 0));
+    cam.AddComponent<render::Camera>();
+    GameObject& ground = e.CreateObject("Ground");
+    ground.tag = "Dirt";
+    ground.AddComponent<BoxCollider>()->size = {400, 1, 400};
+    ground.transform().SetPosition({0, -0.5f, 0});
+    int side = 1;
+    while (side * side < n) ++side;
+    for (int i = 0; i < n; ++i) {
+        GameObject& o = e.CreateObject("Obj" + std::to_string(i));
+        float x = static_cast<float>(i % side - side / 2) * 3, z = static_cast<float>(i / side) * 3;
+        o.transform().SetPosition({x, 0, z});
+        switch (i % 3) {
+            case 0: o.AddComponent<BoxCollider>()->center = {0, 0.5f, 0}; break;
+            case 1:
+                o.tag = "Flesh";
+                o.AddComponent<CapsuleCollider>()->center = {0, 1, 0};
+                break;
+            default: o.AddComponent<SphereCollider>()->center = {0, 0.5f, 0}; break;
+        }
+    }
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& bar = e.CreateObject("Bar", &canvas.transform());
+    bar.AddComponent<ui::UIRect>()->sizeDelta = {300, 24};
+    bar.AddComponent<ui::Image>()->color = {0.85f, 0.15f, 0.15f, 1};
+    GameObject& label = e.CreateObject("Label", &canvas.transform());
+    label.AddComponent<ui::UIRect>()->sizeDelta = {600, 60};
+    label.AddComponent<ui::Text>()->text = "Objects drawn: " + std::to_string(n);
+}
+
+void BM_GreyboxFrame(benchmark::State& state) {
+    if (!Context().ok()) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + Context().error()).c_str());
+        return;
+    }
+    Engine e;
+    physics::Install(e);
+    ui::InstallUi(e);
+    render::RegisterRenderComponents();
+    e.screenWidth = 1280;
+    e.screenHeight = 720;
+    auto& r = e.AddModule<render::GlRenderer>(e, false);
+    r.UseOffscreenTarget();
+    BuildScene(e, static_cast<int>(state.range(0)));
+    e.Frame(0.02f);  // first frame builds the meshes and glyphs
+    for (auto _ : state) {
+        r.EndFrame();
+        // Wait for the GPU, so the time is the frame's and not only the queueing.
+        auto px = r.ReadPixels();
+        benchmark::DoNotOptimize(px.data());
+    }
+    state.counters["drawCalls"] = r.lastStats().drawCalls;
+    state.counters["instances"] = r.lastStats().instances;
+    if (const char* out = std::getenv("RENDER_BENCH_PNG")) r.SavePng(out);
+}
+BENCHMARK(BM_GreyboxFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
