@@ -1,0 +1,211 @@
+// What the scene pass draws, without a GPU: greybox colliders, mesh renderers, the sun, the scene's
+// render settings, and the generated meshes' winding.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/SceneDraw.h"
+
+using namespace engine;
+using render::DrawItem;
+using render::MeshKind;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class SceneDrawTest : public ::testing::Test {
+protected:
+    SceneDrawTest() {
+        physics::Install(e);
+        render::InstallNullRenderer(e);
+    }
+    std::vector<DrawItem> Collect() {
+        render::SceneDraw d;
+        render::CollectScene(e, d);
+        sun = d.sun;
+        return d.items;
+    }
+    Engine e;
+    render::Sun sun;
+};
+
+TEST_F(SceneDrawTest, GreyboxColourFollowsTagAndSize) {
+    struct Case {
+        const char* tag;
+        const char* name;
+        Vec3 size;
+        Color want;
+    };
+    const Case cases[] = {
+        {"Flesh", "Body", {1, 1, 1}, render::greybox::kFigure},
+        {"Head", "Head", {1, 1, 1}, render::greybox::kFigure},
+        {"Dirt", "Level", {800, 1, 800}, render::greybox::kGround},
+        {"Untagged", "Ground", {10, 1, 10}, render::greybox::kGround},
+        {"Untagged", "Wall", {20, 4, 1}, render::greybox::kStatic},
+        {"Untagged", "Crate", {1, 1, 1}, render::greybox::kOther},
+    };
+    for (const Case& c : cases) {
+        e.Clear();
+        GameObject& o = e.CreateObject(c.name);
+        o.tag = c.tag;
+        o.AddComponent<BoxCollider>()->size = c.size;
+        auto items = Collect();
+        ASSERT_EQ(items.size(), 1u) << c.name;
+        EXPECT_EQ(items[0].color, c.want) << c.tag << " " << c.name;
+    }
+}
+
+TEST_F(SceneDrawTest, PlayerTriggersDisabledAndInactiveCollidersAreNotDrawn) {
+    GameObject& player = e.CreateObject("Player");
+    player.tag = "Player";
+    player.AddComponent<CapsuleCollider>();
+    GameObject& arm = e.CreateObject("Arm", &player.transform());
+    arm.AddComponent<BoxCollider>();
+    e.CreateObject("Trigger").AddComponent<BoxCollider>()->isTrigger = true;
+    e.CreateObject("Off").AddComponent<BoxCollider>()->enabled = false;
+    GameObject& hidden = e.CreateObject("Hidden");
+    hidden.AddComponent<SphereCollider>();
+    hidden.SetActive(false);
+    EXPECT_TRUE(Collect().empty());
+    e.CreateObject("Crate").AddComponent<BoxCollider>();
+    EXPECT_EQ(Collect().size(), 1u);
+}
+
+TEST_F(SceneDrawTest, GreyboxShapesSitWhereTheCollidersAre) {
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({1, 2, 3});
+    box.transform().SetRotation(Quat::Euler(0, 90, 0));
+    box.transform().localScale = {2, 1, 1};
+    auto bc = box.AddComponent<BoxCollider>();
+    bc->size = {1, 2, 3};
+    bc->center = {0.5f, 0, 0};
+    GameObject& cap = e.CreateObject("Capsule");
+    auto cc = cap.AddComponent<CapsuleCollider>();
+    cc->direction = 0;
+    cc->radius = 0.5f;
+    cc->height = 3;
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    // The box's far corner: centre and size scaled by the object, then rotated and moved.
+    ExpectNear(items[0].model.MultiplyPoint({0.5f, 0.5f, 0.5f}), box.transform().TransformPoint({1, 1, 1.5f}));
+    // The capsule mesh runs along y; on this collider it lies along x, 3 diameters long.
+    EXPECT_EQ(items[1].mesh.kind, MeshKind::Capsule);
+    EXPECT_EQ(items[1].mesh.key, 30u);
+    Vec3 axis = items[1].model.MultiplyVector({0, 1, 0});
+    EXPECT_NEAR(std::fabs(axis.x), 1, 1e-3f);
+    EXPECT_NEAR(axis.y, 0, 1e-3f);
+}
+
+TEST_F(SceneDrawTest, MeshRendererReplacesTheGreyboxAndLightSetsTheSun) {
+    GameObject& o = e.CreateObject("Rock");
+    o.AddComponent<BoxCollider>();
+    auto mr = o.AddComponent<render::MeshRenderer>();
+    mr->primitive = render::PrimitiveType::Sphere;
+    mr->color = {0.1f, 0.2f, 0.3f, 1};
+    GameObject& empty = e.CreateObject("EmptyMesh");
+    empty.AddComponent<render::MeshRenderer>()->primitive = render::PrimitiveType::Mesh;  // no indices: nothing
+    GameObject& sunObj = e.CreateObject("Sun");
+    sunObj.transform().SetRotation(Quat::Euler(90, 0, 0));  // shining straight down
+    sunObj.AddComponent<render::Light>()->intensity = 0.5f;
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh.kind, MeshKind::Sphere);
+    EXPECT_EQ(items[0].color, (Color{0.1f, 0.2f, 0.3f, 1}));
+    ExpectNear(sun.direction, {0, -1, 0});
+    EXPECT_FLOAT_EQ(sun.intensity, 0.5f);
+}
+
+TEST_F(SceneDrawTest, EditedMeshGetsANewKey) {
+    GameObject& o = e.CreateObject("Shard");
+    auto mr = o.AddComponent<render::MeshRenderer>();
+    mr->primitive = render::PrimitiveType::Mesh;
+    mr->SetMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, 2});
+    auto first = Collect().at(0).mesh;
+    mr->SetMesh({{0, 0, 0}, {0, 2, 0}, {1, 0, 0}}, {0, 1, 2});
+    EXPECT_NE(Collect().at(0).mesh.key, first.key);
+    auto copy = e.Instantiate(o);
+    EXPECT_NE(copy->GetComponent<render::MeshRenderer>()->meshKey(), mr->meshKey());
+}
+
+TEST(RenderSettings, DefaultsValuesAndBadKeys) {
+    render::RenderSettings def;
+    auto none = render::RenderSettings::FromScene(nullptr);
+    EXPECT_EQ(none.skyColor, def.skyColor);
+    EXPECT_TRUE(none.fog);
+
+    auto read = render::RenderSettings::FromScene(
+        json::parse(R"({"render": {"skyColor": [0.1, 0.2, 0.3], "fogStart": 5, "fogEnd": 50, "fog": false}})"));
+    EXPECT_EQ(read.skyColor, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_FLOAT_EQ(read.fogStart, 5);
+    EXPECT_FLOAT_EQ(read.fogEnd, 50);
+    EXPECT_FALSE(read.fog);
+
+    LogCapture log;
+    auto bad = render::RenderSettings::FromScene(
+        json::parse(R"({"render": {"ambient": "dark", "fogStart": "near", "fogEnd": [1]}})"));
+    EXPECT_EQ(bad.ambient, def.ambient);
+    EXPECT_FLOAT_EQ(bad.fogStart, def.fogStart);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "\"ambient\" should be"));
+
+    log.Clear();
+    auto inverted = render::RenderSettings::FromScene(json::parse(R"({"render": {"fogStart": 100, "fogEnd": 10}})"));
+    EXPECT_FALSE(inverted.fog);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "fogEnd"));
+    log.Clear();
+    render::RenderSettings::FromScene(json::parse(R"({"render": 3})"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+// Every triangle of every primitive turns outward (its edges' cross product agrees with its
+// normals): the renderer culls by winding, so a flipped face would vanish.
+TEST(Meshes, PrimitivesAreWoundOutward) {
+    const std::pair<const char*, render::MeshData> meshes[] = {
+        {"box", render::MakeBox()},           {"sphere", render::MakeSphere()}, {"cylinder", render::MakeCylinder()},
+        {"capsule", render::MakeCapsule(3)}, {"plane", render::MakePlane()},   {"quad", render::MakeQuad()}};
+    for (const auto& [name, m] : meshes) {
+        ASSERT_FALSE(m.indices.empty()) << name;
+        ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+        auto pos = [&](std::uint32_t i) { return Vec3{m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; };
+        auto nrm = [&](std::uint32_t i) { return Vec3{m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]}; };
+        int wrong = 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+            Vec3 cross = Vec3::Cross(pos(b) - pos(a), pos(c) - pos(a));
+            if (cross.sqrMagnitude() < 1e-12f) continue;  // degenerate pole triangles
+            if (Vec3::Dot(cross, nrm(a) + nrm(b) + nrm(c)) <= 0) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
+    // The quad faces a camera looking down +z.
+    render::MeshData q = render::MakeQuad();
+    EXPECT_FLOAT_EQ(q.vertices[5], -1);
+}
+
+TEST(Meshes, FlatMeshRefusesBadData) {
+    render::MeshData m;
+    std::string err;
+    EXPECT_TRUE(render::MakeFlatMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, 2}, m, err));
+    EXPECT_EQ(m.vertexCount(), 3u);
+    EXPECT_FLOAT_EQ(m.vertices[5], -1);  // (0,1,0) x (1,0,0) = -z
+    EXPECT_FALSE(render::MakeFlatMesh({{0, 0, 0}}, {0, 1, 2}, m, err));
+    EXPECT_NE(err.find("outside"), std::string::npos);
+    EXPECT_FALSE(render::MakeFlatMesh({{0, 0, 0}, {0, 1, 0}}, {0, 1}, m, err));
+    EXPECT_FALSE(render::MakeFlatMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, -1}, m, err));
+    EXPECT_FALSE(render::MakeFlatMesh({{0, NAN, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, 2}, m, err));
+}
+
+}  // namespace

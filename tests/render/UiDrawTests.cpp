@@ -1,0 +1,199 @@
+// What the UI pass draws, without a GPU: fills, text layout, draw order and visibility.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/UiDraw.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIGroup.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiSetup.h"
+
+using namespace engine;
+using render::UiVertex;
+
+namespace {
+
+float Area(const std::vector<UiVertex>& v) {
+    float a = 0;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+    return a;
+}
+
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+Box Extent(const std::vector<UiVertex>& v) {
+    Box b;
+    for (const auto& p : v) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+TEST(UiShapes, RadialFillCoversItsShareClockwiseFromTheOrigin) {
+    render::FontAtlas atlas;
+    render::UiBuilder b(atlas);
+    const ui::Rect r{100, 100, 200, 100};
+    // The fill goes by angle, so whole quarters cover whole quarters of the area.
+    for (float amount : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        b.Clear();
+        b.AddRadial(r, amount, 0, Color::white());
+        EXPECT_NEAR(Area(b.vertices()), amount * r.width * r.height, 1) << amount;
+    }
+    // A tenth: 36 degrees clockwise from straight down, ending on the bottom edge.
+    b.Clear();
+    b.AddRadial(r, 0.1f, 0, Color::white());
+    EXPECT_NEAR(Extent(b.vertices()).x0, 200 - 50 * std::tan(36 * Mathf::Deg2Rad), 0.5f);
+    // A quarter from the bottom, clockwise, is the bottom-left quarter (the rectangle's diagonals
+    // split it; a quarter turn from the bottom's middle reaches the left's middle).
+    b.Clear();
+    b.AddRadial(r, 0.25f, 0, Color::white());
+    Box e = Extent(b.vertices());
+    EXPECT_NEAR(e.x0, 100, 0.5f);
+    EXPECT_NEAR(e.x1, 200, 0.5f);
+    EXPECT_NEAR(e.y0, 100, 0.5f);
+    EXPECT_NEAR(e.y1, 150, 0.5f);
+    // From the top (origin 2) the same quarter is the top-right.
+    b.Clear();
+    b.AddRadial(r, 0.25f, 2, Color::white());
+    e = Extent(b.vertices());
+    EXPECT_NEAR(e.x0, 200, 0.5f);
+    EXPECT_NEAR(e.y0, 150, 0.5f);
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!atlas.Ready(render::FontAtlas::Regular)) GTEST_SKIP() << "DejaVuSans is not installed here";
+    }
+    Box Lay(const std::string& s, ui::TextAlignment a, ui::Rect r = {0, 0, 400, 100}) {
+        b.Clear();
+        b.AddText(s, "DejaVuSans", 20, a, r, Color::white());
+        return Extent(b.vertices());
+    }
+    render::FontAtlas atlas;
+    render::UiBuilder b{atlas};
+};
+
+TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
+    Box left = Lay("Score 300", ui::TextAlignment::UpperLeft);
+    Box right = Lay("Score 300", ui::TextAlignment::LowerRight);
+    Box mid = Lay("Score 300", ui::TextAlignment::MiddleCenter);
+    EXPECT_NEAR(left.x0, 0, 3);
+    EXPECT_GT(left.y1, 80);
+    EXPECT_LE(left.y1, 100);
+    EXPECT_NEAR(right.x1, 400, 3);
+    EXPECT_LT(right.y0, 20);
+    EXPECT_GE(right.y0, -1);
+    EXPECT_NEAR((mid.x0 + mid.x1) / 2, 200, 3);
+    EXPECT_NEAR((mid.y0 + mid.y1) / 2, 50, 6);
+    // Two glyph quads of six vertices; the space draws nothing.
+    Lay("a b", ui::TextAlignment::UpperLeft);
+    EXPECT_EQ(b.vertices().size(), 12u);
+}
+
+TEST_F(TextTest, LongTextWrapsAtSpacesAndBreaksOnNewlines) {
+    Box one = Lay("one two three four five", ui::TextAlignment::UpperLeft, {0, 0, 1000, 200});
+    Box wrapped = Lay("one two three four five", ui::TextAlignment::UpperLeft, {0, 0, 90, 200});
+    EXPECT_LE(wrapped.x1, 91);
+    EXPECT_LT(wrapped.y0, one.y0 - 30);  // three lines
+    Box broken = Lay("one\ntwo", ui::TextAlignment::UpperLeft, {0, 0, 1000, 200});
+    EXPECT_LT(broken.y0, one.y0 - 15);
+}
+
+TEST(UiText, MissingFontIsLoggedOnceAndDrawsNothing) {
+    std::string saved = render::FontAtlas::FontDir();
+    render::FontAtlas::FontDir() = "/nonexistent/fonts";
+    render::FontAtlas atlas;
+    render::UiBuilder b(atlas);
+    LogCapture log;
+    b.AddText("HEALTH", "DejaVuSans", 20, ui::TextAlignment::UpperLeft, {0, 0, 100, 30}, Color::white());
+    b.AddText("AMMO", "DejaVuSans", 20, ui::TextAlignment::UpperLeft, {0, 0, 100, 30}, Color::white());
+    render::FontAtlas::FontDir() = saved;
+    EXPECT_TRUE(b.vertices().empty());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "Cannot read the font"));
+}
+
+TEST(UiText, Utf8DecodesAndReplacesBadBytes) {
+    EXPECT_EQ(render::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint32_t>{'a', 0xE9, 0x20AC}));
+    EXPECT_EQ(render::DecodeUtf8("\xFFx\xC3"), (std::vector<std::uint32_t>{0xFFFD, 'x', 0xFFFD}));
+}
+
+class UiPassTest : public ::testing::Test {
+protected:
+    UiPassTest() {
+        ui::InstallUi(e);
+        touch::RegisterTouchComponents();
+        e.screenWidth = 1280;
+        e.screenHeight = 720;
+    }
+    ui::Image& Add(const char* name, int order, Color c) {
+        GameObject& canvas = e.CreateObject(std::string(name) + "Canvas");
+        canvas.AddComponent<ui::Canvas>()->sortingOrder = order;
+        GameObject& o = e.CreateObject(name, &canvas.transform());
+        o.AddComponent<ui::UIRect>()->sizeDelta = {100, 100};
+        auto img = o.AddComponent<ui::Image>();
+        img->color = c;
+        return *img;
+    }
+    const std::vector<UiVertex>& Build() {
+        b.Build(e);
+        return b.vertices();
+    }
+    Engine e;
+    render::FontAtlas atlas;
+    render::UiBuilder b{atlas};
+};
+
+TEST_F(UiPassTest, CanvasesDrawBySortingOrderWithGroupAlpha) {
+    Add("Top", 5, {1, 0, 0, 1});
+    ui::Image& under = Add("Under", 1, {0, 1, 0, 0.8f});
+    under.gameObject().AddComponent<ui::UIGroup>()->alpha = 0.5f;
+    const auto& v = Build();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_FLOAT_EQ(v.front().g, 1);  // the lower sorting order first
+    EXPECT_FLOAT_EQ(v.front().a, 0.4f);
+    EXPECT_FLOAT_EQ(v.back().r, 1);
+    // The image sits at the canvas's centre, 100 units wide, in pixels of this screen.
+    Box box = Extent(std::vector<UiVertex>(v.begin(), v.begin() + 6));
+    EXPECT_NEAR(box.x1 - box.x0, 100, 1);
+    EXPECT_NEAR((box.x0 + box.x1) / 2, 640, 1);
+}
+
+TEST_F(UiPassTest, HiddenThingsDrawNothing) {
+    ui::Image& off = Add("Off", 0, Color::white());
+    off.enabled = false;
+    ui::Image& inactive = Add("Inactive", 0, Color::white());
+    inactive.gameObject().SetActive(false);
+    ui::Image& canvasOff = Add("CanvasOff", 0, Color::white());
+    canvasOff.gameObject().transform().parent()->gameObject().GetComponent<ui::Canvas>()->enabled = false;
+    ui::Image& empty = Add("Empty", 0, Color::white());
+    empty.fillMethod = ui::FillMethod::Vertical;
+    empty.fillAmount = 0;
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
+    GameObject& controls = e.CreateObject("TouchControls");
+    controls.AddComponent<touch::TouchControls>();
+    GameObject& fire = e.CreateObject("Fire", &controls.transform());
+    auto zone = fire.AddComponent<touch::TouchZone>();
+    zone->rectMin = {0.5f, 0.5f};
+    zone->rectSize = {0.25f, 0.25f};
+    Box box = Extent(Build());
+    EXPECT_NEAR(box.x0, 640, 1);
+    EXPECT_NEAR(box.y1, 540, 1);
+    zone->Hide(false);
+    EXPECT_TRUE(Build().empty());
+}
+
+}  // namespace
