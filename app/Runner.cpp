@@ -60,7 +60,6 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
         else if (a == "--seconds") {
             double s;
             if (!value(v) || !ToDouble(v, s) || s < 0) { error = error.empty() ? "--seconds needs a number of seconds" : error; return std::nullopt; }
