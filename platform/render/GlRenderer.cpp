@@ -221,6 +221,11 @@ Mat4 SunViewProj(Vec3 dir, Vec3 centre, float radius, float depth, int mapSize) 
 
 std::uint64_t Hash(const MeshId& id) { return (static_cast<std::uint64_t>(id.kind) << 56) ^ id.key * 0x9E3779B97F4A7C15ULL; }
 
+}  // namespace
+
+// Kept out of the anonymous namespace: the renderer's state holds them.
+namespace gl {
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -240,7 +245,11 @@ struct Shot {
     long long frame;
 };
 
-}  // namespace
+}  // namespace gl
+
+using gl::GpuMesh;
+using gl::Instance;
+using gl::Shot;
 
 struct GlRenderer::Impl {
     engine::Engine& engine;

@@ -82,6 +82,7 @@ OffscreenGl::~OffscreenGl() {
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
     eglTerminate(display_);
+    eglReleaseThread();
 }
 
 }  // namespace render
