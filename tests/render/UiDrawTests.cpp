@@ -17,6 +17,18 @@ using render::UiVertex;
 
 namespace {
 
+// Stands in for the player's controller, which the renderer knows only by type and field names.
+class PlayerController : public Component {
+    LS_COMPONENT(PlayerController)
+public:
+    bool zoomed = false;
+    float fadeAmount = 0;
+    static void Describe(Describer<PlayerController>& d) {
+        d.field("zoomed", &PlayerController::zoomed);
+        d.field("fadeAmount", &PlayerController::fadeAmount);
+    }
+};
+
 float Area(const std::vector<UiVertex>& v) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
@@ -194,6 +206,25 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
     EXPECT_NEAR(box.y1, 540, 1);
     zone->Hide(false);
     EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayerController) {
+    auto pc = e.CreateObject("Player").AddComponent<PlayerController>();
+    EXPECT_TRUE(Build().empty());
+    pc->zoomed = true;
+    const auto& v = Build();
+    ASSERT_FALSE(v.empty());
+    // Black all round a clear circle in the middle.
+    Box all = Extent(v);
+    EXPECT_LE(all.x0, 0);
+    EXPECT_GE(all.x1, 1280);
+    for (const auto& p : v) EXPECT_GE(std::hypot(p.x - 640, p.y - 360), 0.46f * 720 - 1.5f) << p.x << "," << p.y;
+    pc->zoomed = false;
+    pc->fadeAmount = 0.25f;
+    const auto& f = Build();
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_FLOAT_EQ(f[0].a, 0.25f);
+    EXPECT_FLOAT_EQ(f[0].r, 0);
 }
 
 }  // namespace
