@@ -1,5 +1,6 @@
 #include "SceneDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MeshRenderer.h"
@@ -80,10 +81,13 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
             Vec3 sc = Abs(scale);
             float r = std::fabs(k.radius) * std::max(sc[(dir + 1) % 3], sc[(dir + 2) % 3]);
             float h = std::max(std::fabs(k.height) * sc[dir], 2 * r);
-            if (r <= 0) return false;
+            if (!(r > 0)) return false;
             // The mesh runs along y; turn it onto the collider's axis.
             Quat axis = dir == 0 ? Quat::Euler(0, 0, 90) : dir == 2 ? Quat::Euler(90, 0, 0) : Quat::identity();
-            auto tenths = static_cast<std::uint64_t>(std::lround(std::min(h / (2 * r), 100.0f) * 10));
+            // Heights share meshes in tenths of the diameter; odd values (NaN, huge) stay in range.
+            float ratio = h / (2 * r);
+            ratio = std::isfinite(ratio) ? std::clamp(ratio, 1.0f, 100.0f) : 1.0f;
+            auto tenths = static_cast<std::uint64_t>(std::lround(ratio * 10));
             d.mesh = {MeshKind::Capsule, tenths};
             d.model = Mat4::TRS(centre, rot * axis, Vec3::one() * (2 * r));
             worldSize = {2 * r, h, 2 * r};

@@ -127,6 +127,25 @@ TEST_F(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
     EXPECT_GT(centre.r, centre.b + 40);  // the figure colour, warm
 }
 
+TEST_F(GlFrameTest, BrokenMeshIsLoggedOnceAndTheRestStillDraws) {
+    GameObject& bad = e.CreateObject("Shard");
+    bad.transform().SetPosition({0, 0, 3});
+    auto mr = bad.AddComponent<render::MeshRenderer>();
+    mr->primitive = render::PrimitiveType::Mesh;
+    mr->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 0, 5});
+    auto good = box.AddComponent<render::MeshRenderer>();
+    good->color = Color::red();
+    good->emissive = {0.6f, 0, 0, 1};
+    LogCapture log;
+    e.Frame(0.02f);
+    e.Frame(0.02f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "a mesh cannot be drawn"));
+    EXPECT_GT(At(80, 45).r, 200);
+}
+
 TEST_F(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
     CanvasImage({0, 0.5f}, {0.5f, 1}, Color::green());  // top-left quarter
     ui::Image& bar = CanvasImage({0, 0}, {1, 0.25f}, {0, 0, 1, 1});  // bottom strip, half filled
