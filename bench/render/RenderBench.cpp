@@ -18,6 +18,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/render/SceneDraw.h"
+#include "platform/render/UiDraw.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -93,6 +95,27 @@ void BM_GreyboxFrame(benchmark::State& state) {
     state.counters["instances"] = r.lastStats().instances;
     if (const char* out = std::getenv("RENDER_BENCH_PNG")) r.SavePng(out);
 }
+// The CPU side alone (no GPU needed): gathering the scene's draw list and building the UI's triangles.
+void BM_GatherFrame(benchmark::State& state) {
+    Engine e;
+    physics::Install(e);
+    ui::InstallUi(e);
+    render::InstallNullRenderer(e);
+    BuildScene(e, static_cast<int>(state.range(0)));
+    e.Frame(0.02f);
+    render::SceneDraw scene;
+    render::FontAtlas atlas;
+    render::UiBuilder uiBuilder(atlas);
+    for (auto _ : state) {
+        render::CollectScene(e, scene);
+        uiBuilder.Build(e);
+        benchmark::DoNotOptimize(scene.items.data());
+        benchmark::DoNotOptimize(uiBuilder.vertices().data());
+    }
+    state.counters["items"] = static_cast<double>(scene.items.size());
+}
+BENCHMARK(BM_GatherFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_GreyboxFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
