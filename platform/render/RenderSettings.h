@@ -15,8 +15,8 @@ struct RenderSettings {
     engine::Color ambient{0.42f, 0.45f, 0.50f, 1};
     bool fog = true;
     engine::Color fogColor{0.74f, 0.82f, 0.88f, 1};
-    float fogStart = 60;
-    float fogEnd = 400;
+    float fogStart = 110;
+    float fogEnd = 430;
 
     // From the engine's scene settings (the whole "settings" object, or null).
     static RenderSettings FromScene(const nlohmann::json& sceneSettings);
