@@ -41,7 +41,10 @@ void Input::InjectMouseMove(Vec2 position) {
 }
 void Input::InjectMouseDelta(Vec2 delta) { pendingDelta_ += delta; }
 void Input::InjectScroll(float amount) { pendingScroll_ += amount; }
-void Input::InjectTouch(int fingerId, Vec2 position, TouchPhase phase) { touchEvents_.push_back({fingerId, position, phase}); }
+void Input::InjectTouch(int fingerId, Vec2 position, TouchPhase phase) {
+    touchEvents_.push_back({fingerId, position, phase});
+    touchSeen_ = true;
+}
 void Input::InjectPadButton(PadButton b, bool down) { padEvents_.emplace_back(b, down); }
 void Input::InjectPadAxis(PadAxis a, float value) { padAxis_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }
 

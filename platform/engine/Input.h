@@ -59,6 +59,8 @@ public:
     bool GetPadButtonDown(PadButton b) const { return padDown_[static_cast<int>(b)]; }
     float GetPadAxis(PadAxis a) const { return padAxis_[static_cast<int>(a)]; }
     bool padConnected() const { return padConnected_; }
+    // Whether a touch has ever arrived (phones, touch screens): on-screen controls show from then on.
+    bool touchSeen() const { return touchSeen_; }
 
     // Injection (window events, scripts, tests); takes effect at the next BeginFrame.
     void InjectKey(Key k, bool down);
@@ -88,7 +90,7 @@ private:
     std::vector<Touch> touches_;
     Vec2 mousePosition_, pendingMouse_, mouseDelta_, pendingDelta_;
     float scroll_ = 0, pendingScroll_ = 0;
-    bool mouseMoved_ = false, padConnected_ = false;
+    bool mouseMoved_ = false, padConnected_ = false, touchSeen_ = false;
 };
 
 }  // namespace engine

@@ -382,7 +382,9 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                     f.ToScreen(), c);
         }
     }
-    // Touch controls sit over everything, faint enough to see the game through.
+    // Touch controls sit over everything, faint enough to see the game through. On a desktop they
+    // stay out of sight until the screen is first touched: mouse and keys need no on-screen sticks.
+    if (!e.input.touchSeen()) return;
     for (auto& controls : e.FindObjectsOfType<touch::TouchControls>()) {
         if (!controls->isEnabled()) continue;
         for (auto& z : controls->zones()) {

@@ -201,6 +201,8 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
     auto zone = fire.AddComponent<touch::TouchZone>();
     zone->rectMin = {0.5f, 0.5f};
     zone->rectSize = {0.25f, 0.25f};
+    EXPECT_TRUE(Build().empty());  // mouse and keys only so far: no on-screen sticks
+    e.input.InjectTouch(0, {10, 10}, TouchPhase::Began);
     Box box = Extent(Build());
     EXPECT_NEAR(box.x0, 640, 1);
     EXPECT_NEAR(box.y1, 540, 1);
