@@ -1,7 +1,6 @@
 #include "Window.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <string>
 
