@@ -794,17 +794,7 @@ void PhysicsWorld::Impl::RemoveHandle(H& h, bool colliderAlive) {
     treeDirty = true;
     // A body that lost its shape takes another collider of its object, or none.
     if (body && colliderAlive) {
-        auto& st = *body->state();
-        st.shapeOf = nullptr;
-        if (st.body) {
-            if (st.simulated) {
-                st.velocity = FromBt(st.body->getLinearVelocity());
-                st.angular = FromBt(st.body->getAngularVelocity());
-            }
-            if (st.added) world->removeRigidBody(st.body.get());
-            st.added = false;
-            st.body.reset();
-        }
+        DetachBody(*body);
         RebuildObject(*object);
     } else if (body) {
         auto& st = *body->state();

@@ -540,3 +540,21 @@ TEST_F(PhysicsFixture, ABodyCarriesTheCollidersOfItsChildrenAndReportsThePartHit
 }
 
 }  // namespace
+
+namespace {
+
+// A body whose collider is removed takes the next collider of its object and keeps falling onto it.
+TEST_F(PhysicsFixture, ABodyThatLosesItsColliderTakesTheNextOne) {
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+    auto second = crate.AddComponent<SphereCollider>();
+    second->radius = 0.25f;
+    crate.AddComponent<Rigidbody>();
+    Frames(5);
+    engine.Destroy(*crate.GetComponent<BoxCollider>());
+    Frames(150);
+    // Resting on the sphere now: its centre a quarter metre above the ground.
+    EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.05f);
+}
+
+}  // namespace
