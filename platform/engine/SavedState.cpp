@@ -61,7 +61,10 @@ std::map<std::string, SavedValue> SqliteSaveBackend::LoadAll() {
         // A row whose stored value does not match its declared type is ignored (a tampered file).
         if (type == 0 && valueType == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            if (v >= INT32_MIN && v <= INT32_MAX) out[key] = static_cast<std::int32_t>(v);
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                out[key] = static_cast<std::int32_t>(v);
+            else
+                LogWarning("Saved state: ignoring out-of-range integer '" + key + "'");
         } else if (type == 1 && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             out[key] = static_cast<float>(sqlite3_column_double(st, 2));
         } else if (type == 2 && valueType == SQLITE_TEXT) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "platform/engine/Engine.h"
@@ -60,6 +62,32 @@ TEST(SavedState, UnopenableDatabaseIsAnErrorNotACrash) {
     EXPECT_TRUE(b.LoadAll().empty());
     EXPECT_FALSE(b.Commit(false, {{"A", SavedValue{1}}}));
     EXPECT_GE(log.CountLevel(LogLevel::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A file edited by hand: rows whose value does not fit their type are skipped with a warning.
+TEST(SavedState, TamperedRowsAreSkippedAndTheRestLoads) {
+    std::string path = TempDb("tampered.db");
+    {
+        SqliteSaveBackend b(path);
+        ASSERT_TRUE(b.Commit(false, {{"Scene", SavedValue{std::string("MainScene")}}}));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT INTO prefs VALUES ('Quest', 0, 'nine'), ('TotalScore', 0, 99999999999), ('Vol', 1, 'x')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    LogCapture log;
+    SavedState s(std::make_unique<SqliteSaveBackend>(path));
+    EXPECT_EQ(s.GetString("Scene"), "MainScene");
+    EXPECT_FALSE(s.HasKey("Quest"));
+    EXPECT_FALSE(s.HasKey("TotalScore"));
+    EXPECT_FALSE(s.HasKey("Vol"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3);
 }
 
 }  // namespace
