@@ -11,6 +11,8 @@
 #include "GameSetup.h"
 #include "Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/kit/PlayerInput.h"
+#include "platform/ui/Modal.h"
 
 namespace app {
 
@@ -206,23 +208,31 @@ int Runner::Run() {
         e.DontDestroyOnLoad(bot);
     }
 
-    // Headless runs stop after the asked time, or after a minute when nothing was asked.
-    long long maxFrames = -1;
-    if (opt_.frames) maxFrames = *opt_.frames;
-    else if (opt_.seconds) maxFrames = static_cast<long long>(*opt_.seconds / opt_.dt + 0.5);
-    else if (opt_.headless) maxFrames = static_cast<long long>(60.0 / opt_.dt + 0.5);
+    // Runs stop after the asked frames or seconds (unscaled: frames x dt headless, the clock in a
+    // window); a headless run asked for neither stops after a minute.
+    long long maxFrames = opt_.frames ? *opt_.frames : -1;
+    double maxSeconds = -1;
+    if (opt_.headless && !opt_.frames)
+        maxFrames = static_cast<long long>((opt_.seconds ? *opt_.seconds : 60.0) / opt_.dt + 0.5);
+    else if (opt_.seconds)
+        maxSeconds = *opt_.seconds;
 
     std::size_t next = 0;
     long long frame = 0;
     double unscaled = 0;
     auto last = std::chrono::steady_clock::now();
-    while (!quit_ && !e.quitRequested && (maxFrames < 0 || frame < maxFrames)) {
+    while (!quit_ && !e.quitRequested && (maxFrames < 0 || frame < maxFrames) &&
+           (maxSeconds < 0 || unscaled + 1e-9 < maxSeconds)) {
         for (Key k : releaseNextFrame_) e.input.InjectKey(k, false);
         releaseNextFrame_.clear();
         while (next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
         if (quit_) break;
         float dt = static_cast<float>(opt_.dt);
         if (window) {
+            // Mouse look while a mission is being played; a free cursor on menus, popups and pauses.
+            bool playing = !e.time.paused() && !ui::Modal::Top(e) && e.FindObjectOfType<kit::PlayerInput>();
+            window->SetMouseMode(playing || e.input.cursorLock == CursorLock::Locked,
+                                 e.input.cursorLock == CursorLock::Confined);
             if (!window->PumpEvents(e.input)) break;
             e.screenWidth = window->width();
             e.screenHeight = window->height();

@@ -105,6 +105,7 @@ bool Window::Open(const char* title, int width, int height) {
 
 bool Window::PumpEvents(engine::Input& input) {
     SDL_Event ev;
+    if (settle_ > 0) --settle_;
     input.SetPadConnected(pad_ != nullptr);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -115,7 +116,10 @@ bool Window::PumpEvents(engine::Input& input) {
                 break;
             case SDL_MOUSEMOTION:
                 input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
-                input.InjectMouseDelta({static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel)});
+                // Only a captured mouse looks around: a free pointer entering the window or crossing
+                // it towards a button must not swing the view.
+                if (captured_ && settle_ == 0)
+                    input.InjectMouseDelta({static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -156,6 +160,21 @@ bool Window::PumpEvents(engine::Input& input) {
         }
     }
     return true;
+}
+
+void Window::SetMouseMode(bool captured, bool confine) {
+    if (captured != captured_) {
+        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+        captured_ = captured;
+        // Capturing warps the pointer to the middle; that jump is not the player's motion.
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+        settle_ = 2;
+    }
+    bool grab = captured || confine;
+    if (grab != confined_) {
+        SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
+        confined_ = grab;
+    }
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

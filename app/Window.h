@@ -18,6 +18,9 @@ public:
     // Feeds this frame's events to `input`; false when the window was closed.
     bool PumpEvents(engine::Input& input);
     void Present();
+    // Mouse look during play: the cursor is captured and motion becomes look deltas. Otherwise the
+    // cursor is free (confined to the window when `confine`), and motion only moves the pointer.
+    void SetMouseMode(bool captured, bool confine);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -26,6 +29,8 @@ private:
     void* gl_ = nullptr;
     ::_SDL_GameController* pad_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool captured_ = false, confined_ = false;
+    int settle_ = 0;  // frames whose mouse motion is dropped after a capture
 };
 
 }  // namespace app

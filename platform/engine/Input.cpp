@@ -76,11 +76,10 @@ void Input::BeginFrame() {
     }
     padEvents_.clear();
 
+    // The delta is motion the device reported (a captured mouse), never a jump of the pointer's
+    // position: a pointer entering the window must not swing the view.
     mouseDelta_ = pendingDelta_;
-    if (mouseMoved_) {
-        if (pendingDelta_ == Vec2{}) mouseDelta_ = pendingMouse_ - mousePosition_;
-        mousePosition_ = pendingMouse_;
-    }
+    if (mouseMoved_) mousePosition_ = pendingMouse_;
     pendingDelta_ = {};
     mouseMoved_ = false;
     scroll_ = pendingScroll_;

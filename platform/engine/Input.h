@@ -39,8 +39,15 @@ enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Ba
                        DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// What the game asks of the desktop mouse cursor (phones ignore it).
+enum class CursorLock { None, Confined, Locked };
+
 class Input {
 public:
+    // Confined keeps the cursor inside the window; Locked hides it and turns mouse motion into
+    // look deltas only. The window applies it each frame.
+    CursorLock cursorLock = CursorLock::None;
+
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
     bool GetKeyUp(Key k) const { return up_[Index(k)]; }

@@ -213,3 +213,29 @@ TEST(AsyncLoad, ReportsProgressThenCompletes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputTest, PressReleaseWithinAFrameAndPointerJumpsAreNotLook) {
+    Input in;
+    in.InjectKey(Key::Space, true);
+    in.InjectKey(Key::Space, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Space));  // a tap between two frames still counts
+    EXPECT_FALSE(in.GetKeyUp(Key::Space));
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyUp(Key::Space));
+    EXPECT_FALSE(in.GetKey(Key::Space));
+    // The pointer entering the window far from where it was is a move, not look motion.
+    in.InjectMouseMove({640, 360});
+    in.BeginFrame();
+    EXPECT_EQ(in.mousePosition(), (Vec2{640, 360}));
+    EXPECT_EQ(in.mouseDelta(), Vec2{});
+    in.InjectMouseDelta({3, -2});
+    in.BeginFrame();
+    EXPECT_EQ(in.mouseDelta(), (Vec2{3, -2}));
+    in.BeginFrame();
+    EXPECT_EQ(in.mouseDelta(), Vec2{});
+}
+
+}  // namespace
