@@ -6,6 +6,8 @@ tools/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # The menu scenes are still placeholders: start in the mission (the saved quest, tutorial first).
+  [ $# -gt 0 ] || set -- --scene MainScene
   exec build/release/app/longshot "$@"
 else
   echo "No display: running the headless demo."
