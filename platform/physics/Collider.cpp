@@ -117,7 +117,7 @@ std::string MeshCollider::Validate() const {
             return "triangle index " + std::to_string(triangles[i]) + " at " + std::to_string(i) + " is outside the " +
                    std::to_string(vertices.size()) + " vertices";
     for (const Vec3& v : vertices)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vertex is not a finite number";
+        if (!Finite(v)) return "a vertex is not a finite number";
     return {};
 }
 void MeshCollider::Describe(Describer<MeshCollider>& d) {

@@ -32,7 +32,7 @@ Vec3 Rigidbody::velocity() const {
     return FromBt(state_->body->getLinearVelocity());            // kinematic: from its motion
 }
 void Rigidbody::SetVelocity(Vec3 v) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+    if (!Finite(v)) {
         LogError("Rigidbody.SetVelocity on '" + ObjectPath() + "': velocity is not a finite vector");
         return;
     }
@@ -47,7 +47,7 @@ Vec3 Rigidbody::angularVelocity() const {
     return state_->angular;
 }
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-    if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z)) {
+    if (!Finite(w)) {
         LogError("Rigidbody.SetAngularVelocity on '" + ObjectPath() + "': not a finite vector");
         return;
     }
