@@ -1,5 +1,9 @@
 #include "GameSetup.h"
 
+#include "ads/AdsSetup.h"
+#include "combat/CombatSetup.h"
+#include "enemies/EnemiesSetup.h"
+#include "frontend/FrontendSetup.h"
 #include "mission/MissionTypes.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +26,10 @@ void RegisterGameTypes() {
     touch::RegisterTouchComponents();
     kit::RegisterKitComponents();
     RegisterMissionComponents();
+    enemies::Register();
+    combat::Register();
+    frontend::Register();
+    ads::Register();
 }
 
 void InstallModules(engine::Engine& engine, const GameConfig& config) {

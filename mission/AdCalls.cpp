@@ -1,26 +1,18 @@
 #include "mission/AdCalls.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AdService.h"
 
 namespace mission::AdCalls {
 
 namespace {
 
-// The ad layer is a component named "MediationManager" on an object that survives scene loads;
-// it is found by its registered type name so the mission does not depend on the ad folder.
-engine::Component* Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    if (!e) return nullptr;
-    for (engine::GameObject* o : e->FindByComponentType("MediationManager", true))
-        if (engine::Component* c = o->GetComponentByType("MediationManager")) return c;
-    return nullptr;
-}
-
-void Call(const char* op) {
-    engine::Component* c = Instance();
-    if (!c) return;
+template <class F>
+void Call(const char* op, F&& f) {
+    services::AdService* ads = services::AdService::Instance();
+    if (!ads) return;
     try {
-        engine::InvokeOperation(*c, op, {});
+        f(*ads);
     } catch (const std::exception& ex) {
         // The ad layer's own fault stays with it; the mission step goes on.
         engine::LogError(std::string("ad layer ") + op + ": " + ex.what());
@@ -29,12 +21,14 @@ void Call(const char* op) {
 
 }  // namespace
 
-void ShowTopBanner() { Call("ShowTopBanner"); }
-void HideTopBanner() { Call("HideTopBanner"); }
-void ShowNativeBanner() { Call("ShowNativeBanner"); }
-void HideNativeBanner() { Call("HideNativeBanner"); }
-void ShowAdmobInterstial() { Call("ShowAdmobInterstial"); }
-void ShowAdmobRewardedVideo() { Call("ShowAdmobRewardedVideo"); }
-bool Available() { return Instance() != nullptr; }
+void ShowTopBanner() { Call("ShowTopBanner", [](services::AdService& a) { a.ShowTopBanner(); }); }
+void HideTopBanner() { Call("HideTopBanner", [](services::AdService& a) { a.HideTopBanner(); }); }
+void ShowNativeBanner() { Call("ShowNativeBanner", [](services::AdService& a) { a.ShowNativeBanner(); }); }
+void HideNativeBanner() { Call("HideNativeBanner", [](services::AdService& a) { a.HideNativeBanner(); }); }
+void ShowAdmobInterstial() { Call("ShowAdmobInterstial", [](services::AdService& a) { a.ShowAdmobInterstial(); }); }
+void ShowAdmobRewardedVideo() {
+    Call("ShowAdmobRewardedVideo", [](services::AdService& a) { a.ShowAdmobRewardedVideo(); });
+}
+bool Available() { return services::AdService::Instance() != nullptr; }
 
 }  // namespace mission::AdCalls

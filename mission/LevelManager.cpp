@@ -134,6 +134,16 @@ void LevelManager::setLevelID(int id) {
 
 int LevelManager::getLevelID() { return levelID; }
 
+std::vector<kit::MissionHooks::OpenObjective> LevelManager::OpenObjectives() const {
+    std::vector<OpenObjective> open;
+    if (outcome_ != Outcome::None) return open;
+    for (std::size_t i = 0; i < target.size() && i < Amount.size(); ++i) {
+        const int needed = Amount[i];
+        if (needed > 0 && !target[i].empty()) open.push_back({target[i], needed});
+    }
+    return open;
+}
+
 void LevelManager::setLevelProperties(int id) {
     // A quest without a start pose or an enemy zone skips that step (logged), not the whole start.
     if (player) {

@@ -80,10 +80,10 @@ public:
     void setLevelID(int levelID);
     int getLevelID();
     void targetKilled(std::string targetName) override;
-    void escapedTarget(std::string targetName);
+    void escapedTarget(std::string targetName) override;
     void outOfAmmo();
     void GameOver();
-    void HeadShotFire();
+    void HeadShotFire() override;
     engine::Routine HeadShotShhot();
     void StartOk();
     void questProgression();
@@ -95,8 +95,8 @@ public:
     void Home();
     void OnSuccess();
     void OnFailed();
-    void showGUI();
-    void hideGUI();
+    void showGUI() override;
+    void hideGUI() override;
     void showLevelInfo(std::string mission);
     void CfppControl(std::string button, bool status);
     void disableEnemies();
@@ -136,6 +136,9 @@ public:
     // ---- hooks the player side calls ----
     void SetTimeLeft(float seconds) override { timeLeft = seconds; }
     void SetHealthFill(float fill) override;
+    int levelId() const override { return levelID; }
+    void CompleteObjectives() override { counter = static_cast<int>(Amount.size()); }
+    std::vector<OpenObjective> OpenObjectives() const override;
 
     // Which outcome the mission has taken, if any.
     enum class Outcome { None, Success, Failure };

@@ -12,7 +12,14 @@
 //                       first child of the controller's health bar)
 //   PlayerInput      -> OnPause(), OnChangeSettings(), OpenInfoPanel() while it handles its
 //                       request flags (see PlayerInput.h for the order)
+//   EvadeAI (enemies)        -> escapedTarget(own object's name) on entering an "Escaped" zone
+//   LocationDamage (combat)  -> HeadShotFire() on head hits (starts the banner routine)
+//   BulletCamShot (combat)   -> hideGUI() at launch, showGUI() when the sequence ends
+//   experiencebase (combat)  -> levelId() to pick its target, CompleteObjectives() on reaching it
+//   FreeItemPickUp (combat)  -> targetKilled(item name)
+//   app bot                  -> OpenObjectives() to choose what to shoot
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -32,6 +39,28 @@ public:
     virtual void OnPause() = 0;
     virtual void OnChangeSettings() = 0;
     virtual void OpenInfoPanel() = 0;
+
+    // A fleeing target entered an escape zone; fails the mission when the name is a target.
+    virtual void escapedTarget(std::string targetName) = 0;
+    // Shows the headshot banner for 3 seconds (a routine on the controller).
+    virtual void HeadShotFire() = 0;
+    // Hide or show the HUD and the touch controls.
+    virtual void hideGUI() = 0;
+    virtual void showGUI() = 0;
+    // The quest being played (0..9 when the scene is set up well).
+    virtual int levelId() const = 0;
+    // Marks every objective met (the destruction score's target was reached); the controller's
+    // completion check then decides.
+    virtual void CompleteObjectives() = 0;
+
+    // An objective still open: its target name (whitespace stripped, as reports are counted) and how
+    // many more reports it needs (> 0).
+    struct OpenObjective {
+        std::string target;
+        int needed = 0;
+    };
+    // The open objectives of the running quest, in the quest's order; empty once all are met.
+    virtual std::vector<OpenObjective> OpenObjectives() const = 0;
 
     // The live controller: the one announced with SetLive while it lives, else the first component
     // implementing MissionHooks on the active object named "GameManager". nullptr when there is none.

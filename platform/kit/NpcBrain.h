@@ -18,6 +18,12 @@
 //   NpcAttack::Fire                  reads target, TargetAIComponent, lastVisibleTargetPosition,
 //                                    eyeHeight, upVec
 //   NpcSpawner                       sets spawned and NPCSpawnerComponent, calls SpawnNPC()
+//   LocationDamage (combat)          reads CharacterDamageComponent, PlayerWeaponsComponent and
+//                                    whether the brain is enabled
+//   BulletCamShot (combat)           FreezeForBulletCam() when its bullet launches (the brain sets
+//                                    its walk speed to 0, freezes its animated model, stops
+//                                    evading, stops and disables its agent, and neither walks its
+//                                    path, turns nor shoots until ReleaseFromBulletCam() or death)
 // Describe the fields of a derived class with NpcBrain::DescribeBrain(d).
 #include "platform/engine/Engine.h"
 
@@ -64,6 +70,10 @@ public:
     virtual void CommandNPC() {}
     // Death: stop the navigation agent if enabled, stop the voice, switch off the map marker.
     virtual void StopForDeath() {}
+    // The bullet camera holds the NPC still while its bullet flies (see the table above). Missing
+    // pieces (no animator, no evasion, no agent) are skipped.
+    virtual void FreezeForBulletCam() {}
+    virtual void ReleaseFromBulletCam() {}
 
     // The component this brain is (the derived class is a Component).
     engine::Component& brainComponent() const;

@@ -44,6 +44,13 @@ public:
     }
     void OnChangeSettings() override { calls.push_back("OnChangeSettings"); }
     void OpenInfoPanel() override { calls.push_back("OpenInfoPanel"); }
+    void escapedTarget(std::string name) override { calls.push_back("escapedTarget:" + name); }
+    void HeadShotFire() override { calls.push_back("HeadShotFire"); }
+    void hideGUI() override { calls.push_back("hideGUI"); }
+    void showGUI() override { calls.push_back("showGUI"); }
+    int levelId() const override { return 0; }
+    void CompleteObjectives() override { calls.push_back("CompleteObjectives"); }
+    std::vector<OpenObjective> OpenObjectives() const override { return {}; }
 };
 
 // A minimal NPC brain: counts what the kit asks of it and runs one routine while alive.

@@ -2,47 +2,42 @@
 // is one, in the order the screens make them, and cost nothing when there is none.
 #include "MissionScene.h"
 #include "mission/AdCalls.h"
+#include "platform/services/AdService.h"
 
 namespace missiontest {
 namespace {
 
 // Stands in for the ad layer: records every request by name.
-class MediationManager : public Component {
-    LS_COMPONENT(MediationManager)
+class RecordingAds : public services::AdService {
 public:
     std::vector<std::string> calls;
     bool failTopBanner = false;
     void Record(std::string_view name) { calls.emplace_back(name); }
-    void ShowTopBanner() {
+    void ShowTopBanner() override {
         if (failTopBanner) throw ScriptError("no banner loaded");
         Record("ShowTopBanner");
     }
-    void HideTopBanner() { Record("HideTopBanner"); }
-    void ShowNativeBanner() { Record("ShowNativeBanner"); }
-    void HideNativeBanner() { Record("HideNativeBanner"); }
-    void ShowAdmobInterstial() { Record("ShowAdmobInterstial"); }
-    void ShowAdmobRewardedVideo() { Record("ShowAdmobRewardedVideo"); }
-    static void Describe(Describer<MediationManager>& d) {
-        d.op("ShowTopBanner", &MediationManager::ShowTopBanner);
-        d.op("HideTopBanner", &MediationManager::HideTopBanner);
-        d.op("ShowNativeBanner", &MediationManager::ShowNativeBanner);
-        d.op("HideNativeBanner", &MediationManager::HideNativeBanner);
-        d.op("ShowAdmobInterstial", &MediationManager::ShowAdmobInterstial);
-        d.op("ShowAdmobRewardedVideo", &MediationManager::ShowAdmobRewardedVideo);
-    }
+    void HideTopBanner() override { Record("HideTopBanner"); }
+    void ShowNativeBanner() override { Record("ShowNativeBanner"); }
+    void HideNativeBanner() override { Record("HideNativeBanner"); }
+    void ShowAdmobInterstial() override { Record("ShowAdmobInterstial"); }
+    void ShowAdmobRewardedVideo() override { Record("ShowAdmobRewardedVideo"); }
+    bool lastVideoEarned() const override { return false; }
+    bool fullScreenAdShowing() const override { return false; }
 };
 
 class Ads : public MissionScene {
 protected:
-    Ref<MediationManager> ads;
+    std::unique_ptr<RecordingAds> ads = std::make_unique<RecordingAds>();
     void SetUp() override {
         MissionScene::SetUp();
-        RegisterComponents<MediationManager>();
+        services::AdService::SetInstance(ads.get());
         Load(4);
-        GameObject& layer = e->CreateObject("Ads");
-        e->DontDestroyOnLoad(layer);
-        ads = layer.AddComponent<MediationManager>();
         Frames(1);
+    }
+    void TearDown() override {
+        services::AdService::SetInstance(nullptr);
+        MissionScene::TearDown();
     }
 };
 

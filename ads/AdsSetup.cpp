@@ -1,0 +1,9 @@
+#include "ads/AdsSetup.h"
+
+#include "platform/engine/Engine.h"
+
+namespace ads {
+
+void Register() {}
+
+}  // namespace ads

@@ -1,0 +1,9 @@
+#include "frontend/FrontendSetup.h"
+
+#include "platform/engine/Engine.h"
+
+namespace frontend {
+
+void Register() {}
+
+}  // namespace frontend
