@@ -331,3 +331,32 @@ TEST_F(MissionScene, HeadshotBannerShowsForThreeSeconds) {
 
 }  // namespace
 }  // namespace missiontest
+
+namespace missiontest {
+namespace {
+
+// The bot's view of the quest: the open objectives shrink with each report and are gone once the
+// outcome is decided.
+TEST_F(MissionScene, OpenObjectivesFollowTheReports) {
+    Load(3);
+    SetQuest(3, {{"Leader", "Leader", 1}, {"Guards", "Bodyguard", 2}});
+    Frames(1);
+    StartPlay();
+    kit::MissionHooks* hooks = kit::MissionHooks::Find();
+    ASSERT_NE(hooks, nullptr);
+    using Open = std::vector<std::pair<std::string, int>>;
+    auto open = [&] {
+        Open out;
+        for (auto& o : hooks->OpenObjectives()) out.emplace_back(o.target, o.needed);
+        return out;
+    };
+    EXPECT_EQ(open(), (Open{{"Leader", 1}, {"Bodyguard", 2}}));
+    lm().targetKilled("Body guard");
+    EXPECT_EQ(open(), (Open{{"Leader", 1}, {"Bodyguard", 1}}));
+    lm().targetKilled("Leader");
+    lm().targetKilled("Bodyguard");
+    EXPECT_TRUE(open().empty());
+}
+
+}  // namespace
+}  // namespace missiontest

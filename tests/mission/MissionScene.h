@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsSetup.h"
+#include "combat/CombatSetup.h"
+#include "enemies/EnemiesSetup.h"
+#include "frontend/FrontendSetup.h"
 #include "mission/GuiFunctions.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
@@ -36,6 +40,11 @@ inline void RegisterEverything() {
     kit::RegisterKitComponents();
     touch::RegisterTouchComponents();
     RegisterMissionComponents();
+    // The real scene files carry components of every game folder.
+    enemies::Register();
+    combat::Register();
+    frontend::Register();
+    ads::Register();
 }
 
 class MissionScene : public ::testing::Test {
