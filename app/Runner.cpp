@@ -1,6 +1,8 @@
 #include "Runner.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,15 +14,20 @@
 #include "Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/OffscreenGl.h"
 #include "platform/ui/Modal.h"
 
 namespace app {
 
 namespace {
 
+// A year of play: long enough for any run, small enough that its frame count fits.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 bool ToDouble(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 template <class I>
 bool ToInt(const std::string& s, I& v) {
@@ -32,13 +39,6 @@ void Print(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-engine::json DumpObject(engine::GameObject& o) {
-    engine::json comps = engine::json::array();
-    for (auto& c : o.components())
-        comps.push_back({{"type", c->typeName()}, {"enabled", c->isEnabled()}, {"fields", engine::SaveFields(*c)}});
-    return {{"active", o.activeSelf()}, {"activeInHierarchy", o.activeInHierarchy()}, {"components", comps}};
 }
 
 }  // namespace
@@ -62,9 +62,10 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ToDouble(v, s) || s < 0) { error = error.empty() ? "--seconds needs a number of seconds" : error; return std::nullopt; }
+            if (!value(v) || !ToDouble(v, s) || s < 0 || s > kMaxRunSeconds) { error = error.empty() ? "--seconds needs a number of seconds" : error; return std::nullopt; }
             o.seconds = s;
         } else if (a == "--frames") {
             long long n;
@@ -83,59 +84,30 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
         error = "give --seconds or --frames, not both";
         return std::nullopt;
     }
+    if (!o.screenshot.empty()) {
+        std::string ext = std::filesystem::path(o.screenshot).extension().string();
+        if (ext != ".png" && ext != ".PNG") {
+            error = "--screenshot needs a file name ending in .png";
+            return std::nullopt;
+        }
+        if (!o.seconds) {
+            error = "--screenshot needs --seconds: the moment of the run to capture";
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
 void Runner::RunCommand(engine::Engine& e, const ScriptCommand& c) {
-    using namespace engine;
-    const auto& a = c.args;
-    auto object = [&](const std::string& path) -> GameObject* {
-        GameObject* o = e.FindPath(path);
-        if (!o) LogError("script line " + std::to_string(c.line) + ": no object at '" + path + "'");
-        return o;
-    };
-    if (c.verb == "key") {
-        Key k = *KeyFromName(a[0]);
-        if (a[1] == "down" || a[1] == "press") e.input.InjectKey(k, true);
-        if (a[1] == "up") e.input.InjectKey(k, false);
-        if (a[1] == "press") releaseNextFrame_.push_back(k);
-    } else if (c.verb == "invoke") {
-        GameObject* o = object(a[0]);
-        if (!o) return;
-        Component* comp = o->GetComponentByType(a[1]);
-        if (!comp) {
-            LogError("script line " + std::to_string(c.line) + ": '" + a[0] + "' has no " + a[1]);
-            return;
-        }
-        std::vector<std::any> args(a.begin() + 3, a.end());
-        e.Guard(*comp, a[2].c_str(), [&] { InvokeOperation(*comp, a[2], args); });
-    } else if (c.verb == "click") {
-        GameObject* o = object(a[0]);
-        if (!o) return;
-        for (auto& comp : o->components()) {
-            const OpInfo* op = comp->type().Op("Click");
-            if (op && op->arity == 0) {
-                e.Guard(*comp, "Click", [&] { InvokeOperation(*comp, "Click", {}); });
-                return;
-            }
-        }
-        LogError("script line " + std::to_string(c.line) + ": '" + a[0] + "' has nothing to click");
-    } else if (c.verb == "load") {
-        e.scenes.LoadScene(a[0]);
-    } else if (c.verb == "dump") {
-        if (GameObject* o = object(a[0])) Print("[dump] " + o->Path() + " " + DumpObject(*o).dump());
-    } else if (c.verb == "state") {
-        Print("[state] " + e.prefs.ToJson().dump());
-    } else if (c.verb == "find") {
-        for (GameObject* o : e.FindByComponentType(a[0])) Print("[find] " + a[0] + " " + o->Path());
-    } else if (c.verb == "quit") {
-        quit_ = true;
-    }
+    ScriptRun run{e, releaseNextFrame_, quit_};
+    RunScriptCommand(run, c);
 }
 
 int Runner::Run() {
     using namespace engine;
     // The script is read whole first: a malformed line stops the run before anything happens.
+    // Its invoke lines are checked against the game's component types, so those come first.
+    RegisterGameTypes();
     Script script;
     if (!opt_.scriptFile.empty()) {
         std::ifstream in(opt_.scriptFile, std::ios::binary);
@@ -185,14 +157,24 @@ int Runner::Run() {
         }
     }
 
-    RegisterGameTypes();
-    InstallModules(e, GameConfig{opt_.dataDir, opt_.headless});
+    // A headless screenshot draws with OpenGL into a framebuffer of its own.
+    std::unique_ptr<render::OffscreenGl> offscreen;
+    if (opt_.headless && !opt_.screenshot.empty()) {
+        offscreen = std::make_unique<render::OffscreenGl>();
+        if (!offscreen->ok()) {
+            LogError("Screenshot " + opt_.screenshot + ": no OpenGL context without a window here (" +
+                     offscreen->error() + ")");
+            return 1;
+        }
+    }
+    InstallModules(e, GameConfig{opt_.dataDir, opt_.headless, offscreen != nullptr});
     RegisterScenes(e);
 
     for (auto& s : script.sets) {
         const auto& a = s.args;
-        if (a[1] == "int") e.prefs.SetInt(a[0], std::stoi(a[2]));
-        else if (a[1] == "float") e.prefs.SetFloat(a[0], std::stof(a[2]));
+        // Values were range-checked when the script was read.
+        if (a[1] == "int") e.prefs.SetInt(a[0], static_cast<std::int32_t>(ParseIntArg(a[2], INT32_MIN, INT32_MAX)));
+        else if (a[1] == "float") e.prefs.SetFloat(a[0], static_cast<float>(ParseFloatArg(a[2], std::numeric_limits<float>::max())));
         else e.prefs.SetString(a[0], a[2]);
     }
     e.prefs.Commit();
@@ -219,6 +201,17 @@ int Runner::Run() {
 
     std::size_t next = 0;
     long long frame = 0;
+    bool screenshotSaved = false;
+    bool screenshotTried = false;
+    auto SaveScreenshot = [&](Engine& en, const std::string& path) {
+        screenshotTried = true;
+        auto* gl = en.GetModule<render::GlRenderer>();
+        if (!gl || !gl->ok()) {
+            LogError("Screenshot " + path + ": nothing is drawn with OpenGL in this run");
+            return false;
+        }
+        return gl->SavePng(path);
+    };
     double unscaled = 0;
     auto last = std::chrono::steady_clock::now();
     while (!quit_ && !e.quitRequested && (maxFrames < 0 || frame < maxFrames) &&
@@ -241,9 +234,12 @@ int Runner::Run() {
             last = now;
         }
         e.Frame(dt);
-        if (window) window->Present();
         ++frame;
         unscaled = opt_.headless ? frame * opt_.dt : unscaled + dt;
+        // The frame that ends the run is the one the screenshot keeps (read before it is shown).
+        bool last = (maxFrames >= 0 && frame >= maxFrames) || (maxSeconds >= 0 && unscaled + 1e-9 >= maxSeconds);
+        if (last && !opt_.screenshot.empty()) screenshotSaved = SaveScreenshot(e, opt_.screenshot);
+        if (window) window->Present();
     }
     // Commands due at the very end still run (a script whose last line is at the run's length).
     while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
@@ -251,6 +247,10 @@ int Runner::Run() {
     e.Clear();
     e.prefs.Commit();
     if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump());
+    if (!opt_.screenshot.empty() && !screenshotSaved) {
+        if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
+        return 1;
+    }
     return 0;
 }
 

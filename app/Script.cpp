@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <sstream>
 
-#include "platform/engine/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Reflection.h"
 
 namespace app {
 
@@ -32,35 +35,139 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
 
 namespace {
 
-bool ParseDouble(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-bool ParseInt(const std::string& s) {
-    long long v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= INT32_MIN && v <= INT32_MAX;
+using namespace engine;
+
+void Print(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
-// Checks the words after "at <t>"; empty string when fine, else the reason.
-std::string CheckTimed(const std::vector<std::string>& w) {
-    const std::string& verb = w[0];
-    std::size_t n = w.size() - 1;
-    if (verb == "key") {
-        if (n != 2) return "key takes <KeyName> down|up|press";
-        if (!engine::KeyFromName(w[1])) return "unknown key '" + w[1] + "'";
-        if (w[2] != "down" && w[2] != "up" && w[2] != "press") return "key action must be down, up or press";
-        return "";
+std::string LinePrefix(const ScriptCommand& c) { return "script line " + std::to_string(c.line) + ": "; }
+
+GameObject* ObjectAt(ScriptRun& r, const ScriptCommand& c, const std::string& path) {
+    GameObject* o = r.engine.FindPath(path);
+    if (!o) LogError(LinePrefix(c) + "no object at '" + path + "'");
+    return o;
+}
+
+json DumpObject(GameObject& o) {
+    json comps = json::array();
+    for (auto& c : o.components())
+        comps.push_back({{"type", c->typeName()}, {"enabled", c->isEnabled()}, {"fields", SaveFields(*c)}});
+    return {{"active", o.activeSelf()}, {"activeInHierarchy", o.activeInHierarchy()}, {"components", comps}};
+}
+
+// Types a script's component name can mean: the class itself or any class naming it as a base.
+std::vector<const TypeInfo*> TypesNamed(const std::string& name) {
+    std::vector<const TypeInfo*> out;
+    auto& reg = TypeRegistry::Get();
+    for (const std::string& n : reg.Names())
+        if (const TypeInfo* t = reg.Find(n); t && t->Is(name)) out.push_back(t);
+    return out;
+}
+
+// invoke <object> <Component> <operation> [args...]: the operation must exist with that many
+// parameters and every word must convert to its parameter.
+std::string CheckInvoke(const std::vector<std::string>& a) {
+    const std::string& comp = a[1];
+    const std::string& opName = a[2];
+    std::vector<std::string> words(a.begin() + 3, a.end());
+    auto types = TypesNamed(comp);
+    if (types.empty()) return "unknown component '" + comp + "'";
+    std::vector<std::size_t> arities;
+    std::string firstReason;
+    for (const TypeInfo* t : types)
+        for (const OpInfo& op : t->ops) {
+            if (op.name != opName) continue;
+            arities.push_back(op.arity);
+            if (op.arity != words.size()) continue;
+            std::string why;
+            for (std::size_t i = 0; i < words.size() && why.empty(); ++i) {
+                std::string r = i < op.params.size() ? CheckArgWord(op.params[i], words[i]) : "";
+                if (!r.empty()) why = "argument " + std::to_string(i + 1) + " of " + comp + "." + opName + ": " + r;
+            }
+            if (why.empty()) return "";
+            if (firstReason.empty()) firstReason = why;
+        }
+    if (arities.empty()) return comp + " has no operation '" + opName + "'";
+    if (!firstReason.empty()) return firstReason;
+    std::string counts;
+    for (std::size_t i = 0; i < arities.size(); ++i)
+        counts += (i == 0 ? "" : i + 1 == arities.size() ? " or " : ", ") + std::to_string(arities[i]);
+    return comp + "." + opName + " takes " + counts + " argument(s), not " + std::to_string(words.size());
+}
+
+std::string CheckKey(const std::vector<std::string>& a) {
+    if (!KeyFromName(a[0])) return "unknown key '" + a[0] + "'";
+    if (a[1] != "down" && a[1] != "up" && a[1] != "press") return "key action must be down, up or press";
+    return "";
+}
+
+void RunKey(ScriptRun& r, const ScriptCommand& c) {
+    Key k = *KeyFromName(c.args[0]);
+    const std::string& action = c.args[1];
+    if (action == "down" || action == "press") r.engine.input.InjectKey(k, true);
+    if (action == "up") r.engine.input.InjectKey(k, false);
+    if (action == "press") r.releaseNextFrame.push_back(k);
+}
+
+void RunInvoke(ScriptRun& r, const ScriptCommand& c) {
+    const auto& a = c.args;
+    GameObject* o = ObjectAt(r, c, a[0]);
+    if (!o) return;
+    Component* comp = o->GetComponentByType(a[1]);
+    if (!comp) {
+        LogError(LinePrefix(c) + "'" + a[0] + "' has no " + a[1]);
+        return;
     }
-    if (verb == "invoke") return n >= 3 ? "" : "invoke takes <object> <Component> <operation> [args...]";
-    if (verb == "click" || verb == "dump") return n == 1 ? "" : verb + " takes <object>";
-    if (verb == "load") return n == 1 ? "" : "load takes <SceneName>";
-    if (verb == "find") return n == 1 ? "" : "find takes <Component>";
-    if (verb == "state" || verb == "quit") return n == 0 ? "" : verb + " takes no arguments";
-    return "unknown command '" + verb + "'";
+    std::vector<std::any> args(a.begin() + 3, a.end());
+    r.engine.Guard(*comp, a[2].c_str(), [&] { InvokeOperation(*comp, a[2], args); });
+}
+
+void RunClick(ScriptRun& r, const ScriptCommand& c) {
+    GameObject* o = ObjectAt(r, c, c.args[0]);
+    if (!o) return;
+    for (auto& comp : o->components())
+        if (comp->type().Op("Click", 0)) {
+            r.engine.Guard(*comp, "Click", [&] { InvokeOperation(*comp, "Click", {}); });
+            return;
+        }
+    LogError(LinePrefix(c) + "'" + c.args[0] + "' has nothing to click");
 }
 
 }  // namespace
+
+const std::vector<ScriptVerb>& ScriptVerbs() {
+    static const std::vector<ScriptVerb> verbs = {
+        {"key", "<KeyName> down|up|press", 2, 2, CheckKey, RunKey},
+        {"invoke", "<object> <Component> <operation> [args...]", 3, kAnyCount, CheckInvoke, RunInvoke},
+        {"click", "<object>", 1, 1, nullptr, RunClick},
+        {"load", "<SceneName>", 1, 1, nullptr, [](ScriptRun& r, const ScriptCommand& c) { r.engine.scenes.LoadScene(c.args[0]); }},
+        {"dump", "<object>", 1, 1, nullptr,
+         [](ScriptRun& r, const ScriptCommand& c) {
+             if (GameObject* o = ObjectAt(r, c, c.args[0])) Print("[dump] " + o->Path() + " " + DumpObject(*o).dump());
+         }},
+        {"state", "no arguments", 0, 0, nullptr,
+         [](ScriptRun& r, const ScriptCommand&) { Print("[state] " + r.engine.prefs.ToJson().dump()); }},
+        {"find", "<Component>", 1, 1, nullptr,
+         [](ScriptRun& r, const ScriptCommand& c) {
+             for (GameObject* o : r.engine.FindByComponentType(c.args[0])) Print("[find] " + c.args[0] + " " + o->Path());
+         }},
+        {"quit", "no arguments", 0, 0, nullptr, [](ScriptRun& r, const ScriptCommand&) { r.quit = true; }},
+    };
+    return verbs;
+}
+
+const ScriptVerb* FindScriptVerb(const std::string& name) {
+    for (const ScriptVerb& v : ScriptVerbs())
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+void RunScriptCommand(ScriptRun& run, const ScriptCommand& cmd) {
+    if (const ScriptVerb* v = FindScriptVerb(cmd.verb)) v->run(run, cmd);
+}
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
     Script script;
@@ -89,13 +196,20 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         cmd.line = lineNo;
         if (w[0] == "set") {
             if (w.size() != 4) return fail("set takes <Key> int|float|string <value>");
-            double d;
-            if (w[2] == "int") {
-                if (!ParseInt(w[3])) return fail("'" + w[3] + "' is not a 32-bit integer");
-            } else if (w[2] == "float") {
-                if (!ParseDouble(w[3], d)) return fail("'" + w[3] + "' is not a number");
-            } else if (w[2] != "string") {
-                return fail("set type must be int, float or string");
+            try {
+                if (w[2] == "int") {
+                    try {
+                        ParseIntArg(w[3], INT32_MIN, INT32_MAX);
+                    } catch (const ScriptError&) {
+                        return fail("'" + w[3] + "' is not a 32-bit integer");
+                    }
+                } else if (w[2] == "float") {
+                    ParseFloatArg(w[3], std::numeric_limits<float>::max());
+                } else if (w[2] != "string") {
+                    return fail("set type must be int, float or string");
+                }
+            } catch (const ScriptError& e) {
+                return fail(e.what());
             }
             cmd.verb = "set";
             cmd.args = {w[1], w[2], w[3]};
@@ -104,12 +218,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         }
         if (w[0] != "at") return fail("a line starts with 'set' or 'at <t>', not '" + w[0] + "'");
         if (w.size() < 3) return fail("at <t> needs a command");
-        if (!ParseDouble(w[1], cmd.at) || cmd.at < 0) return fail("'" + w[1] + "' is not a time in seconds");
-        std::vector<std::string> rest(w.begin() + 2, w.end());
-        std::string why = CheckTimed(rest);
-        if (!why.empty()) return fail(why);
-        cmd.verb = rest[0];
-        cmd.args.assign(rest.begin() + 1, rest.end());
+        {
+            const std::string& t = w[1];
+            auto r = std::from_chars(t.data(), t.data() + t.size(), cmd.at);
+            if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(cmd.at) || cmd.at < 0)
+                return fail("'" + t + "' is not a time in seconds");
+        }
+        const ScriptVerb* verb = FindScriptVerb(w[2]);
+        if (!verb) return fail("unknown command '" + w[2] + "'");
+        std::vector<std::string> args(w.begin() + 3, w.end());
+        if (args.size() < verb->minArgs || args.size() > verb->maxArgs) return fail(verb->name + " takes " + verb->usage);
+        if (verb->check) {
+            std::string why = verb->check(args);
+            if (!why.empty()) return fail(why);
+        }
+        cmd.verb = verb->name;
+        cmd.args = std::move(args);
         script.timed.push_back(cmd);
     }
     return script;

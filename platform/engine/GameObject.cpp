@@ -65,7 +65,9 @@ bool GameObject::SendMessage(const std::string& message, std::any argument) {
     bool taken = false;
     auto list = components_;
     for (auto& c : list) {
-        const OpInfo* op = c->type().Op(message);
+        // An overload taking the argument is preferred when one is given.
+        const OpInfo* op = c->type().Op(message, argument.has_value() ? 1 : 0);
+        if (!op) op = c->type().Op(message);
         if (!op || c->destroyed_) continue;
         taken = true;
         std::vector<std::any> args;

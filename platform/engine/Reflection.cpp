@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "Engine.h"
@@ -55,6 +57,11 @@ const OpInfo* TypeInfo::Op(const std::string& n) const {
         if (o.name == n) return &o;
     return nullptr;
 }
+const OpInfo* TypeInfo::Op(const std::string& n, std::size_t arity) const {
+    for (auto& o : ops)
+        if (o.name == n && o.arity == arity) return &o;
+    return nullptr;
+}
 bool TypeInfo::Is(std::string_view typeName) const {
     if (name == typeName) return true;
     for (auto& b : baseNames)
@@ -70,8 +77,12 @@ std::string ObjectPathOf(const GameObject* o) {
 }
 
 std::any InvokeOperation(Component& c, const std::string& op, const std::vector<std::any>& args) {
-    const OpInfo* info = c.type().Op(op);
-    if (!info) throw ScriptError("no operation '" + op + "' on " + c.typeName());
+    const OpInfo* info = c.type().Op(op, args.size());
+    if (!info) {
+        const OpInfo* any = c.type().Op(op);
+        if (!any) throw ScriptError("no operation '" + op + "' on " + c.typeName());
+        throw ScriptError(op + " takes " + std::to_string(any->arity) + " argument(s), got " + std::to_string(args.size()));
+    }
     OpResult r = info->call(c.type().cast(&c), args);
     if (info->returnsRoutine) c.StartRoutine(std::move(r.routine), op);
     return r.value;
@@ -97,8 +108,8 @@ void OpBinding::Invoke() const {
     std::vector<std::any> a;
     for (auto& j : args) {
         if (j.is_boolean()) a.emplace_back(j.get<bool>());
-        else if (j.is_number_integer()) a.emplace_back(static_cast<int>(j.get<long long>()));
-        else if (j.is_number()) a.emplace_back(j.get<float>());
+        else if (j.is_number_integer()) a.emplace_back(static_cast<int>(std::clamp<long long>(j.get<long long>(), INT32_MIN, INT32_MAX)));
+        else if (j.is_number()) a.emplace_back(j.get<double>());
         else if (j.is_string()) a.emplace_back(j.get<std::string>());
         else throw ScriptError("binding argument " + j.dump() + " is not a plain value");
     }
@@ -121,7 +132,7 @@ void LoadBinding(OpBinding& b, const json& j, LoadContext& ctx) {
         const OpInfo* op = t->Op(out.op);
         if (!op) throw FieldError("binding names unknown operation '" + out.component + "." + out.op + "'");
         std::size_t given = j.contains("args") && j["args"].is_array() ? j["args"].size() : 0;
-        if (given != op->arity)
+        if (!t->Op(out.op, given))
             throw FieldError("binding to '" + out.op + "' gives " + std::to_string(given) + " argument(s), it takes " +
                              std::to_string(op->arity));
     }
@@ -216,19 +227,76 @@ void LoadStruct(const StructInfo& info, void* obj, const json& j, LoadContext& c
 }
 
 GameObject* FindObjectForArgument(const std::string& path) { return Engine::Current().FindPath(path); }
-double ParseNumberArg(const std::string& s, bool integral) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if (integral) {
-        long long v = 0;
-        auto r = std::from_chars(b, e, v);
-        if (r.ec != std::errc() || r.ptr != e) throw ScriptError("argument '" + s + "' is not an integer");
-        return static_cast<double>(v);
-    }
-    double v = 0;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) throw ScriptError("argument '" + s + "' is not a number");
+
+long long ParseIntArg(const std::string& s, double min, double max) {
+    long long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ptr != s.data() + s.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || s.empty())
+        throw ScriptError("'" + s + "' is not an integer");
+    if (r.ec == std::errc::result_out_of_range || static_cast<double>(v) < min || static_cast<double>(v) > max)
+        throw ScriptError("'" + s + "' is out of range [" + std::to_string(static_cast<long long>(min)) + ", " +
+                          std::to_string(static_cast<long long>(max)) + "]");
     return v;
+}
+double CheckedFloatArg(double v, double maxMagnitude) {
+    if (!std::isfinite(v)) throw ScriptError("argument is not a finite number");
+    if (v > maxMagnitude || v < -maxMagnitude) throw ScriptError("argument " + std::to_string(v) + " is out of range");
+    return v;
+}
+double ParseFloatArg(const std::string& s, double maxMagnitude) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ptr != s.data() + s.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || s.empty())
+        throw ScriptError("'" + s + "' is not a number");
+    if (!std::isfinite(v) && r.ec == std::errc()) throw ScriptError("'" + s + "' is not a finite number");
+    if (r.ec == std::errc::result_out_of_range || v > maxMagnitude || v < -maxMagnitude) {
+        // Underflow to a tiny value is harmless; anything too large for the type is refused.
+        if (r.ec == std::errc::result_out_of_range && std::fabs(v) < 1) return 0.0;
+        throw ScriptError("'" + s + "' is out of range");
+    }
+    return v;
+}
+std::vector<float> ParseFloatsArg(const std::string& s, std::size_t minCount, std::size_t maxCount) {
+    std::vector<float> out;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = s.find(',', start);
+        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        out.push_back(static_cast<float>(ParseFloatArg(part, std::numeric_limits<float>::max())));
+        if (out.size() > maxCount) break;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (out.size() < minCount || out.size() > maxCount) {
+        std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
+        throw ScriptError("'" + s + "' is not " + want + " comma-separated numbers");
+    }
+    return out;
+}
+std::string CheckArgWord(const ParamInfo& p, const std::string& word) {
+    using K = ParamInfo::Kind;
+    try {
+        switch (p.kind) {
+            case K::Bool:
+                if (word != "true" && word != "false" && word != "True" && word != "False" && word != "1" && word != "0")
+                    return "'" + word + "' is not a boolean";
+                return "";
+            case K::Integer: ParseIntArg(word, p.min, p.max); return "";
+            case K::Float: ParseFloatArg(word, p.max); return "";
+            case K::Vec2: ParseFloatsArg(word, 2, 2); return "";
+            case K::Vec3:
+            case K::Quat: ParseFloatsArg(word, 3, 3); return "";
+            case K::Color: ParseFloatsArg(word, 3, 4); return "";
+            case K::String:
+            case K::Object:
+            case K::Transform:
+            case K::Component: return "";
+            case K::Other: return "this argument cannot be given from a script";
+        }
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 }  // namespace engine

@@ -81,10 +81,19 @@ struct OpResult {
     Routine routine;
 };
 
+// What one operation parameter accepts, so a console line can be checked before anything runs.
+struct ParamInfo {
+    enum class Kind { Bool, Integer, Float, String, Vec2, Vec3, Quat, Color, Object, Transform, Component, Other };
+    Kind kind = Kind::Other;
+    double min = 0, max = 0;  // integers: the type's range; floats: the largest finite magnitude
+    std::string component;    // Component: the type name the object must carry
+};
+
 struct OpInfo {
     std::string name;
     std::size_t arity = 0;
     bool returnsRoutine = false;
+    std::vector<ParamInfo> params;
     // Arguments are converted to the parameter types: numbers between one another, strings parsed.
     std::function<OpResult(void*, const std::vector<std::any>&)> call;
 };
@@ -102,13 +111,17 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     const FieldInfo* Field(const std::string& n) const;
+    // The first operation of that name, or the overload taking `arity` arguments.
     const OpInfo* Op(const std::string& n) const;
+    const OpInfo* Op(const std::string& n, std::size_t arity) const;
     bool Is(std::string_view typeName) const;
 };
 
 // Converts one operation argument to the parameter type.
 template <class P>
 P ConvertArg(const std::any& a);
+template <class P>
+ParamInfo ParamInfoOf();
 
 template <class C>
 class Describer {
@@ -134,6 +147,7 @@ public:
         info.name = name;
         info.arity = sizeof...(A);
         info.returnsRoutine = std::is_same_v<R, Routine>;
+        info.params = {ParamInfoOf<std::decay_t<A>>()...};
         info.call = [fn, n = std::string(name)](void* o, const std::vector<std::any>& args) -> OpResult {
             if (args.size() != sizeof...(A))
                 throw ScriptError(n + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
@@ -233,45 +247,126 @@ json SaveFields(Component& c);
 void LoadField(Component& c, const std::string& field, const json& value, LoadContext& ctx);
 
 // ---- argument conversion ----
+// Console words are parsed by the same helpers at check time and at call time, so a word that
+// passed the check converts the same way when its line runs.
 GameObject* FindObjectForArgument(const std::string& path);
-double ParseNumberArg(const std::string& s, bool integral);
+long long ParseIntArg(const std::string& s, double min, double max);  // ScriptError when not whole or out of range
+double ParseFloatArg(const std::string& s, double maxMagnitude);      // ScriptError when not finite or out of range
+std::vector<float> ParseFloatsArg(const std::string& s, std::size_t minCount, std::size_t maxCount);  // "x,y,z"
+// Empty when `word` would convert to the parameter, else the reason. Object paths are only
+// resolved at call time (the object may not exist yet).
+std::string CheckArgWord(const ParamInfo& p, const std::string& word);
+double CheckedFloatArg(double v, double maxMagnitude);  // ScriptError when not finite or out of range
+
+template <class P>
+inline constexpr bool kIsComponentRef = false;
+template <class T>
+inline constexpr bool kIsComponentRef<Ref<T>> = std::is_base_of_v<Component, T>;
+
+template <class P>
+ParamInfo ParamInfoOf() {
+    using K = ParamInfo::Kind;
+    ParamInfo p;
+    if constexpr (std::is_same_v<P, bool>) {
+        p.kind = K::Bool;
+    } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
+        using I = std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+        p.kind = K::Integer;
+        p.min = static_cast<double>(std::numeric_limits<I>::min());
+        p.max = static_cast<double>(std::numeric_limits<I>::max());
+    } else if constexpr (std::is_floating_point_v<P>) {
+        p.kind = K::Float;
+        p.max = static_cast<double>(std::numeric_limits<P>::max());
+    } else if constexpr (std::is_same_v<P, std::string>) {
+        p.kind = K::String;
+    } else if constexpr (std::is_same_v<P, Vec2>) {
+        p.kind = K::Vec2;
+    } else if constexpr (std::is_same_v<P, Vec3>) {
+        p.kind = K::Vec3;
+    } else if constexpr (std::is_same_v<P, Quat>) {
+        p.kind = K::Quat;
+    } else if constexpr (std::is_same_v<P, Color>) {
+        p.kind = K::Color;
+    } else if constexpr (std::is_same_v<P, Ref<GameObject>>) {
+        p.kind = K::Object;
+    } else if constexpr (std::is_same_v<P, Ref<Transform>>) {
+        p.kind = K::Transform;
+    } else if constexpr (kIsComponentRef<P>) {
+        p.kind = K::Component;
+        p.component = P::element_type::kTypeName;
+    }
+    return p;
+}
 
 template <class P>
 P ConvertArg(const std::any& a) {
     if (const P* p = std::any_cast<P>(&a)) return *p;
+    const std::string* word = std::any_cast<std::string>(&a);
     if constexpr (std::is_same_v<P, std::string>) {
         if (auto* s = std::any_cast<const char*>(&a)) return *s;
         if (auto* i = std::any_cast<int>(&a)) return std::to_string(*i);
         if (auto* f = std::any_cast<float>(&a)) return std::to_string(*f);
         throw ScriptError("argument is not a string");
     } else if constexpr (std::is_same_v<P, bool>) {
-        if (auto* s = std::any_cast<std::string>(&a)) {
-            if (*s == "true" || *s == "1" || *s == "True") return true;
-            if (*s == "false" || *s == "0" || *s == "False") return false;
-            throw ScriptError("argument '" + *s + "' is not a boolean");
+        if (word) {
+            if (*word == "true" || *word == "1" || *word == "True") return true;
+            if (*word == "false" || *word == "0" || *word == "False") return false;
+            throw ScriptError("argument '" + *word + "' is not a boolean");
         }
         if (auto* i = std::any_cast<int>(&a)) return *i != 0;
         throw ScriptError("argument is not a boolean");
-    } else if constexpr (std::is_arithmetic_v<P>) {
-        if (auto* s = std::any_cast<std::string>(&a)) return static_cast<P>(ParseNumberArg(*s, std::is_integral_v<P>));
-        if (auto* i = std::any_cast<int>(&a)) return static_cast<P>(*i);
-        if (auto* f = std::any_cast<float>(&a)) {
-            if constexpr (std::is_integral_v<P>) return static_cast<P>(Mathf::ToIntClamped(*f));
-            else return static_cast<P>(*f);
+    } else if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P>) {
+        const ParamInfo info = ParamInfoOf<P>();
+        if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
+            if (word) return static_cast<P>(ParseIntArg(*word, info.min, info.max));
+            double v;
+            if (auto* i = std::any_cast<int>(&a)) v = *i;
+            else if (auto* f = std::any_cast<float>(&a)) v = *f;
+            else if (auto* d = std::any_cast<double>(&a)) v = *d;
+            else if (auto* b = std::any_cast<bool>(&a)) v = *b ? 1 : 0;
+            else throw ScriptError("argument is not a number");
+            // Numbers from bindings and messages clamp to the type, never wrap.
+            if (!(v == v)) throw ScriptError("argument is not a number");
+            return static_cast<P>(static_cast<long long>(v < info.min ? info.min : v > info.max ? info.max : v));
+        } else {
+            if (word) return static_cast<P>(ParseFloatArg(*word, info.max));
+            if (auto* i = std::any_cast<int>(&a)) return static_cast<P>(*i);
+            if (auto* f = std::any_cast<float>(&a)) return static_cast<P>(CheckedFloatArg(*f, info.max));
+            if (auto* d = std::any_cast<double>(&a)) return static_cast<P>(CheckedFloatArg(*d, info.max));
+            if (auto* b = std::any_cast<bool>(&a)) return static_cast<P>(*b ? 1 : 0);
+            throw ScriptError("argument is not a number");
         }
-        if (auto* d = std::any_cast<double>(&a)) {
-            if constexpr (std::is_integral_v<P>) return static_cast<P>(Mathf::ToIntClamped(*d));
-            else return static_cast<P>(*d);
+    } else if constexpr (std::is_same_v<P, Vec2> || std::is_same_v<P, Vec3> || std::is_same_v<P, Quat> ||
+                         std::is_same_v<P, Color>) {
+        if (!word) throw ScriptError("argument of the wrong type");
+        if constexpr (std::is_same_v<P, Vec2>) {
+            auto f = ParseFloatsArg(*word, 2, 2);
+            return Vec2{f[0], f[1]};
+        } else if constexpr (std::is_same_v<P, Vec3>) {
+            auto f = ParseFloatsArg(*word, 3, 3);
+            return Vec3{f[0], f[1], f[2]};
+        } else if constexpr (std::is_same_v<P, Quat>) {
+            auto f = ParseFloatsArg(*word, 3, 3);  // Euler angles in degrees
+            return Quat::Euler(f[0], f[1], f[2]);
+        } else {
+            auto f = ParseFloatsArg(*word, 3, 4);
+            return Color{f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
         }
-        if (auto* b = std::any_cast<bool>(&a)) return static_cast<P>(*b ? 1 : 0);
-        throw ScriptError("argument is not a number");
-    } else if constexpr (std::is_same_v<P, Ref<GameObject>>) {
-        if (auto* s = std::any_cast<std::string>(&a)) {
-            GameObject* o = FindObjectForArgument(*s);
-            if (!o) throw ScriptError("no object at '" + *s + "'");
+    } else if constexpr (std::is_same_v<P, Ref<GameObject>> || std::is_same_v<P, Ref<Transform>> ||
+                         kIsComponentRef<P>) {
+        if (!word) throw ScriptError("argument is not an object");
+        GameObject* o = FindObjectForArgument(*word);
+        if (!o) throw ScriptError("no object at '" + *word + "'");
+        if constexpr (std::is_same_v<P, Ref<GameObject>>) {
             return o->ref();
+        } else if constexpr (std::is_same_v<P, Ref<Transform>>) {
+            return o->transform().ref();
+        } else {
+            using T = typename P::element_type;
+            P r = o->GetComponent<T>();
+            if (!r) throw ScriptError("'" + *word + "' has no " + T::kTypeName);
+            return r;
         }
-        throw ScriptError("argument is not an object");
     } else {
         throw ScriptError("argument of the wrong type");
     }
