@@ -32,6 +32,8 @@ engine::Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::DownArrow;
         case SDLK_LEFT: return Key::LeftArrow;
         case SDLK_RIGHT: return Key::RightArrow;
+        case SDLK_KP_4: return Key::Keypad4;
+        case SDLK_KP_6: return Key::Keypad6;
         default: return Key::None;
     }
 }

@@ -14,6 +14,7 @@ constexpr std::string_view kNames[] = {
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Keypad4", "Keypad6",
     "Mouse0", "Mouse1", "Mouse2",
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));

@@ -1,0 +1,39 @@
+#pragma once
+// Two fixed firing positions: the touch buttons "Left" / "Right" (held) or keypad 4 / 6 (pressed)
+// glide the player's camera, player, weapons and main camera objects to the other side for exactly
+// 3 seconds at `speed` units per second. Element 1 of `points` is the left spot, element 0 the right.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/EnumCodec.h"
+
+namespace enemies {
+
+enum class Position : std::int32_t { left = 0, right = 1 };
+
+class ConfinedMovement : public engine::Component {
+    LS_COMPONENT(ConfinedMovement)
+public:
+    engine::Ref<engine::GameObject> playerComponent;
+    std::vector<engine::Ref<engine::Transform>> points;
+    bool moving = false;
+    Position position = Position::right;
+    engine::Ref<engine::GameObject> fpsCam, fpsPlayer, fpsWeapons;
+    engine::Ref<engine::GameObject> visibleBody;
+    engine::Ref<engine::GameObject> mainCam;
+    float speed = 0;
+
+    void moveLeft();
+    void moveRight();
+    engine::Routine walkLeft();
+    engine::Routine walkRight();
+
+    void Start() override;
+    void Update() override;
+    static void Describe(engine::Describer<ConfinedMovement>& d);
+};
+
+}  // namespace enemies
+
+LS_ENUM_CODEC(enemies::Position, {"left", "right"});

@@ -1,0 +1,10 @@
+#include "platform/anim/AnimSetup.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidPoser.h"
+
+namespace anim {
+
+void RegisterAnimComponents() { engine::RegisterComponents<Animator, HumanoidPoser>(); }
+
+}  // namespace anim

@@ -1,0 +1,45 @@
+#pragma once
+// Poses a low-poly humanoid made of separate part objects from its Animator's state and normalised
+// time: "idle", "walk", "run", "attack", "hit" and "death" (any other state is the rest pose).
+// Parts are found by path below this object when enabled; a missing part is skipped. Runs in
+// LateUpdate, after the animator has stepped; a disabled animator leaves the pose frozen.
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace anim {
+
+class Animator;
+
+class HumanoidPoser : public engine::Component {
+    LS_COMPONENT(HumanoidPoser)
+public:
+    std::string head = "Head";
+    std::string neck = "Neck";
+    std::string torso = "Torso";
+    std::string upperArmL = "Torso/ArmUpperL";
+    std::string lowerArmL = "Torso/ArmUpperL/ArmLowerL";
+    std::string upperArmR = "Torso/ArmUpperR";
+    std::string lowerArmR = "Torso/ArmUpperR/ArmLowerR";
+    std::string legL = "Legs/LegL";
+    std::string legR = "Legs/LegR";
+    // The death pose lays this object down: it sinks by this much as it tips over.
+    float deathDrop = 0.75f;
+
+    // Applies the pose of `state` at normalised time `t` now (LateUpdate does it from the animator).
+    void Pose(const std::string& state, float t);
+
+    void OnEnable() override;
+    void LateUpdate() override;
+    static void Describe(engine::Describer<HumanoidPoser>& d);
+
+private:
+    engine::Transform* Part(const std::string& path) const;
+    void Set(engine::Transform* t, float x, float y, float z) const;
+    engine::Ref<Animator> animator_;
+    bool haveBase_ = false;
+    engine::Vec3 basePosition_;
+    engine::Quat baseRotation_;
+};
+
+}  // namespace anim
