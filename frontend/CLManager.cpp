@@ -1,0 +1,67 @@
+#include "frontend/CLManager.h"
+
+#include <algorithm>
+
+#include "platform/ui/UIAnimator.h"
+
+namespace frontend {
+
+namespace {
+constexpr int kLastLevel = 9;
+}
+
+void CLManager::Awake() { time().SetTimeScale(1); }
+void CLManager::OnEnable() { time().SetTimeScale(1); }
+
+void CLManager::Start() {
+    ApplySoundSetting(gameObject());
+    if (!container) throw engine::ScriptError("container is not set");
+    const int buttons = container->transform().childCount();
+    // A tampered or stale "SavedQuest" must not reach past the quests or the buttons there are.
+    level = std::clamp(prefs().GetInt("SavedQuest"), 0, std::min(kLastLevel, std::max(buttons - 1, 0)));
+    time().SetTimeScale(1);
+    if (buttons == 0) throw engine::ScriptError("'" + container->Path() + "' holds no level buttons");
+    if (auto anim = container->transform().GetChild(level).gameObject().GetComponent<ui::UIAnimator>())
+        anim->enabled = true;
+    for (int i = 0; i < buttons; ++i) {
+        auto image = container->transform().GetChild(i).gameObject().GetComponent<ui::Image>();
+        if (!image) continue;
+        if (i <= level && i < static_cast<int>(levelIcons.size()))
+            image->sprite = levelIcons[static_cast<std::size_t>(i)];
+        else if (i > level)
+            image->sprite = lockImage;
+    }
+}
+
+void CLManager::Update() {
+    if (back_.Held()) scenes().LoadScene("InAppPurchase");
+}
+
+void CLManager::setLevel(int selectedLevel) {
+    PlayClick(SourceOn(gameObject()), click);
+    if (selectedLevel > level || selectedLevel < 0 || selectedLevel > kLastLevel) {
+        engine::Log("Level locked");
+        return;
+    }
+    prefs().SetInt(levelKey, selectedLevel);
+    prefs().SetString("Scene", "MainScene");
+    scenes().LoadScene("Loading");
+}
+
+void CLManager::GoBack() {
+    PlayClick(SourceOn(gameObject()), click);
+    scenes().LoadScene("InAppPurchase");
+}
+
+void CLManager::Describe(engine::Describer<CLManager>& d) {
+    d.field("level", &CLManager::level);
+    d.field("levelKey", &CLManager::levelKey);
+    d.field("levelIcons", &CLManager::levelIcons);
+    d.field("container", &CLManager::container);
+    d.field("lockImage", &CLManager::lockImage);
+    d.field("click", &CLManager::click);
+    d.op("setLevel", &CLManager::setLevel);
+    d.op("GoBack", &CLManager::GoBack);
+}
+
+}  // namespace frontend

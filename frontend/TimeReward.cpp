@@ -1,0 +1,51 @@
+#include "frontend/TimeReward.h"
+
+#include "platform/services/Clock.h"
+#include "platform/ui/Canvas.h"
+
+namespace frontend {
+
+engine::Ref<TimeReward> TimeReward::instance;
+
+void TimeReward::Start() {
+    if (!instance) {
+        instance = ref<TimeReward>();
+        targetTime = services::Clock::Now() + timeInMinutes * 60.0;
+        engine().DontDestroyOnLoad(gameObject());
+    } else if (instance.get() != this) {
+        engine().Destroy(gameObject());
+    }
+}
+
+void TimeReward::Update() {
+    if (auto canvas = gameObject().GetComponent<ui::Canvas>())
+        canvas->enabled = scenes().activeScene() == "MainMenu";
+    double now = services::Clock::Now();
+    if (now >= targetTime)
+        claimButtom->interactable = true;
+    else
+        remainingTime = targetTime - now;
+}
+
+void TimeReward::OnDestroy() {
+    if (instance.get() == this) instance = {};
+}
+
+void TimeReward::ClaimReward() {
+    targetTime = services::Clock::Now() + timeInMinutes * 60.0;
+    AddCoins(rewardCoins);
+    claimButtom->interactable = false;
+    coinText->text = "You Got 10 Free Coins!";
+}
+
+void TimeReward::Describe(engine::Describer<TimeReward>& d) {
+    d.field("timeInMinutes", &TimeReward::timeInMinutes);
+    d.field("claimButtom", &TimeReward::claimButtom);
+    d.field("rewardCoins", &TimeReward::rewardCoins);
+    d.field("targetTime", &TimeReward::targetTime);
+    d.field("remainingTime", &TimeReward::remainingTime);
+    d.field("coinText", &TimeReward::coinText);
+    d.op("ClaimReward", &TimeReward::ClaimReward);
+}
+
+}  // namespace frontend

@@ -1,0 +1,205 @@
+#include "frontend/WeaponManager.h"
+
+#include <algorithm>
+
+#include "platform/services/AdService.h"
+#include "platform/services/Analytics.h"
+
+namespace frontend {
+
+void WeaponManager::CheckConfiguration() const {
+    if (weapons.size() != WeaponKeys.size() || weapons.empty())
+        throw engine::ScriptError("the shop needs one weapon per ownership key (" + std::to_string(WeaponKeys.size()) +
+                                  " keys, " + std::to_string(weapons.size()) + " weapons)");
+}
+
+Weapon& WeaponManager::Current() {
+    CheckConfiguration();
+    if (count < 0 || count >= static_cast<int>(weapons.size()))
+        throw engine::ScriptError("weapon index " + std::to_string(count) + " is outside the shop");
+    return weapons[static_cast<std::size_t>(count)];
+}
+
+void WeaponManager::Start() {
+    ApplySoundSetting(gameObject());
+    prefs().SetInt("M1911", 1);
+    updateLockStatus();
+    UpdateStats();
+    RefreshScore();
+}
+
+void WeaponManager::Update() {
+    if (back_.Held()) scenes().LoadScene("MainMenu");
+}
+
+void WeaponManager::updateLockStatus() {
+    CheckConfiguration();
+    for (std::size_t i = 0; i < weapons.size(); ++i) weapons[i].Unlocked = prefs().GetInt(WeaponKeys[i]) != 0;
+    SetButtons();
+}
+
+void WeaponManager::SetButtons() {
+    bool owned = Current().Unlocked;
+    Show(buyBtn, !owned);
+    Show(playBtn, owned);
+    Show(lockPanel, !owned);
+}
+
+void WeaponManager::Bar(const ObjectRef& bar, int Weapon::*stat) {
+    if (!bar) throw engine::ScriptError("a stat bar is not set");
+    int maximum = 0;
+    for (const Weapon& w : weapons) maximum = std::max(maximum, w.*stat);
+    int value = Current().*stat;
+    auto fill = bar->GetComponent<ui::Image>();
+    if (!fill) throw engine::ScriptError("'" + bar->Path() + "' has no image");
+    fill->fillAmount = maximum > 0 ? static_cast<float>(value) / static_cast<float>(maximum) : 0.0f;
+    if (bar->transform().childCount() == 0) throw engine::ScriptError("'" + bar->Path() + "' has no label child");
+    SetFirstText(bar->transform().GetChild(0).gameObject(), std::to_string(value) + "/" + std::to_string(maximum));
+}
+
+void WeaponManager::UpdateStats() {
+    CheckConfiguration();
+    if (weapons[0].Model) weapons[0].Model->SetActive(false);
+    Weapon& w = Current();
+    ShowModel(true);
+    NameTxt->text = w.name;
+    Bar(FireRateImg, &Weapon::firerate);
+    Bar(RangeImg, &Weapon::range);
+    Bar(MagazineImg, &Weapon::MagazineSize);
+    priceTxt->text = std::to_string(w.price);
+    nameImage->sprite = w.nameSprite;
+}
+
+void WeaponManager::ShowModel(bool visible) {
+    if (Weapon& w = Current(); w.Model) w.Model->SetActive(visible);
+}
+
+void WeaponManager::HideAllModels() {
+    for (Weapon& w : weapons)
+        if (w.Model) w.Model->SetActive(false);
+}
+
+void WeaponManager::NextWeapon() {
+    PlayButtonClickSound();
+    HideAllModels();
+    const int n = static_cast<int>(weapons.size());
+    if (count >= n) return;
+    if (++count == n) count = 0;
+    UpdateStats();
+    SetButtons();
+}
+
+void WeaponManager::PreviousWeapon() {
+    PlayButtonClickSound();
+    HideAllModels();
+    if (count < 0) return;
+    count = count == 0 ? static_cast<int>(weapons.size()) - 1 : count - 1;
+    UpdateStats();
+    SetButtons();
+}
+
+void WeaponManager::BuyWeapon() {
+    PlayButtonClickSound();
+    int coins = prefs().GetInt("TotalScore");
+    ShowModel(false);
+    if (coins < Current().price)
+        Show(BuyfailedPanel, true);
+    else
+        Show(BuySuccessPanel, true);
+}
+
+void WeaponManager::Buy(engine::Ref<engine::GameObject> panel) {
+    Weapon& w = Current();
+    const std::string& key = WeaponKeys[static_cast<std::size_t>(count)];
+    if (prefs().GetInt(key) != 0) {
+        // Already owned (bought on another path since the panel opened): nothing to pay for.
+        engine::LogWarning("Buy: " + w.name + " is already owned; nothing charged");
+    } else {
+        // The coins may have changed since the confirmation opened; a short purse buys nothing.
+        int coins = prefs().GetInt("TotalScore");
+        if (coins < w.price) {
+            if (panel) panel->SetActive(false);
+            Show(BuyfailedPanel, true);
+            return;
+        }
+        prefs().SetInt("TotalScore", SaturatingAdd(coins, -static_cast<std::int64_t>(w.price)));
+        prefs().SetInt(key, 1);
+    }
+    updateLockStatus();
+    RefreshScore();
+    if (panel) panel->SetActive(false);
+    ShowModel(true);
+}
+
+void WeaponManager::CancelPanel(engine::Ref<engine::GameObject> panel) {
+    PlayButtonClickSound();
+    if (panel) panel->SetActive(false);
+    ShowModel(true);
+}
+
+void WeaponManager::OkFalsi(engine::Ref<engine::GameObject> panel) { CancelPanel(panel); }
+
+void WeaponManager::unlockWeaponByWatchingAdd() {
+    CheckConfiguration();
+    prefs().SetInt(WeaponKeys[static_cast<std::size_t>(count)], 1);
+    updateLockStatus();
+    RefreshScore();
+    ShowModel(true);
+}
+
+void WeaponManager::play() {
+    prefs().SetInt("SelectedWeapon", count);
+    PlayButtonClickSound();
+    prefs().SetString("Scene", "CrazyLevelScene");
+    scenes().LoadScene("CrazyLevelScene");
+    if (auto* ads = services::AdService::Instance()) ads->ShowAdmobInterstial();
+    services::Analytics::Event("Weapon Selected" + std::to_string(count));
+}
+
+void WeaponManager::GoBack() {
+    PlayButtonClickSound();
+    scenes().LoadScene("MainMenu");
+}
+
+void WeaponManager::RefreshScore() {
+    if (!ScorePanel) throw engine::ScriptError("ScorePanel is not set");
+    SetFirstText(*ScorePanel, std::to_string(prefs().GetInt("TotalScore")));
+}
+
+void WeaponManager::PlayButtonClickSound() { PlayClick(SourceOn(gameObject()), ClickSound); }
+
+void WeaponManager::Describe(engine::Describer<WeaponManager>& d) {
+    d.field("WeaponKeys", &WeaponManager::WeaponKeys);
+    d.field("weapons", &WeaponManager::weapons);
+    d.field("FireRateImg", &WeaponManager::FireRateImg);
+    d.field("RangeImg", &WeaponManager::RangeImg);
+    d.field("MagazineImg", &WeaponManager::MagazineImg);
+    d.field("NameTxt", &WeaponManager::NameTxt);
+    d.field("playBtn", &WeaponManager::playBtn);
+    d.field("buyBtn", &WeaponManager::buyBtn);
+    d.field("BuyfailedPanel", &WeaponManager::BuyfailedPanel);
+    d.field("BuySuccessPanel", &WeaponManager::BuySuccessPanel);
+    d.field("lockPanel", &WeaponManager::lockPanel);
+    d.field("ScorePanel", &WeaponManager::ScorePanel);
+    d.field("priceTxt", &WeaponManager::priceTxt);
+    d.field("nameImage", &WeaponManager::nameImage);
+    d.field("VideoNotAvailablePanel", &WeaponManager::VideoNotAvailablePanel);
+    d.field("ClickSound", &WeaponManager::ClickSound);
+    d.field("count", &WeaponManager::count);
+    d.op("NextWeapon", &WeaponManager::NextWeapon);
+    d.op("PreviousWeapon", &WeaponManager::PreviousWeapon);
+    d.op("BuyWeapon", &WeaponManager::BuyWeapon);
+    d.op("Buy", &WeaponManager::Buy);
+    d.op("CancelPanel", &WeaponManager::CancelPanel);
+    d.op("OkFalsi", &WeaponManager::OkFalsi);
+    d.op("play", &WeaponManager::play);
+    d.op("GoBack", &WeaponManager::GoBack);
+    d.op("unlockWeaponByWatchingAdd", &WeaponManager::unlockWeaponByWatchingAdd);
+    d.op("updateLockStatus", &WeaponManager::updateLockStatus);
+    d.op("UpdateStats", &WeaponManager::UpdateStats);
+    d.op("RefreshScore", &WeaponManager::RefreshScore);
+    d.op("PlayButtonClickSound", &WeaponManager::PlayButtonClickSound);
+    d.op("HideAllModels", &WeaponManager::HideAllModels);
+}
+
+}  // namespace frontend

@@ -1,0 +1,192 @@
+// The first scene: consent, intro, the main menu's panels, and the rewards' single instances.
+#include "FrontendScene.h"
+#include "frontend/MultimediaSystem.h"
+#include "frontend/mainmenu.h"
+
+namespace frontendtest {
+
+class Menu : public FrontendScene {
+protected:
+    const std::string M = "MainCanvas/";
+    // A start with consent given, past the intro.
+    void OpenMenu() {
+        e->prefs.SetInt("PrivacyPolicy", 1);
+        e->prefs.SetInt("Sound", 1);
+        Load("MainMenu");
+        Run(3.2f);
+        ASSERT_TRUE(Active("MainCanvas"));
+    }
+    frontend::mainmenu& menu() const { return Get<frontend::mainmenu>("MainCanvas"); }
+};
+
+TEST_F(Menu, FirstStartAsksForConsentThenPlaysTheIntroBeforeTheMenu) {
+    Load("MainMenu");
+    Frames(2);
+    EXPECT_TRUE(Active("PrivacyCanvas/PrivacyPolicy"));
+    EXPECT_FALSE(Active("LoadingCanvas"));
+    EXPECT_FALSE(Active("MainCanvas"));
+    // The consent panel is modal: nothing beneath takes a click.
+    EXPECT_FALSE(Click("TimeReward/Claim"));
+    ASSERT_TRUE(Click("PrivacyCanvas/PrivacyPolicy/Accept"));
+    EXPECT_EQ(e->prefs.GetInt("PrivacyPolicy"), 1);
+    EXPECT_EQ(e->prefs.GetInt("Sound"), 1);
+    Frames(1);
+    EXPECT_FALSE(Active("PrivacyCanvas/PrivacyPolicy"));
+    EXPECT_TRUE(Active("LoadingCanvas/VideoPlane"));
+    EXPECT_TRUE(Active("IntroCamera"));
+    EXPECT_FALSE(Active("MainCanvas"));
+    Run(2.9f);
+    EXPECT_FALSE(Active("MainCanvas"));
+    Run(0.2f);
+    EXPECT_TRUE(Active("MainCanvas"));
+    EXPECT_FALSE(Active("LoadingCanvas/VideoPlane"));
+    EXPECT_FALSE(Active("IntroCamera"));
+    EXPECT_EQ(ads.Count("ShowTopBanner"), 1);
+}
+
+TEST_F(Menu, SecondStartSkipsConsentAndTheLogoPlaysOnlyOnTheFirstMenuOfARun) {
+    e->prefs.SetInt("PrivacyPolicy", 1);
+    Load("MainMenu");
+    Frames(1);
+    EXPECT_FALSE(Active("PrivacyCanvas/PrivacyPolicy"));
+    EXPECT_TRUE(Active("LoadingCanvas/VideoPlane"));
+    EXPECT_FALSE(Active("MainCanvas"));
+    Run(3.1f);
+    ASSERT_TRUE(Click(M + "Play"));
+    EXPECT_FALSE(frontend::vidmngr::allowLogo);
+    EXPECT_TRUE(HasEvent("Game Play"));
+    Frames(1);
+    EXPECT_EQ(e->scenes.activeScene(), "InAppPurchase");
+    Load("MainMenu");
+    Frames(1);
+    EXPECT_TRUE(Active("MainCanvas"));
+    EXPECT_FALSE(Active("IntroCamera"));
+}
+
+TEST_F(Menu, DecliningConsentOrBackOnItQuits) {
+    Load("MainMenu");
+    Frames(1);
+    ASSERT_TRUE(Click("PrivacyCanvas/PrivacyPolicy/Decline"));
+    EXPECT_TRUE(e->quitRequested);
+    e->quitRequested = false;
+    e->input.InjectKey(Key::Escape, true);
+    Frames(1);
+    EXPECT_TRUE(e->quitRequested);
+    EXPECT_FALSE(e->prefs.HasKey("PrivacyPolicy"));
+}
+
+TEST_F(Menu, HeldBackKeepsTheExitScreenOpenAndAsksForAnInterstitialEachFrame) {
+    OpenMenu();
+    ads.calls.clear();
+    e->input.InjectKey(Key::Escape, true);
+    Frames(3);
+    EXPECT_TRUE(Active(M + "ExitScreen"));
+    EXPECT_EQ(ads.Count("ShowAdmobInterstial"), 3);
+    e->input.InjectKey(Key::Escape, false);
+    Frames(1);
+    ASSERT_TRUE(Click(M + "ExitScreen/Stay"));
+    EXPECT_FALSE(Active(M + "ExitScreen"));
+    ASSERT_TRUE(Click(M + "ExitButton"));
+    ASSERT_TRUE(Click(M + "ExitScreen/Quit"));
+    EXPECT_TRUE(e->quitRequested);
+    EXPECT_TRUE(HasEvent("Game Exit"));
+}
+
+TEST_F(Menu, StarsPickTheRateOrWriteButton) {
+    OpenMenu();
+    ASSERT_TRUE(Click(M + "RateUsButton"));
+    ASSERT_TRUE(Active(M + "RateUsPanel"));
+    struct Case {
+        int star;
+        int shown;
+        bool rate;
+    };
+    for (Case c : {Case{2, 3, false}, Case{3, 4, true}, Case{0, 1, false}, Case{4, 5, true}}) {
+        SCOPED_TRACE(c.star);
+        ASSERT_TRUE(Click(M + "RateUsPanel/Stars/Star" + std::to_string(c.star + 1)));
+        int shown = 0;
+        for (int i = 1; i <= 5; ++i) shown += Active(M + "RateUsPanel/Stars/Star" + std::to_string(i) + "/Star");
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Active(M + "RateUsPanel/RateUs"), c.rate);
+        EXPECT_EQ(Active(M + "RateUsPanel/WriteUs"), !c.rate);
+    }
+    ASSERT_TRUE(Click(M + "RateUsPanel/RateUs"));
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Rate Us"));
+    EXPECT_FALSE(Active(M + "RateUsPanel"));
+}
+
+TEST_F(Menu, TheMailLinkEncodesSubjectAndBody) {
+    OpenMenu();
+    auto& m = menu();
+    m.mailto = "help@example.org";
+    m.subject = "Hi & bye?";
+    m.body = "Line 1\nx=1&y=2 #3";
+    m.SendEmail();
+    EXPECT_TRUE(log->Has(LogLevel::Info,
+                         "url to open : mailto:help@example.org?subject=Hi%20%26%20bye%3F&body=Line%201%0Ax%3D1%26y%3D2%20%233"));
+    expectErrors = true;
+    m.mailto = "a@b.c?cc=someone@else";
+    m.SendEmail();
+    EXPECT_TRUE(log->HasSubstring(LogLevel::Error, "not a plain address"));
+}
+
+TEST_F(Menu, ResetErasesEveryKeyAndTheCoinsShowZeroNextFrame) {
+    e->prefs.SetInt("TotalScore", 900);
+    e->prefs.SetInt("SavedQuest", 4);
+    e->prefs.SetInt("M4", 1);
+    OpenMenu();
+    EXPECT_EQ(TextOf(M + "CoinPanel/Coins"), "900");
+    ASSERT_TRUE(Click(M + "ResetButton"));
+    ASSERT_TRUE(Active(M + "ResetPanel"));
+    // The panel is modal: the menu's play button beneath it is blocked.
+    EXPECT_FALSE(Click(M + "Play"));
+    ASSERT_TRUE(Click(M + "ResetPanel/Confirm"));
+    EXPECT_TRUE(e->prefs.values().empty());
+    EXPECT_FALSE(Active(M + "ResetPanel"));
+    Frames(1);
+    EXPECT_EQ(TextOf(M + "CoinPanel/Coins"), "0");
+    EXPECT_EQ(e->prefs.GetInt("Sound"), 0);
+}
+
+TEST_F(Menu, SoundSwitchAndMuteToggle) {
+    OpenMenu();
+    ASSERT_TRUE(Click(M + "SoundSwitch/SoundOn"));
+    EXPECT_EQ(e->prefs.GetInt("Sound"), 0);
+    EXPECT_FALSE(Get<audio::AudioSource>("LoadingCanvas").isEnabled());
+    Frames(1);
+    EXPECT_TRUE(Active(M + "SoundSwitch/SoundOff"));
+    ASSERT_TRUE(Click(M + "SoundSwitch/SoundOff"));
+    EXPECT_EQ(e->prefs.GetInt("Sound"), 1);
+
+    audio::AudioListener::SetVolume(0.4f);
+    ASSERT_TRUE(Click(M + "Mute/VolumeOff"));
+    EXPECT_EQ(audio::AudioListener::volume(), 0.0f);
+    EXPECT_TRUE(Active(M + "Mute/VolumeOn"));
+    EXPECT_FALSE(Active(M + "Mute/VolumeOff"));
+    ASSERT_TRUE(Click(M + "Mute/VolumeOn"));
+    EXPECT_EQ(audio::AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(Active(M + "Mute/VolumeOff"));
+}
+
+TEST_F(Menu, TheTimedRewardKeepsOneInstanceOnItsOwnRootAcrossMenus) {
+    OpenMenu();
+    auto first = frontend::TimeReward::instance;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gameObject().transform().parent(), nullptr);
+    ASSERT_TRUE(Click(M + "Play"));
+    Frames(2);
+    EXPECT_TRUE(frontend::TimeReward::instance == first);
+    EXPECT_FALSE(Get<ui::Canvas>("TimeReward").isEnabled());  // hidden outside the menu
+    Load("MainMenu");
+    Frames(2);
+    EXPECT_TRUE(frontend::TimeReward::instance == first);
+    EXPECT_EQ(e->FindByComponentType("TimeReward").size(), 1u);
+    EXPECT_TRUE(Get<ui::Canvas>("TimeReward").isEnabled());
+    // The survivor's own menu is intact: the duplicate took nothing else with it.
+    EXPECT_TRUE(Active("MainCanvas"));
+    e->Destroy(first->gameObject());
+    Frames(1);
+    EXPECT_FALSE(frontend::TimeReward::instance);
+}
+
+}  // namespace frontendtest

@@ -1,0 +1,192 @@
+// The weapon screen: browsing, buying, choosing, and the rewarded-video offer.
+#include <limits>
+
+#include "FrontendScene.h"
+#include "frontend/NewWatchVideo.h"
+#include "frontend/WeaponManager.h"
+#include "platform/ui/Image.h"
+
+namespace frontendtest {
+
+class Shop : public FrontendScene {
+protected:
+    const std::string S = "ShopCanvas/";
+    frontend::WeaponManager& wm() const { return Get<frontend::WeaponManager>("WeaponManager"); }
+    void Open(int coins) {
+        e->prefs.SetInt("TotalScore", coins);
+        Load("InAppPurchase");
+        Frames(1);
+    }
+    // Shows weapon `index` (1 = "M4") through the next button.
+    void Browse(int index) {
+        for (int i = 0; i < index; ++i) ASSERT_TRUE(Click(S + "NextWeapon"));
+    }
+    int VisibleModels() const {
+        int n = 0;
+        for (auto& w : wm().weapons) n += w.Model && w.Model->activeSelf();
+        return n;
+    }
+};
+
+TEST_F(Shop, BuyingWithExactlyThePriceLeavesZeroAndOneCoinShortOpensTheFailurePanel) {
+    const int price = 1500;  // the M4
+    for (int shortBy : {0, 1}) {
+        SCOPED_TRACE(shortBy);
+        e->prefs.DeleteAll();
+        Open(price - shortBy);
+        Browse(1);
+        ASSERT_TRUE(Active(S + "BuyButton"));
+        ASSERT_TRUE(Click(S + "BuyButton"));
+        EXPECT_EQ(VisibleModels(), 0);
+        if (shortBy == 0) {
+            ASSERT_TRUE(Active(S + "BuySuccessPanel"));
+            ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
+            EXPECT_EQ(Coins(), 0);
+            EXPECT_EQ(e->prefs.GetInt("M4"), 1);
+            EXPECT_TRUE(Active(S + "PlayButton"));
+            EXPECT_FALSE(Active(S + "LockPanel"));
+            EXPECT_EQ(TextOf(S + "ScorePanel"), "0");
+            EXPECT_EQ(VisibleModels(), 1);
+        } else {
+            EXPECT_TRUE(Active(S + "BuyfailedPanel"));
+            EXPECT_FALSE(Active(S + "BuySuccessPanel"));
+            EXPECT_EQ(Coins(), price - 1);
+            EXPECT_FALSE(e->prefs.HasKey("M4"));
+            ASSERT_TRUE(Click(S + "BuyfailedPanel/Close"));
+            EXPECT_EQ(VisibleModels(), 1);
+        }
+    }
+}
+
+TEST_F(Shop, BuyRechecksTheCoinsAndNeverChargesForAnOwnedWeapon) {
+    Open(5000);
+    Browse(1);
+    ASSERT_TRUE(Click(S + "BuyButton"));
+    // The coins drop while the confirmation is open: the purchase fails instead of going negative.
+    e->prefs.SetInt("TotalScore", 100);
+    ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_FALSE(e->prefs.HasKey("M4"));
+    EXPECT_TRUE(Active(S + "BuyfailedPanel"));
+    EXPECT_FALSE(Active(S + "BuySuccessPanel"));
+    ASSERT_TRUE(Click(S + "BuyfailedPanel/Close"));
+    // Owned in the meantime: confirming charges nothing.
+    e->prefs.SetInt("TotalScore", 5000);
+    ASSERT_TRUE(Click(S + "BuyButton"));
+    e->prefs.SetInt("M4", 1);
+    ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_TRUE(Active(S + "PlayButton"));
+}
+
+TEST_F(Shop, BrowsingWrapsBothWaysAndShowsOneModelWithItsStats) {
+    Open(0);
+    EXPECT_EQ(wm().count, 0);
+    ASSERT_TRUE(Click(S + "Previous"));
+    EXPECT_EQ(wm().count, 4);
+    EXPECT_EQ(TextOf(S + "WeaponName/Name"), "Dragunov");
+    ASSERT_TRUE(Click(S + "NextWeapon"));
+    EXPECT_EQ(wm().count, 0);
+    EXPECT_EQ(VisibleModels(), 1);
+    EXPECT_TRUE(wm().weapons[0].Model->activeSelf());
+    // The M1911 fires 12 of the best 30 and holds 7 of 30; the Dragunov has the longest range.
+    EXPECT_EQ(TextOf(S + "Stats/FireRate"), "12/30");
+    EXPECT_FLOAT_EQ(Get<ui::Image>(S + "Stats/FireRate").fillAmount, 12.0f / 30.0f);
+    Browse(4);
+    EXPECT_EQ(TextOf(S + "Stats/Range"), "100/100");
+    EXPECT_FLOAT_EQ(Get<ui::Image>(S + "Stats/Range").fillAmount, 1.0f);
+    EXPECT_EQ(TextOf(S + "Price/Amount"), "5000");
+    EXPECT_TRUE(Active(S + "LockPanel"));
+    EXPECT_FALSE(Active(S + "PlayButton"));
+}
+
+TEST_F(Shop, PistolIsOwnedAfterAResetAndAnyNonZeroKeyCountsAsOwned) {
+    e->prefs.SetInt("AK47", 2);
+    Open(0);
+    EXPECT_EQ(e->prefs.GetInt("M1911"), 1);
+    EXPECT_TRUE(Active(S + "PlayButton"));
+    std::vector<bool> owned;
+    for (auto& w : wm().weapons) owned.push_back(w.Unlocked);
+    EXPECT_EQ(owned, (std::vector<bool>{true, false, false, true, false}));
+    e->prefs.DeleteAll();
+    Load("InAppPurchase");
+    Frames(1);
+    EXPECT_EQ(e->prefs.GetInt("M1911"), 1);
+    EXPECT_FALSE(wm().weapons[3].Unlocked);
+}
+
+TEST_F(Shop, PlayWritesTheChoiceAndGoesToLevelSelectionWithAnInterstitial) {
+    e->prefs.SetInt("Shotgun", 1);
+    e->prefs.SetInt("SelectedWeapon", 4);
+    Open(0);
+    Browse(2);
+    EXPECT_EQ(e->prefs.GetInt("SelectedWeapon"), 4);  // kept until play is pressed
+    ASSERT_TRUE(Click(S + "PlayButton"));
+    EXPECT_EQ(e->prefs.GetInt("SelectedWeapon"), 2);
+    EXPECT_EQ(e->prefs.GetString("Scene"), "CrazyLevelScene");
+    EXPECT_EQ(ads.Count("ShowAdmobInterstial"), 1);
+    EXPECT_TRUE(HasEvent("Weapon Selected2"));
+    Frames(1);
+    EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+    // Back again: the screen opens on the first weapon whatever was chosen.
+    Load("InAppPurchase");
+    Frames(1);
+    EXPECT_EQ(wm().count, 0);
+}
+
+TEST_F(Shop, OneBackPressLeavesOneScreenAndHeldItKeepsLeaving) {
+    Load("CrazyLevelScene");
+    Frames(1);
+    e->input.InjectKey(Key::Escape, true);
+    Frames(1);  // level selection goes back to the shop at the end of this frame
+    Frames(3);  // still held: the shop did not see it go down
+    EXPECT_EQ(e->scenes.activeScene(), "InAppPurchase");
+    e->input.InjectKey(Key::Escape, false);
+    Frames(1);
+    e->input.InjectKey(Key::Escape, true);
+    Frames(2);
+    EXPECT_EQ(e->scenes.activeScene(), "MainMenu");
+}
+
+TEST_F(Shop, VideoFollowUpAppearsOnlyAfterTheVideoClosesAndMatchesItsOutcome) {
+    for (bool earned : {true, false}) {
+        SCOPED_TRACE(earned);
+        e->prefs.DeleteAll();
+        ads.calls.clear();
+        Open(0);
+        Browse(1);
+        ASSERT_TRUE(Click(S + "BuyButton"));
+        ASSERT_TRUE(Click(S + "BuyfailedPanel/WatchVideo"));
+        EXPECT_EQ(e->prefs.GetInt("Reward"), 1);
+        EXPECT_EQ(ads.Count("ShowAdmobRewardedVideo"), 1);
+        Frames(2);  // still loading: nothing offered yet
+        EXPECT_FALSE(Active(S + "BuyfailedPanel/VideoWatched"));
+        EXPECT_FALSE(Active(S + "BuyfailedPanel/VideoNotWatched"));
+        ads.showing = true;
+        Frames(3);
+        EXPECT_FALSE(Active(S + "BuyfailedPanel/VideoWatched"));
+        ads.earned = earned;
+        ads.showing = false;
+        Frames(1);
+        const std::string shown = S + (earned ? "BuyfailedPanel/VideoWatched" : "BuyfailedPanel/VideoNotWatched");
+        const std::string hidden = S + (earned ? "BuyfailedPanel/VideoNotWatched" : "BuyfailedPanel/VideoWatched");
+        ASSERT_TRUE(Active(shown));
+        EXPECT_FALSE(Active(hidden));
+        ASSERT_TRUE(Click(shown + "/Continue"));
+        EXPECT_FALSE(Active(S + "BuyfailedPanel"));
+        EXPECT_EQ(e->prefs.GetInt("M4"), earned ? 1 : 0);
+        EXPECT_EQ(Active(S + "VideoNotAvailablePanel"), !earned);
+        EXPECT_EQ(Active(S + "PlayButton"), earned);
+    }
+}
+
+TEST(Coins, SaturateAtTheThirtyTwoBitEnds) {
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(frontend::SaturatingAdd(max - 50, 100), max);
+    EXPECT_EQ(frontend::SaturatingAdd(max, std::numeric_limits<std::int64_t>::max()), max);
+    EXPECT_EQ(frontend::SaturatingAdd(min + 1, -5), min);
+    EXPECT_EQ(frontend::SaturatingAdd(1000, -1500), -500);
+}
+
+}  // namespace frontendtest
