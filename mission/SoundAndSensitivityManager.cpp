@@ -1,6 +1,18 @@
 #include "mission/SoundAndSensitivityManager.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace mission {
+
+namespace {
+// A saved setting that is missing, not a float, or not a finite number reads as its default.
+float SavedSetting(const std::string& key, float fallback) {
+    float v = engine::Component::prefs().GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    return std::isfinite(v) ? v : fallback;
+}
+}  // namespace
 
 void SoundAndSensitivityManager::Start() {
     if (prefs().GetInt("Set") == 0) {
@@ -8,14 +20,16 @@ void SoundAndSensitivityManager::Start() {
         prefs().SetFloat("VolumeLevel", 1.0f);
         prefs().SetInt("Set", 1);
     }
-    SetSliderValue(SensitivitySlider, prefs().GetFloat("MouseSensitivity"));
-    SetSliderValue(VolumeSlider, prefs().GetFloat("VolumeLevel"));
+    SetSliderValue(SensitivitySlider, SavedSetting("MouseSensitivity", 1.5f));
+    SetSliderValue(VolumeSlider, SavedSetting("VolumeLevel", 1.0f));
     // The current values follow the sliders even when setting them changed nothing, so confirming
     // the panel never saves values the player did not choose.
     Sensitivity = SliderValue(SensitivitySlider);
     Volume = SliderValue(VolumeSlider);
-    SetLookSensitivity(*fpsCamera, prefs().GetFloat("MouseSensitivity"));
-    SetSourceVolume(audioSource, prefs().GetFloat("VolumeLevel"));
+    // What the sliders hold, clamped to their ranges: a tampered saved value never reaches the look
+    // or the mixer as it stands.
+    SetLookSensitivity(*fpsCamera, Sensitivity);
+    SetSourceVolume(audioSource, Volume);
 }
 
 void SoundAndSensitivityManager::ChangeMouseSensitivity(engine::Ref<engine::GameObject> slider) {
