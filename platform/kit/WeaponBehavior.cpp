@@ -44,9 +44,9 @@ bool WeaponBehavior::CanFire() const {
 bool WeaponBehavior::Fire() {
     if (!CanFire()) return false;
     if (bulletsLeft <= 0 && !infiniteAmmo) {
-        if (emptySound && time().time() >= lastShotTime + 0.3f) {
+        if (emptySound && time().time() >= emptyClickTime + 0.3f) {
             OneShotAudio::PlayClipAt(emptySound, transform().position(), 1, 0, 1, 1, 500);
-            lastShotTime = time().time();
+            emptyClickTime = time().time();
         }
         Reload();
         return false;

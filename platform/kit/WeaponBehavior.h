@@ -48,6 +48,7 @@ public:
 
     // ---- state ----
     float lastShotTime = -16;        // game time of the last shot
+    float emptyClickTime = -16;      // game time of the last dry-fire click (no shot: nobody hears it)
     float releaseTime = 0;           // game time the trigger was last let go
     bool reloading = false;
     int shotsFired = 0;              // since the scene started

@@ -1,0 +1,72 @@
+// The animator: parameters, transitions, states by name, freezing.
+#include "EnemyTestScene.h"
+#include "platform/anim/HumanoidPoser.h"
+
+namespace enemytest {
+
+struct AnimatorTest : EnemyFixture {
+    anim::Animator& Make() {
+        GameObject& o = engine.CreateObject("Figure");
+        engine.CreateObject("Head", &o.transform());
+        auto a = o.AddComponent<anim::Animator>();
+        a->states = {{"idle", 2, true, false}, {"walk", 1, true, false}, {"hit", 0.5f, false, false},
+                     {"death", 1, false, true}};
+        a->transitions = {{"death", "", 0, "Dead", ""}, {"hit", "", 0, "", "Hit"}, {"idle", "AnimState", 0, "", ""},
+                          {"walk", "AnimState", 1, "", ""}};
+        o.AddComponent<anim::HumanoidPoser>();
+        Frames(1);
+        return *a;
+    }
+};
+
+TEST_F(AnimatorTest, ParametersDriveStatesInGameTime) {
+    auto& a = Make();
+    EXPECT_EQ(a.currentState(), "idle");
+    a.SetInteger("AnimState", 1);
+    Frames(1);
+    EXPECT_EQ(a.currentState(), "walk");
+    Seconds(0.5f);
+    EXPECT_NEAR(a.normalizedTime(), 0.5f, 0.03f);
+    // A trigger plays a held state to its end before a condition takes over.
+    a.SetTrigger("Hit");
+    Frames(1);
+    EXPECT_EQ(a.currentState(), "hit");
+    EXPECT_FALSE(a.IsTriggerSet("Hit"));
+    Seconds(0.3f);
+    EXPECT_EQ(a.currentState(), "hit");
+    Seconds(0.3f);
+    EXPECT_EQ(a.currentState(), "walk");
+    // Nothing leaves a final state.
+    a.SetBool("Dead", true);
+    Frames(1);
+    a.SetInteger("AnimState", 0);
+    Seconds(2);
+    EXPECT_EQ(a.currentState(), "death");
+    EXPECT_FLOAT_EQ(a.normalizedTime(), 1);
+}
+
+TEST_F(AnimatorTest, AnUnknownStateIsRefusedWithAWarning) {
+    auto& a = Make();
+    LogCapture log;
+    EXPECT_FALSE(a.Play("dance"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "Animator on 'Figure' has no state 'dance'"));
+    EXPECT_EQ(a.currentState(), "idle");
+    EXPECT_TRUE(a.Play("walk"));
+    EXPECT_EQ(a.currentState(), "walk");
+}
+
+TEST_F(AnimatorTest, DisablingFreezesThePoseAndAPauseHoldsIt) {
+    auto& a = Make();
+    a.Play("walk");
+    Seconds(0.2f);
+    float t = a.normalizedTime();
+    a.SetEnabled(false);
+    Seconds(1);
+    EXPECT_EQ(a.normalizedTime(), t);
+    a.SetEnabled(true);
+    engine.time.Pause();
+    Seconds(1);
+    EXPECT_EQ(a.normalizedTime(), t);
+}
+
+}  // namespace enemytest
