@@ -7,6 +7,7 @@
 #include "mission/MissionTypes.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/fx/FxSetup.h"
 #include "platform/kit/KitSetup.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     nav::RegisterNavComponents();
     touch::RegisterTouchComponents();
     kit::RegisterKitComponents();
+    fx::RegisterFxComponents();
     RegisterMissionComponents();
     enemies::Register();
     combat::Register();

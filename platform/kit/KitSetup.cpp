@@ -14,6 +14,7 @@
 #include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/SightsController.h"
+#include "platform/kit/SlowMotion.h"
 #include "platform/kit/WaypointGroup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
@@ -23,7 +24,7 @@ namespace kit {
 void RegisterKitComponents() {
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
-                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader>();
+                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion>();
 }
 
 }  // namespace kit

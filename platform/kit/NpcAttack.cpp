@@ -72,7 +72,10 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     lastHits.push_back(*hit);
     engine::GameObject& o = hit->transform->gameObject();
     Hit h{damage, dir, origin, self.ref(), false, false};
-    if (SendDamage(o, h)) return;
+    if (SendDamage(o, h)) {
+        if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, true, false, hit->normal);
+        return;
+    }
     // The player's lean collider and other parts without a receiver of their own.
     if (auto pc = o.GetComponentInParent<PlayerController>()) {
         pc->TakeDamage(damage);

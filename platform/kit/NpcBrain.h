@@ -101,3 +101,35 @@ public:
 };
 
 }  // namespace kit
+
+// Scene files name an NPC's brain by its object ("AIComponent": "Enemies/Guard 1"): the first
+// component there that is an NpcBrain.
+template <>
+struct engine::Codec<engine::Ref<kit::NpcBrain>> {
+    static json Save(const Ref<kit::NpcBrain>& r) {
+        return SaveObjectRef(r ? &r->brainObject() : nullptr);
+    }
+    static kit::NpcBrain* BrainOn(const GameObject& o, std::shared_ptr<kit::NpcBrain>* out) {
+        for (auto& c : o.components())
+            if (auto b = std::dynamic_pointer_cast<kit::NpcBrain>(c)) {
+                if (out) *out = b;
+                return b.get();
+            }
+        return nullptr;
+    }
+    static void Load(Ref<kit::NpcBrain>& r, const json& j, LoadContext& ctx) {
+        GameObject* o = ResolveObjectField(j, ctx);
+        r.reset();
+        if (!o) return;
+        std::shared_ptr<kit::NpcBrain> b;
+        if (!BrainOn(*o, &b)) throw FieldError("object '" + ObjectPathOf(o) + "' has no NPC brain");
+        r = Ref<kit::NpcBrain>(b);
+    }
+    static void Remap(Ref<kit::NpcBrain>& r, const RefRemap& m) {
+        if (!r) return;
+        auto it = m.find(&r->brainObject());
+        if (it == m.end()) return;
+        std::shared_ptr<kit::NpcBrain> b;
+        if (BrainOn(*it->second, &b)) r = Ref<kit::NpcBrain>(b);
+    }
+};

@@ -1,11 +1,14 @@
 #include "platform/kit/PlayerController.h"
 
+#include <algorithm>
+
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ShotPhysics.h"
+#include "platform/kit/SlowMotion.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 
@@ -81,9 +84,9 @@ engine::Routine PlayerController::FadeOut() {
 }
 
 void PlayerController::OnDisable() {
-    // A bullet time cut short (the player object switched off) still gives the time scale back.
+    // A bullet time cut short (the player object switched off) ends its slow-motion request.
     if (bulletTimeActive) {
-        time().SetTimeScale(bulletTimeFound_);
+        SlowMotion::End(bulletTimeRequest_);
         bulletTimeActive = false;
     }
 }
@@ -104,30 +107,21 @@ void PlayerController::TogglePause() {
 
 void PlayerController::StartBulletTime(float duration) {
     if (duration <= 0) return;
-    if (bulletTimeActive) {
-        // Already slow: extend rather than stack, so the scale found first is the one restored.
-        bulletTimeEnd_ = std::max(bulletTimeEnd_, time().time() + duration * bulletTimeScale);
-        return;
-    }
     StartRoutine(BulletTime(duration), "BulletTime");
 }
 
 engine::Routine PlayerController::BulletTime(float duration) {
-    if (bulletTimeActive) {
-        StartBulletTime(duration);
-        co_return;
-    }
+    if (duration <= 0) co_return;
     engine::Time& t = time();
+    float slow = std::clamp(bulletTimeScale, 0.01f, 1.0f);
+    // Game time: `duration` of real time at the slowed rate, held while paused. A start during a
+    // running bullet time adds a request that outlasts the first.
+    bulletTimeRequest_ = SlowMotion::Request(slow, duration * slow);
+    int mine = bulletTimeRequest_;
     bulletTimeActive = true;
-    // The scale in force, also when a popup has paused the game meanwhile.
-    bulletTimeFound_ = t.paused() ? t.scaleAfterPause() : t.timeScale();
-    float slow = std::min(bulletTimeScale, bulletTimeFound_);
-    t.SetTimeScale(slow);
-    // Game time: `duration` of real time at the slowed rate, held while paused.
-    bulletTimeEnd_ = t.time() + duration * slow;
-    while (t.time() < bulletTimeEnd_) co_await engine::NextFrame();
-    t.SetTimeScale(bulletTimeFound_);
-    bulletTimeActive = false;
+    bulletTimeEnd_ = std::max(bulletTimeEnd_, t.time() + duration * slow);
+    while (SlowMotion::Active(mine)) co_await engine::NextFrame();
+    if (bulletTimeRequest_ == mine) bulletTimeActive = false;
 }
 
 void PlayerController::Use() {

@@ -7,8 +7,9 @@
 // the mission's health fill to hitPoints / 100.
 // Pause toggle: pauses the engine's time when it runs, resumes it when paused (see Time.h): the
 // scale in force before the pause comes back, and nothing else can unpause behind a popup.
-// Bullet time: slows game time to `bulletTimeScale` for `duration` seconds of real play time and
-// then restores the scale it found; starting it again while it runs extends it.
+// Bullet time: asks the slow motion (SlowMotion.h) for `bulletTimeScale` during `duration` seconds
+// of real play time; starting it again while it runs extends it. The scale goes back to 1 once no
+// slow-motion request is left.
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
@@ -68,7 +69,7 @@ private:
     void Die();
     engine::Routine FadeOut();
     float bulletTimeEnd_ = 0;
-    float bulletTimeFound_ = 1;
+    int bulletTimeRequest_ = 0;
     float storedTimeScale_ = 1;
 };
 

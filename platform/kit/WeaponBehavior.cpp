@@ -88,7 +88,10 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
     lastHits.push_back(*hit);
     engine::GameObject& o = hit->transform->gameObject();
     Hit h{damage, dir, origin, transform().ref(), true, false};
-    if (SendDamage(o, h)) return;
+    if (SendDamage(o, h)) {
+        if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, false, false, hit->normal);
+        return;
+    }
     // Scenery: the impact effects show it; loose props take a push.
     PushAt(*hit, dir * force);
     if (effects && hit->collider) {

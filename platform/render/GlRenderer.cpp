@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "Camera.h"
+#include "FxDraw.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "UiDraw.h"
@@ -263,6 +264,7 @@ struct GlRenderer::Impl {
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     SceneDraw scene;
+    FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
     FontAtlas atlas;
@@ -294,6 +296,7 @@ bool GlRenderer::Impl::Init() {
     shadow = Program(kShadowVs, kShadowFs, "shadow");
     sky = Program(kSkyVs, kSkyFs, "sky");
     ui = Program(kUiVs, kUiFs, "UI");
+    fx.Init();  // without it the effects are not drawn; the scene still is
     if (!lit || !shadow || !sky || !ui) return false;
     uViewProj = glGetUniformLocation(lit, "uViewProj");
     uLightVP = glGetUniformLocation(lit, "uLightViewProj");
@@ -367,6 +370,7 @@ void GlRenderer::Impl::Release() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
+    fx.Release();
     for (GLuint p : {lit, shadow, sky, ui})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
@@ -561,6 +565,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     DrawBatches(visible, false, true, frame, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    stats.drawCalls += fx.Draw(engine, cam, vp);
 }
 
 void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {

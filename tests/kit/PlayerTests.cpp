@@ -75,7 +75,7 @@ TEST_F(KitFixture, PauseToggleRestoresTheStoredScaleAndNothingElseUnpauses) {
     EXPECT_EQ(engine.time.timeScale(), 0.5f);
 }
 
-TEST_F(KitFixture, BulletTimeSlowsForItsDurationThenRestoresTheScaleItFound) {
+TEST_F(KitFixture, BulletTimeSlowsForItsDurationThenReturnsToFullSpeed) {
     BuildBasics();
     Frames(1);
     engine.time.SetTimeScale(0.8f);
@@ -84,7 +84,7 @@ TEST_F(KitFixture, BulletTimeSlowsForItsDurationThenRestoresTheScaleItFound) {
     Seconds(0.9f);
     EXPECT_FLOAT_EQ(engine.time.timeScale(), Controller().bulletTimeScale);
     Seconds(0.2f);
-    EXPECT_FLOAT_EQ(engine.time.timeScale(), 0.8f);
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), 1.0f);  // no slow-motion request left
     EXPECT_FALSE(Controller().bulletTimeActive);
 }
 

@@ -1,0 +1,34 @@
+#include "combat/AchievementUI.h"
+
+namespace combat {
+
+void AchievementUI::shotAtBodyPart(std::optional<std::string> part) {
+    if (!part) {
+        engine::Log("No Body Part found");
+        return;
+    }
+    std::string msg;
+    if (*part == "head") msg = "HeadShot";
+    else if (*part == "neck") msg = "NeckShot";
+    else if (*part == "leg") msg = "LegShot";
+    else {
+        engine::Log("No Body Part found");
+        return;
+    }
+    StartRoutine(message(msg), "message");
+}
+
+engine::Routine AchievementUI::message(std::string msg) {
+    bodyShotText->text = msg;
+    co_await engine::Wait(1);
+    bodyShotText->gameObject().SetActive(true);
+    co_await engine::Wait(2);
+    bodyShotText->gameObject().SetActive(false);
+}
+
+void AchievementUI::Describe(engine::Describer<AchievementUI>& d) {
+    d.field("bodyShotText", &AchievementUI::bodyShotText);
+    d.op("shotAtBodyPart", &AchievementUI::shotAtBodyPartName);
+}
+
+}  // namespace combat

@@ -1,0 +1,89 @@
+#include "combat/BulletCamShot.h"
+
+#include "combat/BulletDestroy.h"
+#include "combat/LocationDamage.h"
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/SlowMotion.h"
+
+namespace combat {
+
+namespace {
+
+kit::MissionHooks* HooksOn(const engine::GameObject& o) {
+    if (kit::MissionHooks* h = kit::MissionHooks::On(&o)) return h;
+    return kit::MissionHooks::Find();
+}
+
+}  // namespace
+
+void BulletCamShot::startBulletCam(engine::Ref<engine::Transform> targetPart, engine::Ref<kit::NpcBrain> AIComponent) {
+    target = targetPart;
+    if (kit::MissionHooks* hooks = HooksOn(gameObject())) hooks->hideGUI();
+    stopMotionOfTarget(AIComponent);
+    engine::Ref<engine::GameObject> made;
+    if (bullet && attackPoint) made = engine().Instantiate(*bullet, attackPoint->position(), attackPoint->rotation());
+    if (!made) {
+        engine::LogError("BulletCamShot on '" + ObjectPath() + "': no bullet could be made (" +
+                         (bullet ? "no attackPoint" : "no bullet template") + "); the shot lands at once");
+        LandAtOnce(targetPart.get());
+        return;
+    }
+    bulletObj = made;
+    if (auto d = made->GetComponent<BulletDestroy>()) d->target = targetPart;
+    moving = true;
+    // Slow motion for the flight (and a little after), ended early by the kill shot.
+    float flight = speed > 0 ? engine::Vec3::Distance(attackPoint->position(), targetPart ? targetPart->position()
+                                                                                          : attackPoint->position()) /
+                                   speed
+                             : 0;
+    kit::SlowMotion::End(slowRequest_);
+    if (slowMotion < 1) slowRequest_ = kit::SlowMotion::Request(slowMotion, flight + 1);
+}
+
+void BulletCamShot::LandAtOnce(engine::Transform* part) {
+    if (part)
+        if (auto d = part->gameObject().GetComponent<LocationDamage>()) d->KillSHOT();
+    endBulletAction();
+}
+
+void BulletCamShot::stopMotionOfTarget(engine::Ref<kit::NpcBrain> AIComponent) {
+    // The brain skips the pieces it lacks (animator, evasion, agent).
+    if (AIComponent) AIComponent->FreezeForBulletCam();
+}
+
+void BulletCamShot::endBulletAction() {
+    if (kit::MissionHooks* hooks = HooksOn(gameObject())) hooks->showGUI();
+}
+
+void BulletCamShot::Update() {
+    if (!moving) return;
+    if (!bulletObj || bulletObj->destroyRequested()) {
+        moving = false;
+        return;
+    }
+    // The target gone in flight (destroyed or switched off): end the sequence rather than strand it.
+    if (!target || !target->gameObject().activeInHierarchy()) {
+        engine::LogWarning("BulletCamShot: the bullet's target is gone; the sequence ends");
+        engine().Destroy(*bulletObj);
+        bulletObj.reset();
+        moving = false;
+        kit::SlowMotion::End(slowRequest_);
+        endBulletAction();
+        return;
+    }
+    engine::Transform& b = bulletObj->transform();
+    b.SetPosition(engine::Vec3::MoveTowards(b.position(), target->position(), speed * time().deltaTime()));
+}
+
+void BulletCamShot::Describe(engine::Describer<BulletCamShot>& d) {
+    d.field("attackPoint", &BulletCamShot::attackPoint);
+    d.field("bullet", &BulletCamShot::bullet);
+    d.field("bulletObj", &BulletCamShot::bulletObj);
+    d.field("moving", &BulletCamShot::moving);
+    d.field("target", &BulletCamShot::target);
+    d.field("speed", &BulletCamShot::speed);
+    d.field("slowMotion", &BulletCamShot::slowMotion);
+    d.op("endBulletAction", &BulletCamShot::endBulletAction);
+}
+
+}  // namespace combat

@@ -1,0 +1,275 @@
+#include "combat/WeaponEffects.h"
+
+#include <algorithm>
+
+#include "combat/TriangleExplosion.h"
+#include "platform/kit/DecalFader.h"
+#include "platform/kit/LookController.h"
+#include "platform/kit/ObjectPool.h"
+#include "platform/kit/OneShotAudio.h"
+#include "platform/kit/PlayerLocator.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SlowMotion.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/physics/Collider.h"
+
+namespace combat {
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kParticleBuffer = 256;
+
+bool IsSet(const WeaponEffects::Clips* clips) { return clips && !clips->empty() && clips->front(); }
+bool IsSet(const std::vector<int>* ids) { return ids && !ids->empty(); }
+
+Vec3 InverseScale(Vec3 s) {
+    auto inv = [](float v) { return v == 0 ? 1.0f : 1.0f / v; };
+    return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+}  // namespace
+
+void WeaponEffects::Start() {
+    weaponObj = gameObject().ref();
+    inventory_ = gameObject().GetComponentInChildren<kit::WeaponInventory>(true);
+    if (inventory_) weapon_ = inventory_->CurrentWeaponBehavior();
+    if (auto found = kit::PlayerLocator::Find())
+        walker_ = found.playerObj->GetComponent<kit::PlayerWalker>();
+    activeParticles.assign(kParticleBuffer, fx::Particle{});
+}
+
+kit::WeaponBehavior* WeaponEffects::CurrentWeapon() {
+    if (!inventory_) inventory_ = gameObject().GetComponentInChildren<kit::WeaponInventory>(true);
+    if (inventory_) weapon_ = inventory_->CurrentWeaponBehavior();
+    return weapon_.get();
+}
+
+WeaponEffects::Row WeaponEffects::RowFor(const std::string& tag) const {
+    if (tag == "Dirt")
+        return {dirtImpact, true, &defaultImpactSounds, &defaultImpactSoundsMelee, &dirtMarksID, &dirtMarksMeleeID};
+    if (tag == "Metal")
+        return {metalImpact, true, &metalImpactSounds, &metalImpactSoundsMelee, &metalMarksID, &metalMarksMeleeID};
+    if (tag == "Wood")
+        return {woodImpact, true, &woodImpactSounds, &woodImpactSoundsMelee, &woodMarksID, &woodMarksMeleeID};
+    if (tag == "Stone")
+        return {stoneImpact, true, &stoneImpactSounds, &stoneImpactSoundsMelee, &stoneMarksID, &dirtMarksMeleeID};
+    if (tag == "Glass")
+        return {glassImpact, false, &glassImpactSounds, &glassImpactSounds, &glassMarksID, &glassMarksID};
+    if (tag == "Water") return {waterImpact, false, &waterImpactSounds, &waterImpactSounds, nullptr, nullptr};
+    if (tag == "Flesh") return {fleshImpact, false, &fleshImpactSounds, &fleshImpactSoundsMelee, nullptr, nullptr};
+    if (tag == "breakable") return {impactObj, rotateParticle, nullptr, nullptr, &dirtMarksID, &dirtMarksMeleeID};
+    return {metalImpact, false, &defaultImpactSounds, &defaultImpactSoundsMelee, &dirtMarksID, &dirtMarksMeleeID};
+}
+
+bool WeaponEffects::ImpactEffects(engine::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+                                  Vec3 rayNormal) {
+    return Impact(hitcol.gameObject().tag, hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
+}
+
+void WeaponEffects::BodyPartImpact(engine::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+                                   Vec3 rayNormal) {
+    Impact("Flesh", hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
+}
+
+bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject, Vec3 hitPoint, bool NpcAttack,
+                           bool meleeAttack, Vec3 rayNormal) {
+    kit::WeaponBehavior* weapon = CurrentWeapon();
+    if (tag == "breakable") {
+        engine::Log("breakable");
+        hiteffct(hitObject);
+    } else {
+        Row row = RowFor(tag);
+        impactObj = row.impact;
+        rotateParticle = row.reaim;
+        const Clips* clips = meleeAttack ? row.soundsMelee : row.sounds;
+        // An empty list or one whose first clip is missing keeps the previous sound.
+        if (IsSet(clips)) hitSound = (*clips)[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips->size())))];
+    }
+    if (impactObj) {
+        impactObj->SetActive(true);
+        impactObj->transform().SetPosition(hitPoint);
+        for (engine::GameObject* child : impactObj->transform().children())
+            if (auto ps = child->GetComponent<fx::ParticleSystem>()) {
+                partSys = ps;
+                EmitRotatedParticle(ps, rayNormal);
+            }
+    }
+    float volume = 1;
+    if (!NpcAttack && weapon) {
+        if (weapon->meleeActive) volume = 1;
+        else if (weapon->projectileCount >= 2) volume = 0.2f;
+        else if (weapon->semiAuto) volume = 1;
+        else volume = 0.8f;
+    }
+    hitVolumeAmt = volume;
+    kit::OneShotAudio::PlayClipAt(hitSound, hitPoint, hitVolumeAmt, 1, 1, 3, 500);
+    return true;
+}
+
+void WeaponEffects::EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, Vec3 direction) {
+    if (!partSysToRotate) return;
+    fx::ParticleSystem& ps = *partSysToRotate;
+    int rate = fx::BurstCount(ps.emissionRate);
+    ps.Emit(rate);
+    if (!rotateParticle) return;
+    if (activeParticles.size() < kParticleBuffer) activeParticles.assign(kParticleBuffer, fx::Particle{});
+    numParticlesAlive = ps.GetParticles(activeParticles.data(), kParticleBuffer);
+    for (int i = numParticlesAlive - 1; i > numParticlesAlive - 1 - rate && i >= 0; --i) {
+        float r = random().Value();
+        float speed = r > 0.5f ? ps.startSpeed * engine::Mathf::Clamp(random().Value(), 0.1f, 1.0f)
+                               : ps.startSpeed + ps.startSpeed * engine::Mathf::Clamp(random().Value(), 0.25f, 0.75f);
+        randvel = speed;
+        activeParticles[static_cast<std::size_t>(i)].velocity = direction * speed;
+    }
+    ps.SetParticles(activeParticles.data(), numParticlesAlive);
+}
+
+void WeaponEffects::BulletMarks(const kit::ShotHit& hit, bool meleeAttack) {
+    if (!hit.transform) return;
+    engine::GameObject& hitObject = hit.transform->gameObject();
+    // Exclusions first: no mark is chosen or spawned for these.
+    if (hitObject.layer == 9 || hitObject.layer == 13) return;
+    for (const char* t : {"NoHitMark", "PickUp", "Flesh", "Usable", "Water"})
+        if (hitObject.CompareTag(t)) return;
+    Row row = RowFor(hitObject.tag);
+    const std::vector<int>* ids = meleeAttack ? row.marksMelee : row.marks;
+    if (!IsSet(ids)) return;
+    markObjID = (*ids)[static_cast<std::size_t>(random().Range(0, static_cast<int>(ids->size())))];
+    auto pool = kit::ObjectPool::Find();
+    if (!pool) {
+        engine::LogWarning("WeaponEffects: no object pool in the scene; no bullet mark");
+        return;
+    }
+    auto holderRef = pool->Spawn(markObjID, hit.point + hit.normal * 0.025f, Quat::identity());
+    if (!holderRef) return;
+    engine::GameObject& holder = *holderRef;
+    if (holder.transform().childCount() == 0) {
+        engine::LogError("WeaponEffects: bullet mark '" + holder.name + "' has no decal child");
+        return;
+    }
+    engine::Transform& decal = holder.transform().GetChild(0);
+    auto fader = decal.gameObject().GetComponent<kit::DecalFader>();
+    if (fader) fader->InitializeDecal();
+    engine::Transform& parent = fader && fader->parentObjTransform ? *fader->parentObjTransform : holder.transform();
+    engine::Transform& decalT = fader && fader->myTransform ? *fader->myTransform : decal;
+
+    decalT.SetParent(nullptr, true);
+    decalT.SetRotation(Quat::FromToRotation(Vec3::up(), hit.normal));
+    Vec3 decalScale = decalT.localScale;
+
+    engine::Transform& surface = *hit.transform;
+    parent.SetParent(&surface, true);
+    parent.localScale = Vec3::one();
+    parent.SetRotation(surface.rotation());
+    if (!(surface.localScale == Vec3::one())) parent.localScale = InverseScale(surface.localScale);
+    else if (surface.parent() && !(surface.parent()->localScale == Vec3::one()))
+        parent.localScale = InverseScale(surface.parent()->localScale);
+    else parent.localScale = Vec3::one();
+
+    decalT.SetParent(&parent, true);
+    decalT.localScale = decalScale;
+    if (!meleeAttack) {
+        float add = random().Range(-0.25f, 0.25f);
+        decalT.localScale.x += add;
+        decalT.localScale.z += add;
+    }
+    int degrees = meleeAttack ? random().Range(-70, 70) : random().Range(-50, 50);
+    decalT.RotateAround(hit.point, hit.normal, static_cast<float>(degrees));
+}
+
+void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDist, float tracerDistSwim,
+                                  bool isPlayer) {
+    bool thirdPerson = false;
+    if (auto look = engine().FindObjectOfType<kit::LookController>()) thirdPerson = look->thirdPerson;
+    tracerParticles = (!isPlayer || thirdPerson) ? npcTracerParticles : playerTracerParticles;
+    if (walker_ && walker_->holdingBreath) {
+        if (bubbleParticles) {
+            engine::Transform& t = bubbleParticles->transform();
+            t.SetPosition(position - direction * tracerDistSwim);
+            if (direction.sqrMagnitude() > 0) t.SetRotation(Quat::LookRotation(direction));
+            bubbleParticles->Emit(fx::BurstCount(bubbleParticles->emissionRate));
+        }
+        return;
+    }
+    if (!tracerParticles) return;
+    fx::ParticleSystem& ps = *tracerParticles;
+    ps.transform().SetPosition(position + direction * tracerDist);
+    ps.Emit(fx::BurstCount(ps.emissionRate));
+    if (activeParticles.size() < kParticleBuffer) activeParticles.assign(kParticleBuffer, fx::Particle{});
+    numParticlesAlive = ps.GetParticles(activeParticles.data(), kParticleBuffer);
+    if (numParticlesAlive > 0) activeParticles[static_cast<std::size_t>(numParticlesAlive - 1)].velocity = direction * ps.startSpeed;
+    ps.SetParticles(activeParticles.data(), numParticlesAlive);
+}
+
+void WeaponEffects::ExplosionEffect(Vec3 position) {
+    explosionObj = explosion;
+    if (!explosionObj) return;
+    explosionObj->transform().SetPosition(position);
+    for (engine::GameObject* child : explosionObj->transform().children())
+        if (auto ps = child->GetComponent<fx::ParticleSystem>()) ps->Emit(fx::BurstCount(ps->emissionRate));
+}
+
+void WeaponEffects::hiteffct(engine::GameObject& other) {
+    StartRoutine(timescale(), "timescale");
+    engine::Log(std::to_string(other.layer));
+    auto breakable = other.GetComponent<TriangleExplosion>();
+    if (!breakable) {
+        engine::LogWarning("WeaponEffects: '" + other.Path() + "' is tagged breakable but has no TriangleExplosion");
+        return;
+    }
+    breakable->healthcall(other.layer);
+}
+
+engine::Routine WeaponEffects::timescale() {
+    // Each hit asks for its own 2 seconds of half speed; the lowest request wins and the scale comes
+    // back to 1 once none is left, however the requests overlap.
+    int request = kit::SlowMotion::Request(0.5f, 2);
+    co_await engine::Wait(2);
+    kit::SlowMotion::End(request);
+}
+
+void WeaponEffects::Describe(engine::Describer<WeaponEffects>& d) {
+    d.field("weaponObj", &WeaponEffects::weaponObj);
+    d.field("dirtImpact", &WeaponEffects::dirtImpact);
+    d.field("metalImpact", &WeaponEffects::metalImpact);
+    d.field("woodImpact", &WeaponEffects::woodImpact);
+    d.field("waterImpact", &WeaponEffects::waterImpact);
+    d.field("glassImpact", &WeaponEffects::glassImpact);
+    d.field("fleshImpact", &WeaponEffects::fleshImpact);
+    d.field("stoneImpact", &WeaponEffects::stoneImpact);
+    d.field("explosion", &WeaponEffects::explosion);
+    d.field("npcTracerParticles", &WeaponEffects::npcTracerParticles);
+    d.field("playerTracerParticles", &WeaponEffects::playerTracerParticles);
+    d.field("bubbleParticles", &WeaponEffects::bubbleParticles);
+    d.field("dirtMarksID", &WeaponEffects::dirtMarksID);
+    d.field("metalMarksID", &WeaponEffects::metalMarksID);
+    d.field("woodMarksID", &WeaponEffects::woodMarksID);
+    d.field("glassMarksID", &WeaponEffects::glassMarksID);
+    d.field("stoneMarksID", &WeaponEffects::stoneMarksID);
+    d.field("dirtMarksMeleeID", &WeaponEffects::dirtMarksMeleeID);
+    d.field("metalMarksMeleeID", &WeaponEffects::metalMarksMeleeID);
+    d.field("woodMarksMeleeID", &WeaponEffects::woodMarksMeleeID);
+    d.field("markObjID", &WeaponEffects::markObjID);
+    d.field("defaultImpactSounds", &WeaponEffects::defaultImpactSounds);
+    d.field("metalImpactSounds", &WeaponEffects::metalImpactSounds);
+    d.field("woodImpactSounds", &WeaponEffects::woodImpactSounds);
+    d.field("waterImpactSounds", &WeaponEffects::waterImpactSounds);
+    d.field("glassImpactSounds", &WeaponEffects::glassImpactSounds);
+    d.field("fleshImpactSounds", &WeaponEffects::fleshImpactSounds);
+    d.field("stoneImpactSounds", &WeaponEffects::stoneImpactSounds);
+    d.field("defaultImpactSoundsMelee", &WeaponEffects::defaultImpactSoundsMelee);
+    d.field("metalImpactSoundsMelee", &WeaponEffects::metalImpactSoundsMelee);
+    d.field("woodImpactSoundsMelee", &WeaponEffects::woodImpactSoundsMelee);
+    d.field("fleshImpactSoundsMelee", &WeaponEffects::fleshImpactSoundsMelee);
+    d.field("stoneImpactSoundsMelee", &WeaponEffects::stoneImpactSoundsMelee);
+    d.field("hitVolumeAmt", &WeaponEffects::hitVolumeAmt);
+    d.field("rotateParticle", &WeaponEffects::rotateParticle);
+    d.op("ExplosionEffect", &WeaponEffects::ExplosionEffect);
+    d.op("timescale", &WeaponEffects::timescale);
+}
+
+}  // namespace combat

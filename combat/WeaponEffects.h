@@ -1,0 +1,84 @@
+#pragma once
+// What a hit looks and sounds like: impact particles chosen by the tag of the surface hit, a hit
+// sound, a bullet mark laid on the surface, tracers along the shot (bubbles under water) and
+// explosion bursts. Hits on "breakable" objects go on to the breakable logic and slow the game to
+// half speed for 2 seconds of game time. Called by the kit's firing code (ImpactEffectsHook).
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/kit/ImpactEffectsHook.h"
+
+namespace kit {
+class PlayerWalker;
+class WeaponBehavior;
+class WeaponInventory;
+}  // namespace kit
+
+namespace combat {
+
+class WeaponEffects : public engine::Component, public kit::ImpactEffectsHook {
+    LS_COMPONENT(WeaponEffects)
+public:
+    using Clips = std::vector<audio::AudioClipRef>;
+
+    engine::Ref<engine::GameObject> weaponObj;
+    engine::Ref<engine::GameObject> dirtImpact, metalImpact, woodImpact, waterImpact, glassImpact, fleshImpact,
+        stoneImpact;
+    engine::Ref<engine::GameObject> explosion;
+    engine::Ref<engine::GameObject> explosionObj;
+    engine::Ref<engine::GameObject> impactObj;
+    engine::Ref<fx::ParticleSystem> npcTracerParticles, playerTracerParticles, bubbleParticles;
+    std::vector<int> dirtMarksID, metalMarksID, woodMarksID, glassMarksID, stoneMarksID;
+    std::vector<int> dirtMarksMeleeID, metalMarksMeleeID, woodMarksMeleeID;
+    int markObjID = -1;
+    Clips defaultImpactSounds, metalImpactSounds, woodImpactSounds, waterImpactSounds, glassImpactSounds,
+        fleshImpactSounds, stoneImpactSounds;
+    Clips defaultImpactSoundsMelee, metalImpactSoundsMelee, woodImpactSoundsMelee, fleshImpactSoundsMelee,
+        stoneImpactSoundsMelee;
+    audio::AudioClipRef hitSound;
+    float hitVolumeAmt = 1;
+    engine::Ref<fx::ParticleSystem> partSys, tracerParticles;
+    std::vector<fx::Particle> activeParticles;
+    int numParticlesAlive = 0;
+    bool rotateParticle = false;
+    float randvel = 0;
+
+    bool ImpactEffects(engine::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+                       engine::Vec3 rayNormal) override;
+    void BulletMarks(const kit::ShotHit& hit, bool meleeAttack) override;
+    void BulletTracers(engine::Vec3 direction, engine::Vec3 position, float tracerDist, float tracerDistSwim,
+                       bool isPlayer) override;
+    void ExplosionEffect(engine::Vec3 position) override;
+    // A hit on a body part: the "Flesh" row, whatever the part's tag; no mark.
+    void BodyPartImpact(engine::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+                        engine::Vec3 rayNormal) override;
+    void EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, engine::Vec3 direction);
+    void hiteffct(engine::GameObject& other);
+    engine::Routine timescale();
+
+    // The row of the surface table a tag selects (public for tests).
+    struct Row {
+        engine::Ref<engine::GameObject> impact;
+        bool reaim = false;
+        const Clips* sounds = nullptr;
+        const Clips* soundsMelee = nullptr;
+        const std::vector<int>* marks = nullptr;  // null: no mark
+        const std::vector<int>* marksMelee = nullptr;
+    };
+    Row RowFor(const std::string& tag) const;
+
+    void Start() override;
+    static void Describe(engine::Describer<WeaponEffects>& d);
+
+private:
+    bool Impact(const std::string& tag, engine::GameObject& hitObject, engine::Vec3 hitPoint, bool NpcAttack,
+                bool meleeAttack, engine::Vec3 rayNormal);
+    kit::WeaponBehavior* CurrentWeapon();
+    engine::Ref<kit::WeaponInventory> inventory_;
+    engine::Ref<kit::WeaponBehavior> weapon_;
+    engine::Ref<kit::PlayerWalker> walker_;
+};
+
+}  // namespace combat

@@ -1,0 +1,15 @@
+#include "platform/fx/FxSetup.h"
+
+#include "platform/fx/BulletDecal.h"
+#include "platform/fx/BulletFollowView.h"
+#include "platform/fx/MeshExploder.h"
+#include "platform/fx/MeshFilter.h"
+#include "platform/fx/ParticleSystem.h"
+
+namespace fx {
+
+void RegisterFxComponents() {
+    engine::RegisterComponents<ParticleSystem, BulletDecal, MeshFilter, MeshExploder, BulletFollowView>();
+}
+
+}  // namespace fx

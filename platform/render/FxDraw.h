@@ -1,0 +1,40 @@
+#pragma once
+// The effects pass of the GL renderer (internal): gathers every FxSource once per camera and draws
+// it as blended, unlit triangles with the depth test on and depth writes off.
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace render {
+
+class Camera;
+
+class FxPass {
+public:
+    FxPass() = default;
+    ~FxPass();
+    FxPass(const FxPass&) = delete;
+    FxPass& operator=(const FxPass&) = delete;
+    bool Init();
+    void Release();
+    // Returns the number of draw calls made (0 or 1).
+    int Draw(const engine::Engine& e, const Camera& cam, const engine::Mat4& viewProj);
+    // Triangles of the last Draw (tests, stats).
+    std::size_t lastVertexCount() const { return vertexCount_; }
+
+    struct Vertex {
+        float x, y, z;
+        float r, g, b, a;
+    };
+    // CPU side, public for tests: the vertices the batch gives for a camera at `camPos` with these axes.
+    static void Build(const struct FxBatch& batch, engine::Vec3 camPos, engine::Vec3 camRight, engine::Vec3 camUp,
+                      std::vector<Vertex>& out);
+
+private:
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uViewProj_ = -1;
+    std::vector<Vertex> vertices_;
+    std::size_t vertexCount_ = 0;
+};
+
+}  // namespace render
