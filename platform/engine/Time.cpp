@@ -17,7 +17,7 @@ void Time::BeginFrame(float unscaledDt) {
     unscaledDt = std::min(unscaledDt, maximumDeltaTime);
     ++frameCount_;
     unscaledDeltaTime_ = unscaledDt;
-    deltaTime_ = unscaledDt * timeScale();
+    deltaTime_ = suspended_ ? 0.0f : unscaledDt * timeScale();
     realTime_ += unscaledDt;
     gameTime_ += deltaTime_;
     smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;

@@ -2,6 +2,9 @@
 // Game time. The pause belongs to time: while paused the scale reads 0 and any other write of the
 // scale only changes the scale that Resume() restores, so nothing but the pause toggle can unpause
 // the game. A scene load ends a pause.
+// Suspension is separate from the pause, as a phone suspends the app under a full-screen ad: game
+// time stands still (deltaTime 0) while the scale and the pause read and change as usual, and a
+// scene load does not end it.
 namespace engine {
 
 class Time {
@@ -26,6 +29,8 @@ public:
     bool paused() const { return paused_; }
     // The scale in force once the pause ends.
     float scaleAfterPause() const { return scale_; }
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     float fixedDeltaTime = 1.0f / 60.0f;
     // Frame times above this are cut, so a stalled frame does not teleport the game.
@@ -40,6 +45,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, smoothDeltaTime_ = 0;
     float scale_ = 1;
     bool paused_ = false;
+    bool suspended_ = false;
     long long frameCount_ = 0;
 };
 
