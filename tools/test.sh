@@ -13,6 +13,11 @@ cmake --preset ci-asan >/dev/null
 cmake --build --preset ci-asan -j "$JOBS"
 ctest --preset ci-asan -j "$JOBS"
 
+echo "== the ad layer's tests, with ThreadSanitizer =="
+cmake --preset ci-tsan >/dev/null
+cmake --build --preset ci-tsan -j "$JOBS"
+TSAN_OPTIONS="halt_on_error=1" ctest --preset ci-tsan -j "$JOBS"
+
 echo "== Release smoke run =="
 cmake --preset ci-release >/dev/null
 cmake --build --preset ci-release -j "$JOBS"

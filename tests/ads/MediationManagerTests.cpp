@@ -311,3 +311,28 @@ TEST_F(AdLayerScene, WithoutSettingsNothingLoadsAndEachPlacementSaysWhyOnce) {
 }
 
 }  // namespace adstest
+
+namespace adstest {
+
+// The suspension a full-screen ad puts on game time is apart from the pause: a scene load ends the
+// pause, never the suspension, and the scale reads as the game set it throughout.
+TEST(AdTimeTest, SuspensionOutlivesTheEndOfAPauseAndASceneLoad) {
+    Time t;
+    t.SetTimeScale(0.5f);
+    t.SetSuspended(true);
+    t.Pause();
+    t.BeginFrame(0.1f);
+    EXPECT_EQ(t.deltaTime(), 0.0f);
+    t.OnSceneLoaded();
+    EXPECT_FALSE(t.paused());
+    EXPECT_TRUE(t.suspended());
+    EXPECT_FLOAT_EQ(t.timeScale(), 0.5f);
+    t.BeginFrame(0.1f);
+    EXPECT_EQ(t.deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.1f);
+    t.SetSuspended(false);
+    t.BeginFrame(0.1f);
+    EXPECT_FLOAT_EQ(t.deltaTime(), 0.05f);
+}
+
+}  // namespace adstest
