@@ -1,0 +1,34 @@
+#include "mission/MissionRating.h"
+
+#include <cmath>
+
+#include "platform/kit/QuestStars.h"
+
+namespace mission {
+
+MissionRating MissionRating::Rate(const MissionRecord& r) {
+    MissionRating m;
+    m.timeStar = r.timeLimit > 0 && r.timeLeft >= r.timeLimit * 0.5f;
+    // A quest with nothing to shoot (a photograph, a pick-up) cannot be rated on aim.
+    m.headshotStar = r.kills == 0 || (r.headshots > 0 && r.headshots * 2 >= r.kills);
+    m.unseenStar = r.alerts == 0;
+    return m;
+}
+
+std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const {
+    auto mark = [](bool got) { return std::string(got ? " [*]" : " [ ]"); };
+    int left = static_cast<int>(std::ceil(std::max(0.0f, r.timeLeft)));
+    return {
+        "Time: " + std::to_string(left) + " s left" + mark(timeStar),
+        "Headshots: " + std::to_string(r.headshots) + " of " + std::to_string(r.kills) + mark(headshotStar),
+        std::string(unseenStar ? "Unseen: no alarm raised" : "Seen: the alarm was raised") + mark(unseenStar),
+    };
+}
+
+MissionRating MissionRating::RateAndRecord(engine::SavedState& prefs, int quest, const MissionRecord& r) {
+    MissionRating m = Rate(r);
+    kit::RecordQuestStars(prefs, quest, m.stars());
+    return m;
+}
+
+}  // namespace mission

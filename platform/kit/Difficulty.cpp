@@ -1,0 +1,52 @@
+#include "platform/kit/Difficulty.h"
+
+#include "platform/engine/Log.h"
+
+namespace kit {
+
+DifficultyRules RulesFor(DifficultyLevel level) {
+    DifficultyRules r;
+    switch (level) {
+        case DifficultyLevel::Easy:
+            r.inaccuracyScale = 2.0f;
+            r.reactionScale = 1.6f;
+            r.damageTakenScale = 0.5f;
+            r.bulletDrop = false;
+            r.wind = false;
+            r.holdOverMark = false;  // nothing to hold over for
+            break;
+        case DifficultyLevel::Normal: break;
+        case DifficultyLevel::Hard:
+            r.inaccuracyScale = 0.5f;
+            r.reactionScale = 0.6f;
+            r.damageTakenScale = 1.5f;
+            r.holdOverMark = false;
+            break;
+    }
+    return r;
+}
+
+const char* DifficultyName(DifficultyLevel level) {
+    switch (level) {
+        case DifficultyLevel::Easy: return "Easy";
+        case DifficultyLevel::Hard: return "Hard";
+        case DifficultyLevel::Normal: break;
+    }
+    return "Normal";
+}
+
+DifficultyLevel LoadDifficulty(const engine::SavedState& prefs) {
+    if (!prefs.HasKey(kDifficultyKey)) return DifficultyLevel::Normal;
+    int v = prefs.GetInt(kDifficultyKey, 1);
+    if (v < 0 || v > 2) {
+        engine::LogWarning("Difficulty: saved value " + std::to_string(v) + " is out of range; playing Normal");
+        return DifficultyLevel::Normal;
+    }
+    return static_cast<DifficultyLevel>(v);
+}
+
+void SaveDifficulty(engine::SavedState& prefs, DifficultyLevel level) { prefs.SetInt(kDifficultyKey, static_cast<int>(level)); }
+
+DifficultyRules CurrentDifficulty(const engine::SavedState& prefs) { return RulesFor(LoadDifficulty(prefs)); }
+
+}  // namespace kit

@@ -1,0 +1,181 @@
+#include "platform/kit/InputBindings.h"
+
+#include <array>
+
+#include "platform/engine/Log.h"
+
+namespace kit {
+
+using engine::Key;
+using engine::PadButton;
+
+namespace {
+
+constexpr std::array<std::pair<PadButton, const char*>, 14> kPadNames{{
+    {PadButton::South, "South"}, {PadButton::East, "East"}, {PadButton::West, "West"}, {PadButton::North, "North"},
+    {PadButton::LeftShoulder, "LeftShoulder"}, {PadButton::RightShoulder, "RightShoulder"},
+    {PadButton::Back, "Back"}, {PadButton::Start, "Start"}, {PadButton::LeftStick, "LeftStick"},
+    {PadButton::RightStick, "RightStick"}, {PadButton::DpadUp, "DpadUp"}, {PadButton::DpadDown, "DpadDown"},
+    {PadButton::DpadLeft, "DpadLeft"}, {PadButton::DpadRight, "DpadRight"},
+}};
+
+// The back key stays where menus and the mission expect it; nobody can take it or move it.
+bool Reserved(Key k) { return k == Key::Escape || k == Key::None || k == Key::Count; }
+
+}  // namespace
+
+const std::vector<ActionBinding>& InputBindings::Defaults() {
+    static const std::vector<ActionBinding> defaults = {
+        {"Forward", Key::W, std::nullopt},
+        {"Back", Key::S, std::nullopt},
+        {"Left", Key::A, std::nullopt},
+        {"Right", Key::D, std::nullopt},
+        {"Fire", Key::Mouse0, std::nullopt},
+        {"Aim", Key::Mouse1, std::nullopt},
+        {"Reload", Key::R, PadButton::West},
+        {"Jump", Key::Space, PadButton::South},
+        {"Crouch", Key::C, PadButton::East},
+        {"Prone", Key::Z, PadButton::DpadDown},
+        {"Sprint", Key::LeftShift, PadButton::LeftStick},
+        {"HoldBreath", Key::LeftControl, PadButton::RightStick},
+        {"LeanLeft", Key::Q, PadButton::DpadLeft},
+        {"LeanRight", Key::E, PadButton::DpadRight},
+        {"Use", Key::F, PadButton::North},
+        {"Camera", Key::V, PadButton::Back},
+        {"Grenade", Key::G, std::nullopt},
+        {"Melee", Key::B, std::nullopt},
+        {"ZoomIn", Key::None, PadButton::RightShoulder},
+        {"ZoomOut", Key::None, PadButton::LeftShoulder},
+    };
+    return defaults;
+}
+
+InputBindings::InputBindings() : bindings_(Defaults()) {}
+
+ActionBinding* InputBindings::Find(std::string_view action) {
+    for (auto& b : bindings_)
+        if (b.action == action) return &b;
+    return nullptr;
+}
+const ActionBinding* InputBindings::Find(std::string_view action) const {
+    return const_cast<InputBindings*>(this)->Find(action);
+}
+
+Key InputBindings::KeyFor(std::string_view action) const {
+    auto b = Find(action);
+    return b ? b->key : Key::None;
+}
+
+std::optional<PadButton> InputBindings::PadFor(std::string_view action) const {
+    auto b = Find(action);
+    return b ? b->pad : std::nullopt;
+}
+
+bool InputBindings::Held(const engine::Input& in, std::string_view action) const {
+    auto b = Find(action);
+    if (!b) return false;
+    return (b->key != Key::None && in.GetKey(b->key)) || (b->pad && in.GetPadButton(*b->pad));
+}
+
+bool InputBindings::Pressed(const engine::Input& in, std::string_view action) const {
+    auto b = Find(action);
+    if (!b) return false;
+    return (b->key != Key::None && in.GetKeyDown(b->key)) || (b->pad && in.GetPadButtonDown(*b->pad));
+}
+
+RebindResult InputBindings::RebindKey(std::string_view action, Key key, bool confirmed, std::string* conflictWith) {
+    ActionBinding* b = Find(action);
+    if (!b) return RebindResult::UnknownAction;
+    if (Reserved(key)) return RebindResult::NotAllowed;
+    if (b->key == key) return RebindResult::Unchanged;
+    for (auto& other : bindings_) {
+        if (&other == b || other.key != key) continue;
+        if (conflictWith) *conflictWith = other.action;
+        if (!confirmed) return RebindResult::Conflict;
+        other.key = b->key;
+        break;
+    }
+    b->key = key;
+    return RebindResult::Done;
+}
+
+RebindResult InputBindings::RebindPad(std::string_view action, PadButton pad, bool confirmed, std::string* conflictWith) {
+    ActionBinding* b = Find(action);
+    if (!b) return RebindResult::UnknownAction;
+    if (pad == PadButton::Count) return RebindResult::NotAllowed;
+    if (b->pad == pad) return RebindResult::Unchanged;
+    for (auto& other : bindings_) {
+        if (&other == b || other.pad != pad) continue;
+        if (conflictWith) *conflictWith = other.action;
+        if (!confirmed) return RebindResult::Conflict;
+        other.pad = b->pad;
+        break;
+    }
+    b->pad = pad;
+    return RebindResult::Done;
+}
+
+void InputBindings::ResetToDefaults() { bindings_ = Defaults(); }
+
+std::string_view InputBindings::PadName(PadButton b) {
+    for (auto& [pad, name] : kPadNames)
+        if (pad == b) return name;
+    return "None";
+}
+
+std::optional<PadButton> InputBindings::PadFromName(std::string_view name) {
+    for (auto& [pad, n] : kPadNames)
+        if (name == n) return pad;
+    return std::nullopt;
+}
+
+void InputBindings::Load(const engine::SavedState& prefs) {
+    ResetToDefaults();
+    std::vector<ActionBinding> wanted = bindings_;
+    for (auto& w : wanted) {
+        std::string kk = "BindKey." + w.action, pk = "BindPad." + w.action;
+        if (prefs.HasKey(kk)) {
+            std::string name = prefs.GetString(kk, "?");
+            auto key = name == "None" ? std::optional<Key>(Key::None) : engine::KeyFromName(name);
+            if (!key || (*key != Key::None && Reserved(*key)))
+                engine::LogWarning("Bindings: " + kk + " names no usable key (\"" + name + "\"); keeping the default");
+            else
+                w.key = *key;
+        }
+        if (prefs.HasKey(pk)) {
+            std::string name = prefs.GetString(pk, "?");
+            if (name == "None") w.pad = std::nullopt;
+            else if (auto pad = PadFromName(name)) w.pad = pad;
+            else engine::LogWarning("Bindings: " + pk + " names no gamepad button (\"" + name + "\"); keeping the default");
+        }
+    }
+    // Take the saved ones in order; a binding claimed twice keeps the first claim, and the later
+    // action falls back to its default if that is still free, else is left unbound.
+    auto keyUsed = [&](size_t upto, Key k) {
+        for (size_t j = 0; j < upto; ++j)
+            if (k != Key::None && bindings_[j].key == k) return true;
+        return false;
+    };
+    auto padUsed = [&](size_t upto, std::optional<PadButton> p) {
+        for (size_t j = 0; j < upto; ++j)
+            if (p && bindings_[j].pad == p) return true;
+        return false;
+    };
+    const auto& defaults = Defaults();
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        bool keyTaken = keyUsed(i, wanted[i].key), padTaken = padUsed(i, wanted[i].pad);
+        if (keyTaken || padTaken)
+            engine::LogWarning("Bindings: " + wanted[i].action + " shares a binding with another action; keeping the default");
+        bindings_[i].key = !keyTaken ? wanted[i].key : (keyUsed(i, defaults[i].key) ? Key::None : defaults[i].key);
+        bindings_[i].pad = !padTaken ? wanted[i].pad : (padUsed(i, defaults[i].pad) ? std::nullopt : defaults[i].pad);
+    }
+}
+
+void InputBindings::Save(engine::SavedState& prefs) const {
+    for (const auto& b : bindings_) {
+        prefs.SetString("BindKey." + b.action, b.key == Key::None ? std::string("None") : std::string(engine::KeyName(b.key)));
+        prefs.SetString("BindPad." + b.action, b.pad ? std::string(PadName(*b.pad)) : std::string("None"));
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,64 @@
+#pragma once
+// Which keyboard key and which gamepad button drive each of the player's actions. Every action can
+// be rebound on both; a binding already used by another action is refused unless the player
+// confirmed, and then the two actions trade (the other takes this one's old binding), so nothing is
+// left doubly bound. Saved under "BindKey.<Action>" and "BindPad.<Action>" (names, not numbers, so
+// a save survives new keys being added); missing or unreadable entries keep the default.
+//
+// Read by: the player input (what is held and pressed), the HUD hints. Written by: the controls page
+// of the settings popup and the main menu.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/SavedState.h"
+
+namespace kit {
+
+struct ActionBinding {
+    std::string action;                // "Reload", "Jump", ...
+    engine::Key key = engine::Key::None;
+    std::optional<engine::PadButton> pad;  // none: no button (the stick or a trigger drives it)
+};
+
+enum class RebindResult { Done, Unchanged, Conflict, UnknownAction, NotAllowed };
+
+class InputBindings {
+public:
+    InputBindings();  // the defaults
+
+    // The actions in menu order, with their default bindings.
+    static const std::vector<ActionBinding>& Defaults();
+
+    const std::vector<ActionBinding>& bindings() const { return bindings_; }
+    engine::Key KeyFor(std::string_view action) const;
+    std::optional<engine::PadButton> PadFor(std::string_view action) const;
+    // Held / pressed this frame, on either device.
+    bool Held(const engine::Input& in, std::string_view action) const;
+    bool Pressed(const engine::Input& in, std::string_view action) const;
+
+    // Binds `action` to `key`. When another action has it: without `confirmed` nothing changes and
+    // `Conflict` comes back (with that action's name in `*conflictWith`); with it the two trade.
+    RebindResult RebindKey(std::string_view action, engine::Key key, bool confirmed, std::string* conflictWith = nullptr);
+    RebindResult RebindPad(std::string_view action, engine::PadButton pad, bool confirmed,
+                           std::string* conflictWith = nullptr);
+    void ResetToDefaults();
+
+    // Reads the saved bindings; a broken entry is logged and keeps the default. If two saved
+    // entries claim the same binding, the later action falls back to its default when that is free.
+    void Load(const engine::SavedState& prefs);
+    // Writes every binding (and so the defaults after a reset).
+    void Save(engine::SavedState& prefs) const;
+
+    static std::string_view PadName(engine::PadButton b);
+    static std::optional<engine::PadButton> PadFromName(std::string_view name);
+
+private:
+    ActionBinding* Find(std::string_view action);
+    const ActionBinding* Find(std::string_view action) const;
+    std::vector<ActionBinding> bindings_;
+};
+
+}  // namespace kit

@@ -1,0 +1,101 @@
+#include "platform/kit/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "platform/engine/Log.h"
+
+namespace kit {
+
+namespace {
+
+constexpr const char* kInvert = "InvertLook";
+constexpr const char* kFov = "FieldOfView";
+constexpr const char* kReduce = "ReduceMotion";
+constexpr const char* kFx = "EffectsVolume";
+constexpr const char* kUi = "InterfaceVolume";
+constexpr const char* kText = "TextScale";
+constexpr const char* kHud = "HudScale";
+constexpr const char* kMarkers = "ColourBlindMarkers";
+constexpr const char* kCaptions = "Captions";
+constexpr const char* kMatch = "ScopedMatchZoom";
+constexpr const char* kScoped = "ScopedSensitivity";
+constexpr const char* kAll[] = {kInvert, kFov, kReduce, kFx, kUi, kText, kHud, kMarkers, kCaptions, kMatch, kScoped};
+
+void Bad(const char* key, const std::string& why) {
+    engine::LogWarning(std::string("Settings: ") + key + " " + why + "; using the default");
+}
+
+bool ReadBool(const engine::SavedState& p, const char* key, bool def) {
+    if (!p.HasKey(key)) return def;
+    auto it = p.values().find(key);
+    if (!std::holds_alternative<std::int32_t>(it->second)) { Bad(key, "is not an integer"); return def; }
+    int v = std::get<std::int32_t>(it->second);
+    if (v != 0 && v != 1) { Bad(key, "is " + std::to_string(v) + ", not 0 or 1"); return def; }
+    return v == 1;
+}
+
+float ReadFloat(const engine::SavedState& p, const char* key, float def, float lo, float hi) {
+    if (!p.HasKey(key)) return def;
+    auto it = p.values().find(key);
+    if (!std::holds_alternative<float>(it->second)) { Bad(key, "is not a number"); return def; }
+    float v = std::get<float>(it->second);
+    if (!std::isfinite(v)) { Bad(key, "is not finite"); return def; }
+    if (v < lo || v > hi) {
+        engine::LogWarning(std::string("Settings: ") + key + " " + std::to_string(v) + " is out of range; clamped");
+        return std::clamp(v, lo, hi);
+    }
+    return v;
+}
+
+}  // namespace
+
+PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
+    PlayerSettings s;
+    s.invertLook = ReadBool(p, kInvert, s.invertLook);
+    s.fieldOfView = ReadFloat(p, kFov, s.fieldOfView, kMinFov, kMaxFov);
+    s.reduceMotion = ReadBool(p, kReduce, s.reduceMotion);
+    s.effectsVolume = ReadFloat(p, kFx, s.effectsVolume, 0, 1);
+    s.interfaceVolume = ReadFloat(p, kUi, s.interfaceVolume, 0, 1);
+    s.textScale = ReadFloat(p, kText, s.textScale, kMinScale, kMaxScale);
+    s.hudScale = ReadFloat(p, kHud, s.hudScale, kMinScale, kMaxScale);
+    s.colourBlindMarkers = ReadBool(p, kMarkers, s.colourBlindMarkers);
+    s.captions = ReadBool(p, kCaptions, s.captions);
+    s.scopedMatchZoom = ReadBool(p, kMatch, s.scopedMatchZoom);
+    s.scopedSensitivity = ReadFloat(p, kScoped, s.scopedSensitivity, 0.05f, 2);
+    return s;
+}
+
+void PlayerSettings::Clamp() {
+    auto fix = [](float& v, float lo, float hi, float def) { v = std::isfinite(v) ? std::clamp(v, lo, hi) : def; };
+    fix(fieldOfView, kMinFov, kMaxFov, 65);
+    fix(effectsVolume, 0, 1, 1);
+    fix(interfaceVolume, 0, 1, 1);
+    fix(textScale, kMinScale, kMaxScale, 1);
+    fix(hudScale, kMinScale, kMaxScale, 1);
+    fix(scopedSensitivity, 0.05f, 2, 0.5f);
+}
+
+void PlayerSettings::Save(engine::SavedState& p) const {
+    PlayerSettings s = *this;
+    s.Clamp();
+    p.SetInt(kInvert, s.invertLook ? 1 : 0);
+    p.SetFloat(kFov, s.fieldOfView);
+    p.SetInt(kReduce, s.reduceMotion ? 1 : 0);
+    p.SetFloat(kFx, s.effectsVolume);
+    p.SetFloat(kUi, s.interfaceVolume);
+    p.SetFloat(kText, s.textScale);
+    p.SetFloat(kHud, s.hudScale);
+    p.SetInt(kMarkers, s.colourBlindMarkers ? 1 : 0);
+    p.SetInt(kCaptions, s.captions ? 1 : 0);
+    p.SetInt(kMatch, s.scopedMatchZoom ? 1 : 0);
+    p.SetFloat(kScoped, s.scopedSensitivity);
+}
+
+void PlayerSettings::Forget(engine::SavedState& p) {
+    for (const char* k : kAll) p.DeleteKey(k);
+}
+
+}  // namespace kit

@@ -1,0 +1,43 @@
+#pragma once
+// The player's comfort and accessibility settings, each under its own saved key. Every default
+// is what the game did before the setting existed, so a fresh save plays as it always has.
+// A tampered value (wrong type or out of range) is logged and falls back to the default or the
+// nearest allowed value; it never reaches the game as it stands.
+//
+// Read by: the look controller (invert, scoped sensitivity), the sights controller (field of view),
+// the player camera and gun sway (reduce motion), the mixer (effects and interface volumes), the UI
+// (text and HUD scale), enemy markers (colour-blind-safe shapes), the caption line (captions).
+// Written by: the settings popup and the main menu's settings panel.
+#include "platform/engine/SavedState.h"
+
+namespace kit {
+
+struct PlayerSettings {
+    bool invertLook = false;
+    float fieldOfView = 65;          // degrees, unzoomed
+    bool reduceMotion = false;       // no view bob, gun sway, camera shake or breathing sway
+    float effectsVolume = 1;         // 0..1, game sounds
+    float interfaceVolume = 1;       // 0..1, menu clicks and popups
+    float textScale = 1;             // 0.75..2
+    float hudScale = 1;              // 0.75..2
+    bool colourBlindMarkers = false; // target markers carry a shape as well as a colour
+    bool captions = false;           // a line of text for the sound cues that matter
+    bool scopedMatchZoom = true;     // scoped look speed follows the zoom
+    float scopedSensitivity = 0.5f;  // the fixed share used when it does not
+
+    static constexpr float kMinFov = 50, kMaxFov = 100;
+    static constexpr float kMinScale = 0.75f, kMaxScale = 2;
+
+    // Reads every key (missing ones keep their defaults).
+    static PlayerSettings Load(const engine::SavedState& prefs);
+    // Writes every key.
+    void Save(engine::SavedState& prefs) const;
+    // Pulls every value into its allowed range.
+    void Clamp();
+    // Deletes every key this class owns (the main menu's reset).
+    static void Forget(engine::SavedState& prefs);
+
+    bool operator==(const PlayerSettings&) const = default;
+};
+
+}  // namespace kit

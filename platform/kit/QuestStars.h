@@ -1,0 +1,16 @@
+#pragma once
+// The best mission rating (0 to 3 stars) kept per quest, under "QuestStars<quest>".
+// Written by: the mission controller's rating when a quest is won. Read by: level selection
+// (the stars on each level's button). A tampered value reads as the nearest of 0..3.
+#include <string>
+
+#include "platform/engine/SavedState.h"
+
+namespace kit {
+
+std::string QuestStarsKey(int quest);
+int BestQuestStars(const engine::SavedState& prefs, int quest);
+// Keeps `stars` when it beats the best so far; returns whether it did.
+bool RecordQuestStars(engine::SavedState& prefs, int quest, int stars);
+
+}  // namespace kit

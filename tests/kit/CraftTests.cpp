@@ -1,0 +1,363 @@
+// Scope steps, breathing, ballistics, difficulty, bindings and comfort settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/Ballistics.h"
+#include "platform/kit/Breath.h"
+#include "platform/kit/Difficulty.h"
+#include "platform/kit/InputBindings.h"
+#include "platform/kit/PlayerSettings.h"
+#include "platform/kit/QuestStars.h"
+#include "platform/kit/ScopeZoom.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace engine;
+
+// ---------------------------------------------------------------- scope zoom
+
+TEST(ScopeZoom, StepsThroughTheRiflesLevelsAndHoldsAtTheEnds) {
+    kit::ScopeZoom z(kit::ZoomLevelsForWeapon("Dragunov"));
+    ASSERT_EQ(z.levels(), (std::vector<float>{4, 8, 12}));
+    EXPECT_EQ(z.Label(), "4x");
+    EXPECT_FALSE(z.Step(-1));
+    EXPECT_TRUE(z.Step(1));
+    EXPECT_EQ(z.Label(), "8x");
+    EXPECT_TRUE(z.Step(5));
+    EXPECT_EQ(z.Label(), "12x");
+    EXPECT_FALSE(z.Step(1));
+    // Weapons without a stepped scope keep their own zoom.
+    kit::ScopeZoom none(kit::ZoomLevelsForWeapon("M4"));
+    EXPECT_FALSE(none.hasSteps());
+    EXPECT_FLOAT_EQ(none.Fov(65), 65);
+}
+
+TEST(ScopeZoom, TheWheelShouldersAndAPinchEachStep) {
+    kit::ScopeZoom z({4, 8, 12});
+    Input in;
+    in.InjectScroll(1);
+    in.BeginFrame();
+    EXPECT_EQ(z.ReadInput(in), 1);
+    in.InjectPadButton(PadButton::LeftShoulder, true);
+    in.BeginFrame();
+    EXPECT_EQ(z.ReadInput(in), -1);
+    in.InjectPadButton(PadButton::LeftShoulder, false);
+    in.BeginFrame();
+    EXPECT_EQ(z.ReadInput(in), 0);  // held, not pressed again
+    // Two fingers spreading 200 pixels apart: two steps in at 90 pixels a step.
+    in.InjectTouch(0, {500, 300}, TouchPhase::Began);
+    in.InjectTouch(1, {600, 300}, TouchPhase::Began);
+    in.BeginFrame();
+    EXPECT_EQ(z.ReadInput(in), 0);
+    in.InjectTouch(0, {400, 300}, TouchPhase::Moved);
+    in.InjectTouch(1, {700, 300}, TouchPhase::Moved);
+    in.BeginFrame();
+    EXPECT_EQ(z.ReadInput(in), 2);
+    EXPECT_EQ(z.Label(), "12x");
+}
+
+TEST(ScopeZoom, MatchTheZoomKeepsTheCrosshairSpeedTheSameShareOfTheView) {
+    const float base = 65;
+    for (float m : {4.0f, 8.0f, 12.0f}) {
+        float fov = kit::FovForMagnification(base, m);
+        // Magnification is the ratio of the half-angle tangents.
+        EXPECT_NEAR(std::tan(base * 0.5f * Mathf::Deg2Rad) / std::tan(fov * 0.5f * Mathf::Deg2Rad), m, 1e-3f);
+        float scale = kit::ScopedSensitivityScale(base, fov, true, 0.5f);
+        EXPECT_NEAR(scale, 1.0f / m, 1e-4f) << m;
+        EXPECT_FLOAT_EQ(kit::ScopedSensitivityScale(base, fov, false, 0.5f), 0.5f);
+    }
+}
+
+// ---------------------------------------------------------------- breath
+
+struct Breathing : ::testing::Test {
+    kit::Breath b;
+    kit::BreathInput in{.scoped = true};
+    void Run(float seconds, bool hold) {
+        in.holdPressed = hold;
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) b.Update(0.05f, in);
+    }
+    float PeakSway(float seconds) {
+        float peak = 0;
+        for (float t = 0; t < seconds; t += 0.05f) {
+            b.Update(0.05f, in);
+            peak = std::max(peak, std::fabs(b.sway.y));
+        }
+        return peak;
+    }
+};
+
+TEST_F(Breathing, HoldingSteadiesThenRunsOutAndTheSwayComesBackStrongerUntilRecovered) {
+    float rest = b.Amplitude(in);
+    Run(2, true);
+    EXPECT_TRUE(b.holding);
+    EXPECT_NEAR(b.gauge, 0.5f, 0.02f);
+    EXPECT_LT(b.Amplitude(in), rest * 0.1f);
+    Run(2.1f, true);  // 4 s of hold in all: out of breath
+    EXPECT_FALSE(b.holding);
+    EXPECT_TRUE(b.exhausted);
+    EXPECT_LT(b.gauge, 0.05f);  // empty, and already recovering
+    EXPECT_GT(b.Amplitude(in), rest * 2);
+    // Still holding the key, or pressing it again, gives no hold until the breath is back.
+    Run(1, true);
+    Run(0.1f, false);
+    Run(1, true);
+    EXPECT_FALSE(b.holding);
+    EXPECT_TRUE(b.exhausted);
+    Run(5, false);  // 5 s from empty to full
+    EXPECT_FALSE(b.exhausted);
+    EXPECT_FLOAT_EQ(b.gauge, 1);
+    EXPECT_FLOAT_EQ(b.Amplitude(in), rest);
+    Run(0.5f, true);
+    EXPECT_TRUE(b.holding);
+}
+
+TEST_F(Breathing, ReleasingEarlyCostsOnlyWhatWasSpent) {
+    Run(1, true);
+    Run(0.05f, false);
+    EXPECT_FALSE(b.exhausted);
+    EXPECT_NEAR(b.gauge, 0.76f, 0.02f);
+    Run(0.5f, true);
+    EXPECT_TRUE(b.holding);
+}
+
+TEST_F(Breathing, SprintingWidensTheSwayCrouchAndProneNarrowItReduceMotionStopsIt) {
+    float standing = PeakSway(8);
+    in.sprinting = true;
+    Run(2, false);
+    in.sprinting = false;
+    float winded = PeakSway(4);
+    EXPECT_GT(winded, standing * 1.5f);
+    Run(10, false);  // the exertion wears off
+    EXPECT_FLOAT_EQ(b.exertion, 0);
+    in.crouched = true;
+    EXPECT_LT(PeakSway(8), standing * 0.7f);
+    in.prone = true;
+    EXPECT_LT(PeakSway(8), standing * 0.35f);
+    in.reduceMotion = true;
+    EXPECT_EQ(PeakSway(8), 0);
+    in.reduceMotion = false;
+    in.scoped = false;  // only a scoped rifle sways
+    EXPECT_EQ(PeakSway(8), 0);
+}
+
+// ---------------------------------------------------------------- ballistics
+
+TEST(Ballistics, DropAndDriftFollowTheFormulaAt100300And600Metres) {
+    kit::BallisticShot shot;
+    shot.origin = {0, 10, 0};
+    shot.direction = {0, 0, 1};
+    shot.muzzleSpeed = 320;
+    shot.wind = {4, 0, 0};
+    shot.windCoupling = 0.6f;
+    for (float d : {100.0f, 300.0f, 600.0f}) {
+        float t = d / shot.muzzleSpeed;
+        Vec3 p = kit::BallisticPosition(shot, t);
+        float drop = 0.5f * 9.81f * t * t, drift = 0.5f * 0.6f * 4 * t * t;
+        EXPECT_NEAR(p.z, d, 1e-3f);
+        EXPECT_NEAR(10 - p.y, drop, 1e-3f) << d;
+        EXPECT_NEAR(p.x, drift, 1e-3f) << d;
+        EXPECT_NEAR(kit::BallisticDrop(320, 9.81f, d), drop, 1e-4f);
+        EXPECT_NEAR(kit::BallisticDrift(320, 4, 0.6f, d), drift, 1e-4f);
+        Vec2 hold = kit::HoldOverMils(shot, {1, 0, 0}, d);
+        EXPECT_NEAR(hold.y, drop / d * 1000, 1e-2f);
+        EXPECT_NEAR(hold.x, drift / d * 1000, 1e-2f);
+    }
+    EXPECT_NEAR(kit::BallisticDrop(320, 9.81f, 300), 4.311f, 1e-3f);
+}
+
+struct Arc : ::testing::Test {
+    Engine engine;
+    GameObject* shooter = nullptr;
+    GameObject* Box(const char* name, Vec3 at, Vec3 size) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<BoxCollider>()->size = size;
+        return &o;
+    }
+    void SetUp() override {
+        physics::Install(engine);
+        shooter = Box("Shooter", {0, 10, 0}, {1, 1, 1});  // the muzzle sits inside it
+    }
+};
+
+TEST_F(Arc, TheBulletHitsTheTargetOnTheArcNotTheOneOnTheLineOfSight) {
+    kit::BallisticShot shot;
+    shot.origin = {0, 10, 0};
+    shot.direction = {0, 0, 1};
+    shot.wind = {3, 0, 0};
+    Vec3 onArc = kit::BallisticPosition(shot, 300 / shot.muzzleSpeed);
+    GameObject* sight = Box("Sight", {0, 10, 300}, {0.5f, 0.5f, 0.5f});
+    GameObject* arc = Box("OnArc", onArc, {0.5f, 0.5f, 0.5f});
+    engine.Frame(1 / 60.0f);
+
+    kit::BallisticResult r = kit::TraceBallistic(shot, *shooter);
+    ASSERT_TRUE(r.hit);
+    EXPECT_EQ(r.hit->transform.get(), &arc->transform());
+    EXPECT_NEAR(r.hit->point.z, 300 - 0.25f, 0.3f);
+    EXPECT_NEAR(r.flightTime, 300 / shot.muzzleSpeed, 0.01f);
+    EXPECT_GE(r.path.size(), 15u);  // in segments, not one ray
+    // A straight shot (other weapons) stops at the one on the line of sight.
+    auto straight = kit::CastShot(shot.origin, shot.direction, 1000, *shooter);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight->transform.get(), &sight->transform());
+    ASSERT_TRUE(kit::RangeUnderCrosshair(shot.origin, shot.direction, 1000, *shooter));
+    EXPECT_NEAR(*kit::RangeUnderCrosshair(shot.origin, shot.direction, 1000, *shooter), 299.75f, 0.05f);
+}
+
+TEST_F(Arc, ASpentBulletEndsAtItsRangeAndBadShotsGoNowhere) {
+    kit::BallisticShot shot;
+    shot.origin = {0, 10, 0};
+    shot.range = 90;
+    Box("Far", {0, 10, 100}, {50, 50, 1});
+    engine.Frame(1 / 60.0f);
+    auto r = kit::TraceBallistic(shot, *shooter);
+    EXPECT_FALSE(r.hit);
+    EXPECT_NEAR((r.path.back() - shot.origin).magnitude(), 90, 0.5f);
+    for (auto bad : {0.0f, -5.0f, std::nanf("")}) {
+        kit::BallisticShot b = shot;
+        b.muzzleSpeed = bad;
+        EXPECT_FALSE(kit::TraceBallistic(b, *shooter).hit);
+    }
+    EXPECT_FALSE(kit::RangeUnderCrosshair(shot.origin, {0, 1, 0}, 1000, *shooter));
+}
+
+// ---------------------------------------------------------------- difficulty
+
+TEST(Difficulty, NormalChangesNothingAndTheAidsFollowTheLevel) {
+    SavedState prefs;
+    EXPECT_EQ(kit::LoadDifficulty(prefs), kit::DifficultyLevel::Normal);
+    auto n = kit::CurrentDifficulty(prefs);
+    EXPECT_EQ(n.inaccuracyScale, 1);
+    EXPECT_EQ(n.reactionScale, 1);
+    EXPECT_EQ(n.damageTakenScale, 1);
+    EXPECT_TRUE(n.bulletDrop && n.wind && n.holdOverMark);
+    auto e = kit::RulesFor(kit::DifficultyLevel::Easy);
+    EXPECT_TRUE(!e.bulletDrop && !e.wind);
+    EXPECT_GT(e.inaccuracyScale, 1);
+    EXPECT_LT(e.damageTakenScale, 1);
+    auto h = kit::RulesFor(kit::DifficultyLevel::Hard);
+    EXPECT_TRUE(h.bulletDrop && h.wind && !h.holdOverMark);
+    EXPECT_LT(h.inaccuracyScale, 1);
+    EXPECT_LT(h.reactionScale, 1);
+    EXPECT_GT(h.damageTakenScale, 1);
+
+    kit::SaveDifficulty(prefs, kit::DifficultyLevel::Hard);
+    EXPECT_EQ(prefs.GetInt("Difficulty"), 2);
+    EXPECT_STREQ(kit::DifficultyName(kit::LoadDifficulty(prefs)), "Hard");
+    prefs.SetInt("Difficulty", 7);  // tampered
+    EXPECT_EQ(kit::LoadDifficulty(prefs), kit::DifficultyLevel::Normal);
+}
+
+// ---------------------------------------------------------------- bindings
+
+TEST(InputBindings, ARebindSurvivesARestartAndAConflictIsRefusedUnlessConfirmed) {
+    std::map<std::string, SavedValue> disk;  // what the first run left behind
+    {
+        auto backend = std::make_unique<MemorySaveBackend>();
+        MemorySaveBackend* mem = backend.get();
+        SavedState prefs(std::move(backend));
+        kit::InputBindings b;
+        EXPECT_EQ(b.RebindKey("Reload", Key::T, false), kit::RebindResult::Done);
+        std::string other;
+        EXPECT_EQ(b.RebindKey("Jump", Key::C, false, &other), kit::RebindResult::Conflict);
+        EXPECT_EQ(other, "Crouch");
+        EXPECT_EQ(b.KeyFor("Jump"), Key::Space);  // refused: nothing changed
+        EXPECT_EQ(b.KeyFor("Crouch"), Key::C);
+        EXPECT_EQ(b.RebindPad("Use", PadButton::South, true, &other), kit::RebindResult::Done);
+        EXPECT_EQ(other, "Jump");
+        EXPECT_EQ(b.PadFor("Jump"), PadButton::North);  // confirmed: the two trade
+        EXPECT_EQ(b.RebindKey("Jump", Key::Escape, true), kit::RebindResult::NotAllowed);
+        EXPECT_EQ(b.RebindKey("Nope", Key::T, true), kit::RebindResult::UnknownAction);
+        b.Save(prefs);
+        ASSERT_TRUE(prefs.Commit());
+        disk = mem->data;
+    }
+    // A new run reads the same store.
+    auto again = std::make_unique<MemorySaveBackend>();
+    again->data = disk;
+    SavedState prefs(std::move(again));
+    kit::InputBindings b;
+    b.Load(prefs);
+    EXPECT_EQ(b.KeyFor("Reload"), Key::T);
+    EXPECT_EQ(b.PadFor("Use"), PadButton::South);
+    EXPECT_EQ(b.PadFor("Jump"), PadButton::North);
+    Input in;
+    in.InjectKey(Key::T, true);
+    in.BeginFrame();
+    EXPECT_TRUE(b.Pressed(in, "Reload"));
+    EXPECT_FALSE(b.Pressed(in, "Jump"));
+    b.ResetToDefaults();
+    EXPECT_EQ(b.KeyFor("Reload"), Key::R);
+    EXPECT_EQ(b.PadFor("Jump"), PadButton::South);
+}
+
+TEST(InputBindings, BrokenOrDoubledSavedEntriesKeepTheDefaults) {
+    SavedState prefs;
+    prefs.SetString("BindKey.Reload", "NoSuchKey");
+    prefs.SetInt("BindPad.Jump", 3);       // wrong type
+    prefs.SetString("BindKey.Crouch", "Escape");
+    prefs.SetString("BindKey.Use", "W");   // Forward already has it
+    kit::InputBindings b;
+    b.Load(prefs);
+    EXPECT_EQ(b.KeyFor("Reload"), Key::R);
+    EXPECT_EQ(b.PadFor("Jump"), PadButton::South);
+    EXPECT_EQ(b.KeyFor("Crouch"), Key::C);
+    EXPECT_EQ(b.KeyFor("Forward"), Key::W);
+    EXPECT_EQ(b.KeyFor("Use"), Key::F);
+}
+
+// ---------------------------------------------------------------- settings and stars
+
+TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
+    SavedState prefs;
+    EXPECT_EQ(kit::PlayerSettings::Load(prefs), kit::PlayerSettings{});
+    kit::PlayerSettings s;
+    s.invertLook = true;
+    s.fieldOfView = 80;
+    s.reduceMotion = true;
+    s.effectsVolume = 0.3f;
+    s.interfaceVolume = 0.6f;
+    s.textScale = 1.5f;
+    s.hudScale = 0.8f;
+    s.colourBlindMarkers = true;
+    s.captions = true;
+    s.scopedMatchZoom = false;
+    s.scopedSensitivity = 0.7f;
+    s.Save(prefs);
+    EXPECT_EQ(kit::PlayerSettings::Load(prefs), s);
+    // Nothing else in the store is touched by the settings.
+    EXPECT_FALSE(prefs.HasKey("MouseSensitivity"));
+    EXPECT_FALSE(prefs.HasKey("VolumeLevel"));
+
+    prefs.SetFloat("FieldOfView", 500);
+    prefs.SetString("InvertLook", "yes");
+    prefs.SetFloat("EffectsVolume", std::nanf(""));
+    prefs.SetInt("Captions", 9);
+    auto t = kit::PlayerSettings::Load(prefs);
+    EXPECT_EQ(t.fieldOfView, kit::PlayerSettings::kMaxFov);
+    EXPECT_FALSE(t.invertLook);
+    EXPECT_EQ(t.effectsVolume, 1);
+    EXPECT_FALSE(t.captions);
+    kit::PlayerSettings::Forget(prefs);
+    EXPECT_EQ(kit::PlayerSettings::Load(prefs), kit::PlayerSettings{});
+}
+
+TEST(QuestStars, OnlyABetterRatingReplacesTheBest) {
+    SavedState prefs;
+    EXPECT_EQ(kit::BestQuestStars(prefs, 3), 0);
+    EXPECT_TRUE(kit::RecordQuestStars(prefs, 3, 2));
+    EXPECT_FALSE(kit::RecordQuestStars(prefs, 3, 1));
+    EXPECT_EQ(kit::BestQuestStars(prefs, 3), 2);
+    EXPECT_TRUE(kit::RecordQuestStars(prefs, 3, 9));  // held at three
+    EXPECT_EQ(prefs.GetInt("QuestStars3"), 3);
+    EXPECT_EQ(kit::BestQuestStars(prefs, 4), 0);
+    prefs.SetInt("QuestStars4", -2);
+    EXPECT_EQ(kit::BestQuestStars(prefs, 4), 0);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The stars of a won quest, from a recorded mission, and the best kept per quest.
+#include <gtest/gtest.h>
+
+#include "mission/MissionRating.h"
+#include "platform/kit/QuestStars.h"
+
+namespace {
+
+using mission::MissionRating;
+using mission::MissionRecord;
+
+TEST(MissionRating, EachStarHasItsOwnRule) {
+    struct Case {
+        MissionRecord r;
+        bool time, head, unseen;
+    } cases[] = {
+        {{200, 150, 3, 2, 0}, true, true, true},     // fast, mostly headshots, never seen
+        {{200, 100, 3, 2, 0}, true, true, true},     // exactly half the time left still counts
+        {{200, 99, 4, 1, 0}, false, false, true},    // slow, one headshot in four
+        {{200, 180, 2, 0, 3}, true, false, false},   // no headshot; seen three times
+        {{200, 20, 0, 0, 1}, false, true, false},    // nothing to shoot: the aim star stands
+        {{0, 0, 1, 1, 0}, false, true, true},        // no time limit known: no time star
+    };
+    for (const auto& c : cases) {
+        auto m = MissionRating::Rate(c.r);
+        EXPECT_EQ(m.timeStar, c.time) << c.r.timeLeft;
+        EXPECT_EQ(m.headshotStar, c.head) << c.r.headshots << "/" << c.r.kills;
+        EXPECT_EQ(m.unseenStar, c.unseen) << c.r.alerts;
+        EXPECT_EQ(m.stars(), int(c.time) + int(c.head) + int(c.unseen));
+    }
+}
+
+TEST(MissionRating, TheBreakdownAndTheBestPerQuestAreKept) {
+    engine::SavedState prefs;
+    MissionRecord seen{200, 130.4f, 2, 1, 1};
+    auto m = MissionRating::RateAndRecord(prefs, 5, seen);
+    EXPECT_EQ(m.stars(), 2);
+    auto lines = m.Breakdown(seen);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Time: 131 s left [*]");
+    EXPECT_EQ(lines[1], "Headshots: 1 of 2 [*]");
+    EXPECT_EQ(lines[2], "Seen: the alarm was raised [ ]");
+    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
+    MissionRating::RateAndRecord(prefs, 5, {200, 10, 2, 0, 1});  // a worse run keeps the best
+    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
+    MissionRating::RateAndRecord(prefs, 5, {200, 150, 2, 2, 0});
+    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 3);
+    EXPECT_EQ(kit::BestQuestStars(prefs, 6), 0);
+}
+
+}  // namespace
