@@ -1,14 +1,16 @@
 #include "Bot.h"
 
-#include <array>
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cmath>
 
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/LookController.h"
+#include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
 
 namespace app {
@@ -26,7 +28,23 @@ int Rank(const std::string& name) {
     return -1;
 }
 
+bool TakesInput(const ui::Button& b) { return b.isActiveAndEnabled() && b.CanTakeInput(); }
+
 }  // namespace
+
+ui::Button* DemoBot::Usable(const std::string& path) const {
+    GameObject* o = engine().FindPath(path);
+    if (!o) return nullptr;
+    auto b = o->GetComponent<ui::Button>();
+    return b && TakesInput(*b) ? b.get() : nullptr;
+}
+
+bool DemoBot::ClickPath(const std::string& path) {
+    ui::Button* b = Usable(path);
+    if (!b) return false;
+    Log("Bot: click " + path);
+    return b->Click();
+}
 
 bool DemoBot::ClickForward() {
     Engine& e = engine();
@@ -39,7 +57,7 @@ bool DemoBot::ClickForward() {
     ui::Button* best = nullptr;
     int bestRank = 1 << 20;
     for (auto& b : buttons) {
-        if (!b || !b->isActiveAndEnabled() || ui::Modal::Blocking(b->gameObject())) continue;
+        if (!b || !TakesInput(*b)) continue;
         int r = Rank(b->gameObject().name);
         if (r >= 0 && r < bestRank) {
             best = b.get();
@@ -51,29 +69,83 @@ bool DemoBot::ClickForward() {
     return best->Click();
 }
 
+// A full-screen test ad is up: close it once its close control takes input (an interstitial at
+// once, a rewarded video when its countdown is over). True while an ad holds the screen.
+bool DemoBot::HandleAd() {
+    auto* ads = services::AdService::Instance();
+    if (!ads || !ads->fullScreenAdShowing()) return false;
+    for (auto& b : engine().FindObjectsOfType<ui::Button>()) {
+        if (!b || !TakesInput(*b)) continue;
+        if (b->gameObject().name.find("Close") == std::string::npos) continue;
+        if (!ui::Modal::Top(engine()) || b->gameObject().GetComponentInParent<ui::Modal>().get() == ui::Modal::Top(engine())) {
+            Log("Bot: closing the ad with " + b->gameObject().Path());
+            b->Click();
+            break;
+        }
+    }
+    return true;
+}
+
+void DemoBot::MainMenu() {
+    if (ClickPath("PrivacyCanvas/PrivacyPolicy/Accept")) return;
+    GameObject* menu = engine().FindPath("MainCanvas");
+    if (!menu || !menu->activeInHierarchy()) return;  // the intro is playing
+    // A popup left open (exit screen, rate us): answer it the way that keeps playing.
+    for (const char* close : {"MainCanvas/ExitScreen/Stay", "MainCanvas/RateUsPanel/Close", "MainCanvas/ResetPanel/Cancel"})
+        if (ClickPath(close)) return;
+    // A daily reward that is due, then the timed one.
+    if (GameObject* days = engine().FindPath("MainCanvas/DailyReward/DayCoin"))
+        for (GameObject* day : days->transform().children())
+            if (ClickPath(day->Path())) return;
+    if (ClickPath("TimeReward/Claim")) return;
+    ClickPath("MainCanvas/Play");
+}
+
+void DemoBot::Shop() {
+    // Close whatever panel is open, then play with the weapon on show (the screen opens on the
+    // pistol, which is always owned): no browsing, so the ring is never walked round.
+    for (const char* close : {"ShopCanvas/BuyfailedPanel/Close", "ShopCanvas/BuySuccessPanel/Cancel",
+                              "ShopCanvas/VideoNotAvailablePanel/Close"})
+        if (ClickPath(close)) return;
+    ClickPath("ShopCanvas/PlayButton");
+}
+
+void DemoBot::LevelSelection() {
+    // The newest open quest: the highest button that does not show the lock and that has not
+    // already refused this visit ("Level locked").
+    GameObject* levels = engine().FindPath("LevelCanvas/Levels");
+    if (!levels) return;
+    const auto& buttons = levels->transform().children();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        GameObject* b = *it;
+        auto image = b->GetComponent<ui::Image>();
+        if (image && image->sprite == "lock") continue;
+        if (tried_.count(b->Path())) continue;
+        tried_.insert(b->Path());
+        ClickPath(b->Path());
+        return;
+    }
+    if (!saidStuck_) {
+        saidStuck_ = true;
+        LogWarning("Bot: no open quest left to try on level selection");
+    }
+}
+
 void DemoBot::Aim() {
     auto look = engine().FindObjectOfType<kit::LookController>();
     auto input = engine().FindObjectOfType<kit::PlayerInput>();
-    if (!look || !input) return;
+    kit::MissionHooks* mission = kit::MissionHooks::Find();
+    if (!look || !input || !mission) return;
     Vec3 eye = look->transform().position();
-    // Open objectives first: in a restricted quest a stray kill fails the mission.
-    std::vector<std::string> wanted;
-    if (GameObject* gm = engine().FindPath("GameManager"))
-        if (Component* lm = gm->GetComponentByType("LevelManager")) {
-            json f = SaveFields(*lm);
-            if (f.contains("target") && f.contains("Amount") && f["target"].is_array() && f["Amount"].is_array())
-                for (std::size_t i = 0; i < f["target"].size() && i < f["Amount"].size(); ++i)
-                    if (f["target"][i].is_string() && f["Amount"][i].is_number() && f["Amount"][i].get<int>() > 0)
-                        wanted.push_back(f["target"][i].get<std::string>());
-        }
+    // Open objectives only: in a restricted quest a stray kill fails the mission.
+    std::vector<kit::MissionHooks::OpenObjective> open = mission->OpenObjectives();
+    if (open.empty()) return;  // every objective done: hold fire while the mission closes
     auto isWanted = [&](const std::string& name) {
         std::string stripped;
         for (char c : name)
             if (!std::isspace(static_cast<unsigned char>(c))) stripped += c;
-        return std::find(wanted.begin(), wanted.end(), stripped) != wanted.end();
+        return std::any_of(open.begin(), open.end(), [&](const auto& o) { return o.target == stripped; });
     };
-    // Every objective done: hold fire while the mission closes.
-    if (wanted.empty()) return;
     kit::CharacterHealth* target = nullptr;
     float best = Mathf::Infinity;
     for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>()) {
@@ -111,23 +183,21 @@ void DemoBot::Aim() {
 
 void DemoBot::Update() {
     double now = time().unscaledTimeAsDouble();
-    bool inMission = scenes().activeScene() == "MainScene";
+    const std::string& scene = scenes().activeScene();
+    bool inMission = scene == "MainScene";
+    if (scene != scene_) {
+        scene_ = scene;
+        tried_.clear();
+        saidStuck_ = false;
+    }
     if (now >= nextThink_) {
         nextThink_ = now + thinkInterval;
-        bool popup = ui::Modal::Top(engine()) != nullptr;
-        if (popup || !inMission) {
-            if (ClickForward()) {
-                stuckSince_ = -1;
-            } else if (!inMission) {
-                // A screen with no way forward the bot knows: go to the mission.
-                if (stuckSince_ < 0) stuckSince_ = now;
-                if (now - stuckSince_ > 2.0) {
-                    Log("Bot: no way forward from " + scenes().activeScene() + ", starting the mission");
-                    stuckSince_ = -1;
-                    scenes().LoadScene("MainScene");
-                }
-            }
-        }
+        if (HandleAd()) return;
+        if (scene == "MainMenu") MainMenu();
+        else if (scene == "InAppPurchase") Shop();
+        else if (scene == "CrazyLevelScene") LevelSelection();
+        else if (inMission && ui::Modal::Top(engine())) ClickForward();
+        // "Loading" needs nothing: it hands over by itself.
     }
     if (inMission && !time().paused() && !ui::Modal::Top(engine())) Aim();
 }

@@ -1,28 +1,46 @@
 #pragma once
-// The demo bot (`--bot`): plays the game the way a player would, headless or in a window. It
-// answers popups with their forward button (Ok, Next, Continue, Play...), and in a mission turns
-// the player's look towards the nearest living enemy and fires when the sights are on it.
-// Everything it does goes through the same controls and player input a person uses.
+// The demo bot (`--bot`): plays the game the way a player would, headless or in a window. From the
+// first scene it accepts the consent, claims a daily reward when one is due, goes through the shop
+// with an owned weapon, picks the newest unlocked quest, waits out the loading screen and plays.
+// Test ads are treated as a player treats them: an interstitial is closed as soon as it offers its
+// close control, a rewarded video is watched until its countdown lets it close. In a mission it
+// answers popups with their forward button and turns the view towards the nearest open objective.
+// Everything it does goes through the same controls and player input a person uses; it never loads
+// a scene itself.
+#include <set>
 #include <string>
 
 #include "platform/engine/Engine.h"
+
+namespace ui {
+class Button;
+}
 
 namespace app {
 
 class DemoBot : public engine::Component {
     LS_COMPONENT(DemoBot)
 public:
-    float thinkInterval = 0.75f;   // seconds of unscaled time between popup decisions
+    float thinkInterval = 0.75f;   // seconds of unscaled time between decisions
     float turnSpeed = 240.0f;      // degrees per second the bot may turn the view
     float fireCone = 1.5f;         // degrees of aim error at which it fires
     void Update() override;
 
 private:
     bool ClickForward();
+    bool HandleAd();
+    void MainMenu();
+    void Shop();
+    void LevelSelection();
     void Aim();
+    // An active button at `path` that takes input now, or nullptr.
+    ui::Button* Usable(const std::string& path) const;
+    bool ClickPath(const std::string& path);
     double nextThink_ = 1.0;
     double nextShot_ = 0;
-    double stuckSince_ = -1;
+    std::string scene_;
+    std::set<std::string> tried_;  // buttons clicked on this visit that led nowhere
+    bool saidStuck_ = false;
     std::string lastTarget_;
 };
 

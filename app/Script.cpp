@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
+#include "platform/services/Clock.h"
 
 namespace app {
 
@@ -125,6 +126,17 @@ void RunInvoke(ScriptRun& r, const ScriptCommand& c) {
     r.engine.Guard(*comp, a[2].c_str(), [&] { InvokeOperation(*comp, a[2], args); });
 }
 
+// clock +<seconds>: moves the local clock the rewards read (a day's wait in one line).
+std::string CheckClock(const std::vector<std::string>& a) {
+    const std::string& w = a[0];
+    if (w.size() < 2 || (w[0] != '+' && w[0] != '-') || w[1] == '+' || w[1] == '-')
+        return "clock takes +<seconds> or -<seconds>";
+    double v = 0;
+    auto [end, ec] = std::from_chars(w.data() + 1, w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return "'" + w + "' is not a number of seconds";
+    return "";
+}
+
 void RunClick(ScriptRun& r, const ScriptCommand& c) {
     GameObject* o = ObjectAt(r, c, c.args[0]);
     if (!o) return;
@@ -146,15 +158,17 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"load", "<SceneName>", 1, 1, nullptr, [](ScriptRun& r, const ScriptCommand& c) { r.engine.scenes.LoadScene(c.args[0]); }},
         {"dump", "<object>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
-             if (GameObject* o = ObjectAt(r, c, c.args[0])) Print("[dump] " + o->Path() + " " + DumpObject(*o).dump());
+             if (GameObject* o = ObjectAt(r, c, c.args[0])) Print("[dump] " + o->Path() + " " + DumpObject(*o).dump(-1, ' ', false, json::error_handler_t::replace));
          }},
         {"state", "no arguments", 0, 0, nullptr,
-         [](ScriptRun& r, const ScriptCommand&) { Print("[state] " + r.engine.prefs.ToJson().dump()); }},
+         [](ScriptRun& r, const ScriptCommand&) { Print("[state] " + r.engine.prefs.ToJson().dump(-1, ' ', false, json::error_handler_t::replace)); }},
         {"find", "<Component>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
              for (GameObject* o : r.engine.FindByComponentType(c.args[0])) Print("[find] " + c.args[0] + " " + o->Path());
          }},
         {"quit", "no arguments", 0, 0, nullptr, [](ScriptRun& r, const ScriptCommand&) { r.quit = true; }},
+        {"clock", "+<seconds> or -<seconds>", 1, 1, CheckClock,
+         [](ScriptRun&, const ScriptCommand& c) { services::Clock::Advance(std::stod(c.args[0])); }},
     };
     return verbs;
 }
