@@ -1,0 +1,40 @@
+#include "platform/kit/KillMessage.h"
+
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/MissionHooks.h"
+#include "platform/ui/Text.h"
+
+namespace kit {
+
+std::string KillMessage::Compose(const std::string& name, int left) {
+    if (left <= 0) return name + " down, all targets done";
+    return name + " down, " + std::to_string(left) + " left";
+}
+
+void KillMessage::Start() {
+    // Whoever is dead already when the HUD starts is not news.
+    for (auto& h : engine().FindObjectsOfType<CharacterHealth>(true))
+        if (h->dead) seenDead_.insert(h.get());
+    if (auto text = GetComponent<ui::Text>()) text->text.clear();
+}
+
+void KillMessage::LateUpdate() {
+    auto text = GetComponent<ui::Text>();
+    for (auto& h : engine().FindObjectsOfType<CharacterHealth>(true)) {
+        if (!h->dead || !seenDead_.insert(h.get()).second) continue;
+        int left = 0;
+        if (MissionHooks* hooks = MissionHooks::Find())
+            for (const auto& o : hooks->OpenObjectives()) left += o.needed;
+        lastMessage = Compose(h->gameObject().name, left);
+        shownAt = time().time();
+        if (text) text->text = lastMessage;
+    }
+    if (text && !text->text.empty() && time().time() - shownAt >= showTime) text->text.clear();
+}
+
+void KillMessage::Describe(engine::Describer<KillMessage>& d) {
+    d.field("showTime", &KillMessage::showTime);
+    d.field("lastMessage", &KillMessage::lastMessage);
+}
+
+}  // namespace kit

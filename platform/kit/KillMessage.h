@@ -1,0 +1,32 @@
+#pragma once
+// A short line on the HUD when someone dies: "Sentry down, 1 left" (how many reports the quest's
+// open objectives still need, from the mission hooks), "Sentry down, all targets done" when none
+// are left. It sits on a Text, watches the scene's character healths and shows each death for
+// `showTime` seconds; a new death replaces the line.
+#include <string>
+#include <unordered_set>
+
+#include "platform/engine/Engine.h"
+
+namespace kit {
+
+class KillMessage : public engine::Component {
+    LS_COMPONENT(KillMessage)
+public:
+    float showTime = 3;
+    std::string lastMessage;
+    float shownAt = -16;
+
+    // The line for a death of `name` with `left` reports still needed (whitespace in names is kept:
+    // the player reads "Boss 1").
+    static std::string Compose(const std::string& name, int left);
+
+    void Start() override;
+    void LateUpdate() override;
+    static void Describe(engine::Describer<KillMessage>& d);
+
+private:
+    std::unordered_set<const engine::Component*> seenDead_;
+};
+
+}  // namespace kit

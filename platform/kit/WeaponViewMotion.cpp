@@ -1,0 +1,118 @@
+#include "platform/kit/WeaponViewMotion.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/render/WeaponModels.h"
+
+namespace kit {
+
+namespace Mathf = engine::Mathf;
+using engine::Vec3;
+
+namespace {
+
+// Where each model rests relative to the weapon object (the scene holds weapons at the right hand,
+// below the eye): long guns sit a little lower and closer, so the stock reaches the shoulder.
+constexpr std::array<Vec3, render::kWeaponModelCount> kRest{{
+    {0.00f, 0.00f, 0.00f},    // M1911
+    {-0.02f, -0.03f, -0.12f}, // M4
+    {-0.02f, -0.03f, -0.14f}, // Shotgun
+    {-0.02f, -0.03f, -0.12f}, // AK47
+    {-0.03f, -0.05f, -0.16f}, // Dragunov
+    {-0.05f, 0.02f, 0.00f},   // photo camera
+}};
+// How hard a shot throws each model back.
+constexpr std::array<float, render::kWeaponModelCount> kKick{{1.0f, 0.6f, 1.6f, 0.8f, 1.4f, 0.2f}};
+
+}  // namespace
+
+void WeaponViewMotion::Awake() {
+    auto weapon = GetComponent<WeaponBehavior>();
+    index_ = model >= 0 ? model : render::WeaponModelIndex(weapon ? weapon->weaponName : gameObject().name);
+    if (!modelRoot)
+        for (engine::GameObject* c : transform().children())
+            if (c->name == "Model") modelRoot = c->ref();
+    if (!modelRoot && index_ >= 0 && index_ < render::kWeaponModelCount)
+        if (engine::GameObject* built = render::BuildWeaponModel(gameObject(), index_)) modelRoot = built->ref();
+    if (!modelRoot) return;
+    if (!modelRoot->GetComponent<render::ViewModel>()) modelRoot->AddComponent<render::ViewModel>();
+    if (!flash)
+        for (engine::GameObject* c : modelRoot->transform().children())
+            if (c->name == "Flash") flash = c->ref();
+    if (weapon) shotsSeen_ = weapon->shotsFired;
+}
+
+void WeaponViewMotion::OnEnable() {
+    wasReloading_ = false;
+    flashVisible = false;
+    if (flash) flash->SetActive(false);
+}
+
+void WeaponViewMotion::LateUpdate() {
+    if (!modelRoot) return;
+    auto weapon = GetComponent<WeaponBehavior>();
+    float now = time().time();
+    std::size_t i = index_ >= 0 && index_ < render::kWeaponModelCount ? static_cast<std::size_t>(index_) : 0;
+    Vec3 pos = kRest[i] + holdOffset;
+    Vec3 euler{};
+    PlayerController* pc = weapon && weapon->inventory ? weapon->inventory->playerController.get() : nullptr;
+
+    // Coming up after a switch: from below the view, muzzle down.
+    if (weapon && weapon->inventory) {
+        float up = Mathf::Clamp01((now - weapon->inventory->switchTime) / std::max(weapon->readyTime, 0.05f));
+        float down = (1 - up) * (1 - up);
+        pos.y -= 0.3f * down;
+        euler.x += 40 * down;
+    }
+    // A shot: kicked back and up, easing back within a few tenths of a second.
+    if (weapon && weapon->shotsFired != shotsSeen_) {
+        shotsSeen_ = weapon->shotsFired;
+        shotTime = now;
+        if (flash) flash->transform().localRotation = engine::Quat::Euler(0, 0, static_cast<float>(shotsSeen_ % 4) * 22.5f);
+    }
+    float since = now - shotTime;
+    if (since >= 0 && since < 0.5f) {
+        float k = std::exp(-since * 14) * kKick[i] * kick;
+        pos.z -= 0.05f * k;
+        pos.y += 0.01f * k;
+        euler.x -= 9 * k;
+    }
+    // Reloading: the gun dips and rolls towards the player, then comes back as the magazine seats.
+    bool reloading = weapon && weapon->reloading;
+    if (reloading && !wasReloading_) reloadStart = now;
+    wasReloading_ = reloading;
+    if (reloading) {
+        float p = Mathf::Clamp01((now - reloadStart) / std::max(weapon->reloadTime, 0.05f));
+        float dip = std::sin(Mathf::PI * p);
+        pos.y -= 0.1f * dip;
+        pos.x -= 0.03f * dip;
+        euler.x += 30 * dip;
+        euler.z += 25 * dip;
+    }
+    modelRoot->transform().localPosition = pos;
+    modelRoot->transform().localRotation = engine::Quat::Euler(euler);
+
+    // Through the scope the overlay is the view: the gun is put away.
+    bool scoped = pc && pc->zoomed;
+    if (modelRoot->activeSelf() == scoped) modelRoot->SetActive(!scoped);
+    bool show = !scoped && since >= 0 && since < flashTime;
+    if (show != flashVisible) {
+        flashVisible = show;
+        if (flash) flash->SetActive(show);
+    }
+}
+
+void WeaponViewMotion::Describe(engine::Describer<WeaponViewMotion>& d) {
+    d.field("model", &WeaponViewMotion::model);
+    d.field("holdOffset", &WeaponViewMotion::holdOffset);
+    d.field("kick", &WeaponViewMotion::kick);
+    d.field("flashTime", &WeaponViewMotion::flashTime);
+    d.field("modelRoot", &WeaponViewMotion::modelRoot);
+    d.field("flashVisible", &WeaponViewMotion::flashVisible);
+}
+
+}  // namespace kit

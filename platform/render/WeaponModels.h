@@ -1,0 +1,38 @@
+#pragma once
+// Low-poly weapon models built from boxes and cylinders, one per weapon the shop sells, plus the
+// photo camera. The same builder serves the player's hands (with a ViewModel marker, see below)
+// and any display object (the shop's turning model).
+//
+// Model space: the barrel points along +z, up is +y, the origin sits at the grip, one unit is a
+// metre. Index: 0 "M1911", 1 "M4", 2 "Shotgun", 3 "AK47", 4 "Dragunov", 5 the photo camera.
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+
+namespace render {
+
+inline constexpr int kWeaponModelCount = 6;
+
+// Builds model `index` as a new child object named "Model" of `parent` (each part a child with a
+// MeshRenderer; a "Flash" child at the muzzle starts inactive). Returns nullptr, with an error in
+// the log, for an index outside 0..5.
+engine::GameObject* BuildWeaponModel(engine::GameObject& parent, int index);
+
+// The model index a weapon's name stands for (the shop's names, "PhotoCamera"), or -1.
+int WeaponModelIndex(std::string_view weaponName);
+
+// The muzzle of model `index` in model space (where the flash and tracers start).
+engine::Vec3 WeaponMuzzle(int index);
+
+// Marks an object whose meshes are drawn in the first-person pass of the main camera: after the
+// scene, over it (depth cleared), with their own field of view and a near plane a hand's breadth
+// away, so a held gun neither clips into walls nor stretches when the scope narrows the view.
+// They cast no shadows and never show in other cameras.
+class ViewModel : public engine::Component {
+    LS_COMPONENT(ViewModel)
+public:
+    float fieldOfView = 50;  // vertical, degrees
+    static void Describe(engine::Describer<ViewModel>& d);
+};
+
+}  // namespace render

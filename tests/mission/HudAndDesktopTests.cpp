@@ -1,0 +1,138 @@
+// The HUD as a player reads it on the real scene: keys on the HUD's controls, the failure popup's
+// reason, the kill line, and the crosshair making way for the scope.
+#include "MissionScene.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/render/Camera.h"
+
+using namespace missiontest;
+
+namespace {
+
+std::string TextAt(GameObject* o) {
+    auto t = o ? o->GetComponent<ui::Text>() : Ref<ui::Text>{};
+    return t ? t->text : "<no text>";
+}
+
+struct Hud : MissionScene {
+    std::string Text(const std::string& path) { return TextAt(Find(path)); }
+    // The failure popup that is open, whichever of the two.
+    std::string ShownReason() {
+        for (const char* p : {"PopupCanvas/FailPopUp", "PopupCanvas/FailWithSkipPopUp"})
+            if (Active(p)) return Text(std::string(p) + "/Reason");
+        return "<no failure popup>";
+    }
+};
+
+TEST_F(Hud, TheFailurePopupSaysWhy) {
+    enum class How { Killed, Escaped, WrongTarget, TimeUp };
+    const std::vector<std::pair<How, std::string>> cases{
+        {How::Killed, "You were killed."},
+        {How::Escaped, "Sentry escaped."},
+        {How::WrongTarget, "Wrong target: Sentry was not to be hit."},
+        {How::TimeUp, "Time is up."},
+    };
+    for (const auto& [how, reason] : cases) {
+        Load(1);
+        Frames(1);
+        StartPlay();
+        switch (how) {
+            case How::Killed: pc().TakeDamage(150); break;
+            case How::Escaped: lm().escapedTarget("Sentry"); break;
+            case How::WrongTarget:
+                SetQuest(1, {{"Target", "Boss1", 1}}, true);
+                lm().setLevelID(1);
+                lm().targetKilled("Sentry");
+                break;
+            case How::TimeUp: lm().timeLeft = 0.01f; break;
+        }
+        Run(1.5f);
+        EXPECT_EQ(lm().failReason, reason);
+        EXPECT_EQ(ShownReason(), reason);
+        // The popup's heading stays as it was.
+        EXPECT_NE(Text("PopupCanvas/FailPopUp/Title"), "");
+    }
+}
+
+TEST_F(Hud, KeysPressTheHudsControlsAndTheirLettersAreShown) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/PauseButton/Label"), "P");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/InfoButton/Label"), "I");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/SettingsButton/Label"), "O");
+
+    Press(Key::P);
+    Frames(2);
+    EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(e->time.timeScale(), 0);
+    Press(Key::I);  // the HUD is hidden behind the pause: its keys rest
+    Frames(2);
+    EXPECT_FALSE(Active("PopupCanvas/QuestInfoPanel"));
+    Press(Key::P);  // P again takes the pause popup's resume
+    Frames(2);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(e->time.timeScale(), 1);
+
+    e->input.InjectPadButton(PadButton::Start, true);
+    Frames(1);
+    e->input.InjectPadButton(PadButton::Start, false);
+    Frames(3);
+    EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
+    ASSERT_TRUE(Click("PopupCanvas/PausePopUp/Resume"));
+    Frames(3);
+
+    Press(Key::I);
+    Frames(2);
+    EXPECT_TRUE(Active("PopupCanvas/QuestInfoPanel"));
+    ASSERT_TRUE(Click("PopupCanvas/QuestInfoPanel/Close"));
+    Frames(3);
+    Press(Key::O);
+    Frames(2);
+    EXPECT_TRUE(Active("PopupCanvas/SettingsPopUp"));
+}
+
+TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    GameObject* sentry = nullptr;
+    for (auto& h : e->FindObjectsOfType<kit::CharacterHealth>())
+        if (h->gameObject().name == "Sentry") sentry = &h->gameObject();
+    ASSERT_NE(sentry, nullptr);
+    sentry->GetComponent<kit::CharacterHealth>()->ApplyDamage(1000, {0, 0, 1}, {}, {}, true, false);
+    Frames(1);
+    // Quest 1: the boss and two sentries; one sentry down leaves two reports.
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/KillMessage"), "Sentry down, 2 left");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/ScorePanel/Caption"), "SCORE");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Caption"), "COINS");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Coins"), std::to_string(Coins()));
+    EXPECT_NE(Text("HUDCanvas/HudPanel/AmmoPanel/Ammo"), "");
+}
+
+TEST_F(Hud, TheScopeNarrowsTheViewAtLeastFourTimesAndTheCrosshairStepsAside) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    auto inv = Find("Player/CameraRig/MainCamera/Weapons")->GetComponent<kit::WeaponInventory>();
+    auto cam = Find("Player/CameraRig/MainCamera")->GetComponent<render::Camera>();
+    const float wide = cam->fieldOfView;
+    auto cross = Find("HUDCanvas/HudPanel/Crosshair")->GetComponent<ui::Image>();
+    for (int slot : {16, 7, 3, 1}) {  // M1911, M4, AK47, Dragunov
+        inv->SelectWeaponSlot(slot);
+        Run(1);
+        e->input.InjectKey(Key::Mouse1, true);
+        Run(1.5f);
+        ASSERT_TRUE(pc().zoomed) << slot;
+        float m = std::tan(wide * 0.5f * Mathf::Deg2Rad) / std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        EXPECT_GE(m, 3.9f) << slot;
+        EXPECT_LE(m, 8.5f) << slot;
+        EXPECT_FALSE(cross->isEnabled()) << slot;
+        e->input.InjectKey(Key::Mouse1, false);
+        Run(1);
+        EXPECT_TRUE(cross->isEnabled()) << slot;
+    }
+}
+
+}  // namespace
