@@ -6,8 +6,7 @@ tools/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # The menu scenes are still placeholders: start in the mission (the saved quest, tutorial first).
-  [ $# -gt 0 ] || set -- --scene MainScene
+  # The game starts at its first scene, "MainMenu" (consent, intro, menu).
   exec build/release/app/longshot "$@"
 else
   echo "No display: running the headless demo."

@@ -23,6 +23,25 @@ grep -qx '\[scene\] CrazyLevelScene' <<<"$out" || fail "did not go on to level s
 last="$(tail -n 1 <<<"$out")"
 grep -q '"Quest":4' <<<"$last" && grep -q '"TotalScore":500' <<<"$last" || fail "unexpected state: $last"
 
+# From a fresh data folder through the menus: consent, the day-1 claim, play, the shop with the
+# pistol, quest 0, the loading screen, the mission.
+cat > "$WORK/menus.txt" <<'SCRIPT'
+at 0.5 click PrivacyCanvas/PrivacyPolicy/Accept
+at 4.5 click MainCanvas/DailyReward/DayCoin/Day1
+at 5 click MainCanvas/Play
+at 6 click ShopCanvas/PlayButton
+at 7 click LevelCanvas/Levels/Level0
+SCRIPT
+out="$("$BIN" --headless --data-dir "$WORK/d0" --script "$WORK/menus.txt" --seconds 10 --dump-state)"
+scenes="$(grep '^\[scene\] ' <<<"$out" | tr '\n' ' ')"
+[ "$scenes" = "[scene] MainMenu [scene] InAppPurchase [scene] CrazyLevelScene [scene] Loading [scene] MainScene " ] ||
+  fail "menu path went: $scenes"
+last="$(tail -n 1 <<<"$out")"
+for kv in '"PrivacyPolicy":1' '"Sound":1' '"TotalScore":100' '"SelectedWeapon":0' '"Quest":0' '"Scene":"MainScene"'; do
+  grep -qF "$kv" <<<"$last" || fail "menu path state lacks $kv: $last"
+done
+grep -q '^\[error\]' <<<"$out" && fail "errors on the menu path: $(grep '^\[error\]' <<<"$out" | head -3)"
+
 # The demo bot plays from the first scene and wins the first two quests.
 out="$("$BIN" --headless --bot --data-dir "$WORK/d2" --seconds 45)"
 grep -qx '\[analytics\] Level Success0' <<<"$out" || fail "bot did not win quest 0"
