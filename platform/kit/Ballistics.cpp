@@ -66,6 +66,20 @@ Vec2 HoldOverMils(const BallisticShot& shot, Vec3 right, float distance) {
     return {drift / distance * 1000, drop / distance * 1000};
 }
 
+Vec3 AimThroughArc(const BallisticShot& shot, Vec3 target) {
+    Vec3 to = target - shot.origin;
+    if (!(shot.muzzleSpeed > 0) || to.sqrMagnitude() < 1e-6f) return to.normalized();
+    // origin + dir·v·t + ½·a·t² = target, so dir·v·t = to − ½·a·t²; a few rounds settle t.
+    Vec3 accel = Vec3{0, -shot.gravity, 0} + shot.wind * shot.windCoupling;
+    float t = to.magnitude() / shot.muzzleSpeed;
+    Vec3 need = to;
+    for (int i = 0; i < 8; ++i) {
+        need = to - accel * (0.5f * t * t);
+        t = need.magnitude() / shot.muzzleSpeed;
+    }
+    return need.normalized();
+}
+
 std::optional<float> RangeUnderCrosshair(Vec3 origin, Vec3 direction, float maxRange, const engine::GameObject& shooter) {
     if (auto hit = CastShot(origin, direction, maxRange, shooter)) return hit->distance;
     return std::nullopt;

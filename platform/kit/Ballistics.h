@@ -20,7 +20,7 @@ namespace kit {
 struct BallisticShot {
     engine::Vec3 origin;
     engine::Vec3 direction{0, 0, 1};  // where the barrel points (normalised on use)
-    float muzzleSpeed = 320;          // m/s; slow enough that the drop is felt in the game's ranges
+    float muzzleSpeed = 600;          // m/s; slow enough that the drop is felt in the game's ranges
     float gravity = 9.81f;            // m/s²
     engine::Vec3 wind;                // m/s, world space
     float windCoupling = 0.6f;        // 1/s: how hard the wind pushes the bullet
@@ -49,6 +49,10 @@ BallisticResult TraceBallistic(const BallisticShot& shot, const engine::GameObje
 // Where to hold for a target `distance` away: the drop and the drift as angles in milliradians
 // (x: the wind's sideways share against `right`, positive to the right; y: drop, positive down).
 engine::Vec2 HoldOverMils(const BallisticShot& shot, engine::Vec3 right, float distance);
+
+// The barrel direction whose arc passes through `target` (the shot's own direction is ignored):
+// the line of sight lifted for the drop and turned into the wind.
+engine::Vec3 AimThroughArc(const BallisticShot& shot, engine::Vec3 target);
 
 // Range to what stands under the crosshair (a straight cast), or nothing within `maxRange`.
 std::optional<float> RangeUnderCrosshair(engine::Vec3 origin, engine::Vec3 direction, float maxRange,

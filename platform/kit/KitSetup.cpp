@@ -18,10 +18,12 @@
 #include "platform/kit/WaypointGroup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/kit/SniperAim.h"
 
 namespace kit {
 
 void RegisterKitComponents() {
+    engine::RegisterComponents<SniperAim>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion>();

@@ -22,7 +22,7 @@ void LookController::Look(float dx, float dy) {
     float scale = sensitivity * degreesPerPixel;
     horizontalDelta = dx * scale;
     rotationX = engine::Mathf::Repeat(rotationX + horizontalDelta, 360.0f);
-    rotationY = Clamp(rotationY + dy * scale, minimumY, maximumY);
+    rotationY = Clamp(rotationY + (invertY ? -dy : dy) * scale, minimumY, maximumY);
 }
 
 void LookController::AddRecoil(float up, float side) {

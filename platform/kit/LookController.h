@@ -17,6 +17,7 @@ public:
     float degreesPerPixel = 0.1f;    // at sensitivity 1
     float minimumY = -85;
     float maximumY = 85;
+    bool invertY = false;            // the player's invert-look setting: up looks down
     float rotationX = 0;             // yaw, degrees
     float rotationY = 0;             // pitch, degrees (up positive)
     float horizontalDelta = 0;       // yaw change of this frame

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "KitTestScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/Ballistics.h"
 #include "platform/kit/Breath.h"
@@ -11,6 +12,11 @@
 #include "platform/kit/PlayerSettings.h"
 #include "platform/kit/QuestStars.h"
 #include "platform/kit/ScopeZoom.h"
+#include "platform/kit/LookController.h"
+#include "platform/kit/SightsController.h"
+#include "platform/kit/SniperAim.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -70,6 +76,74 @@ TEST(ScopeZoom, MatchTheZoomKeepsTheCrosshairSpeedTheSameShareOfTheView) {
         EXPECT_NEAR(scale, 1.0f / m, 1e-4f) << m;
         EXPECT_FLOAT_EQ(kit::ScopedSensitivityScale(base, fov, false, 0.5f), 0.5f);
     }
+}
+
+// A player holding the rifle up to the scope, with the sniper's aim on the player.
+struct Scoped : kittest::KitFixture {
+    kit::WeaponBehavior* rifle = nullptr;
+    kit::LookController* look = nullptr;
+    kit::SniperAim* aim = nullptr;
+    void SetUp() override {
+        physics::Install(engine);
+        BuildBasics();
+        player->AddComponent<kit::SightsController>();
+        GameObject& rig = engine.CreateObject("CameraRig", &player->transform());
+        look = rig.AddComponent<kit::LookController>().get();
+        GameObject& camera = engine.CreateObject("MainCamera", &rig.transform());
+        GameObject& weapons = engine.CreateObject("Weapons", &camera.transform());
+        auto inv = weapons.AddComponent<kit::WeaponInventory>();
+        inv->firstWeapon = 4;
+        inv->weaponOrder.resize(5);
+        GameObject& w = engine.CreateObject("Dragunov", &weapons.transform());
+        rifle = w.AddComponent<kit::WeaponBehavior>().get();
+        rifle->weaponName = "Dragunov";
+        rifle->readyTime = 0;
+        rifle->zoomFov = 9;
+        inv->weaponOrder[4] = w.ref();
+        Controller().weaponObj = weapons.ref();
+        Controller().mainCamera = camera.transform().ref();
+        aim = player->AddComponent<kit::SniperAim>().get();
+        Frames(2);
+    }
+};
+
+TEST_F(Scoped, TheWheelStepsTheRifleAndLookSpeedFollowsEachStep) {
+    EXPECT_FALSE(aim->scoped);
+    engine.input.InjectKey(Key::Mouse1, true);
+    Frames(60);
+    ASSERT_TRUE(Controller().zoomed);
+    EXPECT_TRUE(aim->scoped);
+    EXPECT_EQ(aim->zoomLabel, "8x");  // nearest the scope the rifle was set up with
+    for (auto [wheel, label, m] : {std::tuple{1.0f, "12x", 12.0f}, {-1.0f, "8x", 8.0f}, {-1.0f, "4x", 4.0f}}) {
+        engine.input.InjectScroll(wheel);
+        Frames(90);  // the view eases to the new field of view
+        EXPECT_EQ(aim->zoomLabel, label);
+        EXPECT_NEAR(rifle->zoomFov, kit::FovForMagnification(65, m), 1e-3f);
+        EXPECT_NEAR(look->sensitivity, look->baseSensitivity / m, 0.01f) << label;
+    }
+    engine.input.InjectKey(Key::Mouse1, false);
+    Frames(2);
+    EXPECT_FALSE(aim->scoped);
+    EXPECT_EQ(aim->zoomLabel, "");
+    EXPECT_FLOAT_EQ(look->sensitivity, look->baseSensitivity);
+}
+
+TEST_F(Scoped, TheSavedSettingsReachTheKit) {
+    kit::PlayerSettings s;
+    s.invertLook = true;
+    s.fieldOfView = 80;
+    s.scopedMatchZoom = false;
+    s.scopedSensitivity = 0.3f;
+    s.Save(engine.prefs);
+    aim->ApplySettings();
+    EXPECT_TRUE(look->invertY);
+    EXPECT_EQ(player->GetComponent<kit::SightsController>()->defaultFov, 80);
+    float before = look->rotationY;
+    look->Look(0, 10);
+    EXPECT_LT(look->rotationY, before);
+    engine.input.InjectKey(Key::Mouse1, true);
+    Frames(10);
+    EXPECT_NEAR(look->sensitivity, look->baseSensitivity * 0.3f, 1e-4f);
 }
 
 // ---------------------------------------------------------------- breath
@@ -199,8 +273,17 @@ TEST_F(Arc, TheBulletHitsTheTargetOnTheArcNotTheOneOnTheLineOfSight) {
     ASSERT_TRUE(r.hit);
     EXPECT_EQ(r.hit->transform.get(), &arc->transform());
     EXPECT_NEAR(r.hit->point.z, 300 - 0.25f, 0.3f);
+    EXPECT_GT(10 - r.hit->point.y, 1);  // well below the line of sight
     EXPECT_NEAR(r.flightTime, 300 / shot.muzzleSpeed, 0.01f);
     EXPECT_GE(r.path.size(), 15u);  // in segments, not one ray
+    // Aiming through the arc at the one on the line of sight hits it after all.
+    kit::BallisticShot held = shot;
+    held.direction = kit::AimThroughArc(shot, {0, 10, 300 - 0.25f});
+    EXPECT_GT(held.direction.y, 0);   // held over for the drop
+    EXPECT_LT(held.direction.x, 0);   // and into the wind
+    auto heldHit = kit::TraceBallistic(held, *shooter);
+    ASSERT_TRUE(heldHit.hit);
+    EXPECT_EQ(heldHit.hit->transform.get(), &sight->transform());
     // A straight shot (other weapons) stops at the one on the line of sight.
     auto straight = kit::CastShot(shot.origin, shot.direction, 1000, *shooter);
     ASSERT_TRUE(straight);
