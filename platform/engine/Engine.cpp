@@ -370,6 +370,7 @@ void Engine::DestroyNow(GameObject& root) {
 }
 
 void Engine::SwitchScene(const std::string& name, const std::function<void()>& build) {
+    sceneName = name;
     for (auto& m : modules_) m->BeforeSceneUnload();
     auto oldRoots = roots_;
     for (GameObject* r : oldRoots)

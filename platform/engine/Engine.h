@@ -82,6 +82,9 @@ public:
     void MakeTemplate(GameObject& root);
     // The scene file's "settings" (navigation parameters and the like); null when it has none.
     json sceneSettings;
+    // Name of the scene being built, or the last one built (set as a scene switch begins, so
+    // modules know it in OnSceneLoaded).
+    std::string sceneName;
     // Deep copy of an object tree with its components; references inside the tree point at the copies.
     // The copy of a root is named "<name>(Clone)".
     Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -203,7 +203,7 @@ NavBuildResult NavWorld::BuildFromScene() {
         r.error = "no geometry is marked for navigation";
         return r;
     }
-    return Build(s, g);
+    return BuildOrReadBake(s, g);
 }
 
 NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) {

@@ -52,6 +52,17 @@ public:
     bool hasMesh() const;
     const NavBuildSettings& settings() const { return settings_; }
 
+    // ---- baked meshes ----
+    // A scene's mesh is baked ahead of time into "<assets>/scenes/<Scene>.nav", keyed by a hash of
+    // the geometry and the settings it was built from. BuildFromScene reads the tiles when the key
+    // matches and rebuilds, saying so, when it does not (or the file is missing or damaged).
+    std::string BakePath(const std::string& scene) const;
+    // Writes the current mesh with its key; false (and why) when there is no keyed mesh.
+    bool SaveBake(const std::string& path, std::string& error) const;
+    // Key of the current mesh (empty when it was built from code) and whether it came from a bake.
+    const std::string& meshKey() const { return meshKey_; }
+    bool loadedFromBake() const { return fromBake_; }
+
     // Other modules add static geometry (render meshes marked for navigation) through this.
     using GeometrySource = std::function<void(engine::Engine&, NavGeometry&)>;
     void AddGeometrySource(GeometrySource source);
@@ -78,12 +89,22 @@ public:
     Impl& impl() const { return *impl_; }
 
 private:
+    // The scene path of BuildFromScene: the bake when its key matches, else a build.
+    NavBuildResult BuildOrReadBake(const NavBuildSettings& s, const NavGeometry& g);
+    bool ReadBake(const std::string& path, const std::string& key, NavBuildResult& r, std::string& why);
+
     engine::Engine& engine_;
     std::unique_ptr<Impl> impl_;
     NavBuildSettings settings_;
     std::vector<GeometrySource> sources_;
     mutable int pathQueries_ = 0;
+    std::string meshKey_;
+    const void* keyedMesh_ = nullptr;  // the mesh meshKey_ belongs to
+    bool fromBake_ = false;
 };
+
+// Hash of what a mesh is built from (settings and triangles), as 16 hex digits.
+std::string NavBakeKey(const NavBuildSettings& s, const NavGeometry& g);
 
 // NavMeshAgent.
 void RegisterNavComponents();
