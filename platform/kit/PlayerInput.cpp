@@ -44,8 +44,9 @@ void PlayerInput::ReadDevices() {
     moveY = Axis(in.GetKey(Key::S) || in.GetKey(Key::DownArrow), in.GetKey(Key::W) || in.GetKey(Key::UpArrow));
     moveX += DeadZone(in.GetPadAxis(PadAxis::LeftX)) + scriptedMoveX_;
     moveY += DeadZone(in.GetPadAxis(PadAxis::LeftY)) + scriptedMoveY_;
-    if (tc) {
-        engine::Vec2 stick = tc->Axis("Move");
+    touch::TouchControls* sticks = touchSticks ? touchSticks.get() : tc;
+    if (sticks) {
+        engine::Vec2 stick = sticks->Axis("Move");
         moveX += stick.x;
         moveY += stick.y;
     }
@@ -55,8 +56,8 @@ void PlayerInput::ReadDevices() {
     float dt = time().unscaledDeltaTime();
     lookX = in.mouseDelta().x + DeadZone(in.GetPadAxis(PadAxis::RightX)) * gamepadLookSpeed * dt + scriptedLookX_;
     lookY = in.mouseDelta().y + DeadZone(in.GetPadAxis(PadAxis::RightY)) * gamepadLookSpeed * dt + scriptedLookY_;
-    if (tc) {
-        engine::Vec2 drag = tc->Drag("Look");
+    if (sticks) {
+        engine::Vec2 drag = sticks->Drag("Look");
         lookX += drag.x * touchLookScale;
         lookY += drag.y * touchLookScale;
     }
@@ -148,6 +149,7 @@ void PlayerInput::Describe(engine::Describer<PlayerInput>& d) {
     d.field("zoom", &PlayerInput::zoom);
     d.field("gameManager", &PlayerInput::gameManager);
     d.field("touchControls", &PlayerInput::touchControls);
+    d.field("touchSticks", &PlayerInput::touchSticks);
     d.field("gamepadLookSpeed", &PlayerInput::gamepadLookSpeed);
     d.field("touchLookScale", &PlayerInput::touchLookScale);
     d.op("SetScriptedMove", &PlayerInput::SetScriptedMove);

@@ -42,6 +42,9 @@ public:
     engine::Ref<engine::GameObject> gameManager;
     // The on-screen controls; found in the scene at start when unset.
     engine::Ref<touch::TouchControls> touchControls;
+    // The movement stick "Move" and the look area "Look", when they sit on a controller of their own
+    // (the mission's zone rules address `touchControls` only); unset: read from `touchControls`.
+    engine::Ref<touch::TouchControls> touchSticks;
 
     // ---- actions of this frame ----
     float moveX = 0, moveY = 0;          // -1..1, strafe and forward

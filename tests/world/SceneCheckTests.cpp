@@ -1,0 +1,200 @@
+// The scene check: every scene file and prefab loads without an error (so every reference
+// resolves and every field is known), and "MainScene" holds what its ten quests need: a zone and a
+// start per quest, each objective's target standing in its zone (or lying there as a pick-up), a
+// clear shot from each vantage point to its targets, and a navigation mesh under every enemy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ads/AdsSetup.h"
+#include "combat/CombatSetup.h"
+#include "enemies/EnemiesSetup.h"
+#include "frontend/FrontendSetup.h"
+#include "mission/LevelManager.h"
+#include "mission/LevelMission.h"
+#include "mission/MissionTypes.h"
+#include "platform/audio/AudioSetup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/kit/KitSetup.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/ui/UiSetup.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+void RegisterEverything() {
+    ui::RegisterUiComponents();
+    audio::RegisterAudioComponents();
+    render::RegisterRenderComponents();
+    physics::RegisterPhysicsComponents();
+    nav::RegisterNavComponents();
+    kit::RegisterKitComponents();
+    touch::RegisterTouchComponents();
+    mission::RegisterMissionComponents();
+    enemies::Register();
+    combat::Register();
+    frontend::Register();
+    ads::Register();
+}
+
+// Every object below `o`, inactive ones included.
+std::vector<GameObject*> Below(GameObject& o) {
+    std::vector<GameObject*> out;
+    for (GameObject* c : o.transform().children()) {
+        out.push_back(c);
+        for (GameObject* d : Below(*c)) out.push_back(d);
+    }
+    return out;
+}
+
+// The kit's own test scene and its prefabs carry test-only components; the kit tests load them.
+bool KitTestAsset(const std::string& name) { return name.rfind("Kit", 0) == 0; }
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> out;
+    for (auto& f : fs::directory_iterator(fs::path(LONGSHOT_ASSETS_DIR) / "scenes"))
+        if (f.path().extension() == ".json" && !KitTestAsset(f.path().stem().string()))
+            out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SceneCheck : public ::testing::Test {
+protected:
+    std::unique_ptr<LogCapture> log;
+    std::unique_ptr<Engine> e;
+    nav::NavWorld* nav = nullptr;
+
+    void SetUp() override {
+        RegisterEverything();
+        log = std::make_unique<LogCapture>();
+        Engine::Options o;
+        o.assetsDir = LONGSHOT_ASSETS_DIR;
+        e = std::make_unique<Engine>(std::move(o));
+        e->assetsDir = LONGSHOT_ASSETS_DIR;
+        ui::InstallUi(*e);
+        audio::InstallAudio(*e, true);
+        render::InstallNullRenderer(*e);
+        physics::Install(*e);
+        nav = &nav::Install(*e);
+        for (const std::string& name : SceneNames())
+            e->scenes.RegisterFile(name, e->assetsDir + "/scenes/" + name + ".json");
+        e->prefs.SetInt("Tutorial", 1);
+    }
+    void TearDown() override {
+        e.reset();
+        log.reset();
+    }
+    // Loads a scene at the end of one frame; its behaviours have not started yet, so every zone
+    // still holds its people.
+    void Load(const std::string& name) {
+        ASSERT_TRUE(e->scenes.LoadScene(name));
+        e->Frame(1.0f / 60.0f);
+        ASSERT_EQ(e->sceneName, name);
+    }
+    std::string Errors() const {
+        std::string s;
+        for (auto& t : log->Texts(LogLevel::Error)) s += t + "\n";
+        return s;
+    }
+};
+
+TEST_F(SceneCheck, EverySceneAndPrefabLoadsWithoutAnError) {
+    for (const std::string& name : SceneNames()) {
+        SCOPED_TRACE(name);
+        log->Clear();
+        Load(name);
+        EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
+    }
+    for (auto& f : fs::directory_iterator(fs::path(LONGSHOT_ASSETS_DIR) / "prefabs")) {
+        const std::string name = f.path().stem().string();
+        if (KitTestAsset(name)) continue;
+        SCOPED_TRACE(name);
+        log->Clear();
+        SceneLoader loader(*e, f.path().string());
+        EXPECT_NE(loader.BuildPrefab(name, nullptr), nullptr);
+        EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
+    }
+}
+
+TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
+    Load("MainScene");
+    // The committed bake fits the scene: a load reads it instead of building.
+    EXPECT_TRUE(nav->loadedFromBake()) << "bake it again: navbake MainScene";
+    ASSERT_TRUE(nav->hasMesh());
+
+    auto& lm = *e->FindPath("GameManager")->GetComponent<mission::LevelManager>();
+    auto& table = e->FindPath("GameManager")->GetComponent<mission::LevelMission>()->levels;
+    ASSERT_EQ(table.size(), 10u);
+    ASSERT_EQ(lm.zoneEnemies.size(), 10u);
+    ASSERT_EQ(lm.playerPositions.size(), 10u);
+    GameObject* panel = lm.TargetPanel.get();
+    ASSERT_NE(panel, nullptr);
+
+    for (int q = 0; q < 10; ++q) {
+        SCOPED_TRACE("quest " + std::to_string(q));
+        GameObject* zone = lm.zoneEnemies[static_cast<std::size_t>(q)].get();
+        Transform* start = lm.playerPositions[static_cast<std::size_t>(q)].get();
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(start, nullptr);
+        const Vec3 eye = start->position() + Vec3{0, 1.6f, 0};
+        const auto& quest = table[static_cast<std::size_t>(q)];
+        EXPECT_FALSE(quest.statement.empty());
+        ASSERT_FALSE(quest.objectives.empty());
+
+        // Every person of the zone stands on the navigation mesh.
+        for (GameObject* p : Below(*zone)) {
+            GameObject& o = *p;
+            if (!o.CompareTag("Flesh")) continue;
+            Vec3 on;
+            EXPECT_TRUE(nav->SamplePosition(o.transform().position(), on, 1.5f)) << o.Path() << " is off the mesh";
+        }
+        for (const auto& obj : quest.objectives) {
+            SCOPED_TRACE(obj.target);
+            EXPECT_GT(obj.amount, 0);
+            EXPECT_EQ(mission::StripWhitespace(obj.target), obj.target);
+            bool panelEntry = false;
+            for (GameObject* c : panel->transform().children()) panelEntry = panelEntry || c->name == obj.target;
+            EXPECT_TRUE(panelEntry) << "no target panel entry";
+
+            // The target's people (or pick-ups) in the zone, and at least one in a clear line of
+            // fire from the vantage point: the first thing the ray meets is the target itself.
+            int found = 0, seen = 0;
+            std::string blockers;
+            for (GameObject* p : Below(*zone)) {
+                GameObject& o = *p;
+                if (mission::StripWhitespace(o.name) != obj.target) continue;
+                if (!o.CompareTag("Flesh") && !o.CompareTag("PickUp")) continue;
+                ++found;
+                if (!o.CompareTag("Flesh")) continue;
+                const Vec3 chest = o.transform().position() + Vec3{0, 1.2f, 0};
+                // The first hit along the line that is not the player (who stands at the start).
+                const RaycastHit* first = nullptr;
+                auto hits = Physics::RaycastAll(eye, chest - eye, Vec3::Distance(eye, chest) + 1);
+                for (const RaycastHit& h : hits)
+                    if (h.collider && !h.collider->gameObject().transform().root().gameObject().CompareTag("Player") &&
+                        (!first || h.distance < first->distance))
+                        first = &h;
+                if (first && &first->collider->gameObject() == &o)
+                    ++seen;
+                else if (first)
+                    blockers += " " + first->collider->gameObject().Path();
+            }
+            EXPECT_GE(found, obj.amount) << "fewer targets in the zone than the objective asks";
+            // Pick-ups are walked to, not shot.
+            if (found > 0 && obj.target != "Intel") EXPECT_GT(seen, 0) << "no target in sight of Start" << q << "; in the way:" << blockers;
+        }
+    }
+}
+
+}  // namespace

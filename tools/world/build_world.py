@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes the town prefab and lays the quests into "MainScene".
+
+    python3 tools/world/build_world.py            # from the repository root
+
+Only the objects the world owns are rewritten in MainScene.json (Level, Zones, StartPositions, the
+photo trigger, the intro actors, the quest table, the target panel's entries, the two popups'
+text order, the touch sticks, the scene settings); every other byte of the file stays as it is.
+Then bake the navigation mesh again: build/<dir>/app/longshot --bake-nav MainScene.
+"""
+import copy
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+# WORLD_ROOT points the script at another checkout (default: this repository).
+ROOT = os.environ.get("WORLD_ROOT") or os.path.dirname(os.path.dirname(HERE))
+
+import quests  # noqa: E402
+import town  # noqa: E402
+from scenefile import Doc  # noqa: E402
+
+SETTINGS = {
+    "navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.5, "agentMaxSlope": 40,
+                   "cellSize": 0.3, "cellHeight": 0.2, "tileSize": 128},
+    "render": {"skyColor": [0.33, 0.55, 0.85], "horizonColor": [0.78, 0.85, 0.9], "ambient": [0.45, 0.47, 0.52],
+               "fogColor": [0.78, 0.85, 0.9], "fogStart": 180, "fogEnd": 650, "fog": True},
+}
+
+
+def main():
+    town.write(os.path.join(ROOT, "assets", "prefabs", "Town.json"))
+    doc = Doc(os.path.join(ROOT, "assets", "scenes", "MainScene.json"))
+    objs = quests.objects()
+    for name in ("Level", "Zones", "StartPositions"):
+        doc.set(objs[name], "objects", {"name": name})
+
+    # Quest 0: the photo trigger a few steps ahead of the start; the intro shows the market.
+    sx, sy, sz = quests.QUESTS[0]["start"]
+    doc.set([sx, round(sy + 1.5, 2), sz + 8], "objects", {"name": "PhotoTrigger"}, "position")
+    intro = doc.get("objects", {"name": "Intro"})
+    for c in intro["children"]:
+        if c["name"] == "CutsceneCamera":
+            c["position"], c["rotation"] = [-30, 14, 10], [20, 40, 0]
+        if c["name"] == "IntroActors":
+            c["children"] = [quests_intro("IntroInformant", -5, 46), quests_intro("IntroCourier", 0, 42)]
+    doc.set(intro, "objects", {"name": "Intro"})
+
+    doc.set(quests.quest_table(), "objects", {"name": "GameManager"}, "components", {"type": "LevelMission"},
+            "fields", "levels")
+
+    # The target panel: one entry per target name of the table, made like the existing entries.
+    path = ["objects", {"name": "HUDCanvas"}, "children", {"name": "HudPanel"}, "children",
+            {"name": "TargetPanelFrame"}, "children", {"name": "Targets"}, "children"]
+    entries = doc.get(*path)
+    model = next(e for e in entries if e["name"] == "Informant")
+    by_name = {e["name"]: e for e in entries}
+    out = []
+    for t in quests.targets():
+        e = copy.deepcopy(by_name.get(t, model))
+        e["name"] = t
+        for c in e.get("children", []):
+            for comp in c.get("components", []):
+                if c["name"] == "Name" and comp["type"] == "Text":
+                    comp["fields"]["text"] = t
+                if c["name"] == "Icon" and comp["type"] == "Image":
+                    comp["fields"]["sprite"] = "target_" + t
+        out.append(e)
+    doc.set(out, *path)
+
+    # The statement is the first text of both popups, so setting it leaves the heading alone.
+    for popup in ("InfoPopUp", "QuestInfoPanel"):
+        p = ["objects", {"name": "PopupCanvas"}, "children", {"name": popup}, "children"]
+        kids = doc.get(*p)
+        order = [k for k in kids if k["name"] == "Statement"] + [k for k in kids if k["name"] != "Statement"]
+        doc.set(order, *p)
+
+    # The movement stick and the look area sit on their own controller inside the touch controls:
+    # they show and hide with them, but the mission's zone rules never reach them.
+    tc = doc.get("objects", {"name": "TouchControls"})
+    sticks = [c for c in tc["children"] if c["name"] in ("Move", "Look")]
+    if sticks:
+        rest = [c for c in tc["children"] if c["name"] not in ("Move", "Look", "Sticks")]
+        tc["children"] = rest + [{"name": "Sticks", "components": [{"type": "TouchControls"}], "children": sticks}]
+        doc.set(tc, "objects", {"name": "TouchControls"})
+    if doc.get("objects", {"name": "Player"}, "components", {"type": "PlayerInput"}, "fields").get("touchSticks") is None:
+        f = doc.get("objects", {"name": "Player"}, "components", {"type": "PlayerInput"}, "fields")
+        f["touchSticks"] = "TouchControls/Sticks"
+        doc.set(f, "objects", {"name": "Player"}, "components", {"type": "PlayerInput"}, "fields")
+
+    if doc.has("settings"):
+        doc.set(SETTINGS, "settings")
+    else:
+        key = '"scene": "MainScene",'
+        i = doc.text.index(key) + len(key)
+        doc.text = doc.text[:i] + '\n  "settings": ' + town.dump(SETTINGS, 2) + "," + doc.text[i:]
+        json.loads(doc.text)
+    doc.save()
+    report()
+
+
+def quests_intro(name, x, z):
+    return {"name": name, "position": [x, 0, z],
+            "components": [{"type": "MeshRenderer", "fields": {"primitive": "Capsule", "size": [0.8, 1.8, 0.8],
+                                                               "offset": [0, 0.9, 0], "color": quests.ROLE["photo"]}}]}
+
+
+def report():
+    """Each vantage point against its zone's people, by the town's own boxes and the terrain."""
+    import math
+    bad = 0
+    for q, d in enumerate(quests.QUESTS):
+        sx, sy, sz = d["start"]
+        eye = (sx, sy + 1.65, sz)
+        for (name, x, z, _) in d["people"]:
+            y = (d.get("roof") or town.ground_at(x, z)) + 1.2
+            dist = math.dist(eye, (x, y, z))
+            hit = blocked(eye, (x, y, z))
+            if hit:
+                bad += 1
+            print(f"quest {q}: {name:14s} {dist:6.1f} m {'BLOCKED by ' + hit if hit else 'clear'}")
+    print("blocked lines:", bad)
+
+
+def blocked(a, b):
+    steps = 400
+    for i in range(1, steps):
+        t = i / steps
+        p = [a[k] + (b[k] - a[k]) * t for k in range(3)]
+        if math.dist(p, b) < 1.0:
+            break
+        if p[1] < town.ground_at(p[0], p[2]) - 0.05:
+            return "terrain"
+        for lo, hi in town.BLOCKERS:
+            if all(lo[k] <= p[k] <= hi[k] for k in range(3)):
+                return f"box at {[round(v) for v in lo]}"
+    return None
+
+
+import math  # noqa: E402
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,222 @@
+"""The ten quests laid into the town: zones with their people, vantage points, paths, escape
+zones, traps, firing positions, the quest table and the target panel's entries.
+
+Each quest is one entry of QUESTS. Positions are world positions; a person's height is taken from
+the ground (or the roof) under it.
+"""
+import math
+
+import town
+
+G = town.ground_at
+
+# Colours by role, so a restricted quest's target reads apart from the people around him.
+ROLE = {
+    "target": [0.78, 0.16, 0.12, 1], "guard": [0.28, 0.32, 0.22, 1], "civilian": [0.3, 0.55, 0.85, 1],
+    "boss": [0.12, 0.12, 0.14, 1], "rival": [0.75, 0.55, 0.15, 1], "photo": [0.85, 0.7, 0.3, 1],
+}
+
+
+def person(name, x, z, role, y=None, hp=100, active=True):
+    y = G(x, z) if y is None else y
+    o = {"name": name, "position": [round(x, 2), round(y, 2), round(z, 2)], "tag": "Flesh",
+         "components": [
+             {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
+             {"type": "CharacterHealth", "fields": {"hitPoints": hp}},
+             {"type": "MeshRenderer", "fields": {"primitive": "Capsule", "size": [0.8, 1.8, 0.8], "offset": [0, 0.9, 0],
+                                                 "color": ROLE[role]}}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def ring(cx, cz, r, n, phase=0.0):
+    return [(cx + r * math.sin(phase + 2 * math.pi * k / n), cz + r * math.cos(phase + 2 * math.pi * k / n))
+            for k in range(n)]
+
+
+# Vantage points: (x, y, z) where the player stands. Zone anchors: where the quest's people gather.
+QUESTS = [
+    {   # 0: photo reconnaissance from the avenue; the photo trigger is a few steps ahead.
+        "statement": "Reconnaissance. Walk up to the marked spot, then photograph the informant and his courier "
+                     "at the market. Do not shoot.",
+        "restrict": False, "objectives": [("Informant", 1), ("Courier", 1)],
+        "start": (0, G(0, -30), -30), "zone": (0, 0, 40),
+        "people": [("Courier", 0, 42, "photo"), ("Informant", -5, 46, "photo"), ("Vendor", 12, 34, "civilian"),
+                   ("Vendor", -18, 50, "civilian")],
+    },
+    {   # 1: the boss on the warehouse roof with his sentries and a patrol.
+        "statement": "The gang boss holds a meeting on the harbour warehouse roof. Eliminate Boss 1 and his two "
+                     "sentries. Patrols walk the roof.",
+        "restrict": False, "objectives": [("Boss1", 1), ("Sentry", 2)],
+        "start": (52, 18.0, 0), "zone": (60, 8.0, 140), "roof": 8.0,
+        "people": [("Boss 1", 60, 142, "boss"), ("Sentry", 52, 136, "guard"), ("Sentry", 68, 136, "guard"),
+                   ("Patrol", 48, 146, "guard"), ("Patrol", 72, 146, "guard")],
+    },
+    {   # 2: restricted: the dealer among friendly civilians on the west plaza.
+        "statement": "An arms dealer meets buyers on the west plaza among townsfolk. Take out the dealer (dark coat) "
+                     "only: hitting anyone else fails the mission.",
+        "restrict": True, "objectives": [("Dealer", 1)],
+        "start": (-46.7, 30.0, 5.5), "zone": (-80, 0, 80),
+        "people": [("Dealer", -80, 80, "boss"), ("Buyer", -77, 82, "civilian"), ("Buyer", -83, 78, "civilian"),
+                   ("Civilian", -72, 88, "civilian"), ("Civilian", -90, 76, "civilian"),
+                   ("Civilian", -86, 90, "civilian")],
+    },
+    {   # 3: the leader flees along the quay to a boat at the end of the west pier.
+        "statement": "The gang leader is at the fish market with two bodyguards. When shots ring out he runs for "
+                     "his boat at the end of the west pier: stop him before he reaches it.",
+        "restrict": False, "objectives": [("Leader", 1), ("Bodyguard", 2)],
+        "start": (-196, G(-196, 206) + 16, 206), "zone": (-62, 0, 160),
+        "people": [("Leader", -62, 160, "target"), ("Bodyguard", -59, 158, "guard"),
+                   ("Bodyguard", -65, 158, "guard")],
+        "path": ("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)]),
+        "escape": ("PierBoat", (-40, 1.3, 216), (6, 3, 6)),
+    },
+    {   # 4: the convoy on the east road; the driver runs to the ridge when it stops.
+        "statement": "A convoy stops on the east road. Eliminate the driver and the convoy guard before the driver "
+                     "reaches cover on the ridge.",
+        "restrict": False, "objectives": [("Driver", 1), ("ConvoyGuard", 1)],
+        "start": (111.5, 16.0, 77), "zone": (230, 0, 100),
+        "people": [("Driver", 228, 98, "target"), ("ConvoyGuard", 234, 102, "guard")],
+        "flee": ("DriverFleePoint", (282, 136)),
+    },
+    {   # 5: dropped in over the fields; hunters charge, more wait behind the hedges.
+        "statement": "You are dropped over the western fields. Hunters are coming for you: eliminate all four.",
+        "restrict": False, "objectives": [("Hunter", 4)],
+        "start": (-215, 70.0, -100), "zone": (-205, 0, 20),
+        "people": [("Hunter", -200, 30, "guard"), ("Hunter", -212, 40, "guard")],
+        "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
+        "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
+    },
+    {   # 6: the warlord in the compound while a rival gang storms the gate.
+        "statement": "A rival gang is storming the warlord's compound. Let them fight, then finish the warlord: "
+                     "a shot at his head is followed by the bullet camera.",
+        "restrict": False, "objectives": [("Warlord", 1)],
+        "start": (190, G(190, -150), -150), "zone": (200, 0, -5),
+        "people": [("Warlord", 200, -5, "boss"), ("Guard", 192, 4, "guard"), ("Guard", 208, 6, "guard"),
+                   ("Guard", 180, -14, "guard"), ("Raider", 150, -6, "rival"), ("Raider", 148, -14, "rival"),
+                   ("Raider", 152, -20, "rival")],
+    },
+    {   # 7: the stolen documents at the lumber yard.
+        "statement": "Three cases of stolen documents lie in the lumber yard. Clear the thugs and pick up all three.",
+        "restrict": False, "objectives": [("Intel", 3)],
+        "start": (-60, G(-60, -140), -140), "zone": (-62, 0, -42),
+        "people": [("Thug", -66, -38, "guard"), ("Thug", -56, -44, "guard"), ("Thug", -70, -48, "guard")],
+        "pickups": [("Intel", -64, -34), ("Intel", -52, -40), ("Intel", -71, -43)],
+    },
+    {   # 8: wreck the smugglers' depot (score 1000) or take out the quartermaster inside it.
+        "statement": "Wreck the smugglers' depot: shoot its crates and windows until the score reaches 1000, or "
+                     "take out the quartermaster hiding among the crates.",
+        "restrict": False, "objectives": [("Quartermaster", 1)],
+        "start": (162, 10.0, 28), "zone": (132, 0, 134),
+        "people": [("Quartermaster", 133, 131, "target"), ("Guard", 124, 136, "guard"), ("Guard", 140, 130, "guard")],
+        "crates": [(118 + (k % 8) * 3.2, 128 + (k // 8) * 2.6, k // 16) for k in range(32)],
+    },
+    {   # 9: the kingpin's villa on the ridge, fought from two firing positions.
+        "statement": "Final mission. The kingpin hides in his villa on the ridge with his lieutenant and four "
+                     "guards. Switch between your two firing positions. You have 500 seconds.",
+        "restrict": False, "objectives": [("Kingpin", 1), ("Lieutenant", 1), ("Guard", 4)],
+        "start": (240, G(240, -205), -205), "zone": (292, 0, -86),
+        "people": [("Kingpin", 294, -99, "boss"), ("Lieutenant", 289, -100, "target"), ("Guard", 280, -72, "guard"),
+                   ("Guard", 304, -72, "guard"), ("Guard", 284, -97, "guard"), ("Guard", 276, -96, "guard")],
+        "second": (200, -190),
+        "hp": 150,
+    },
+]
+
+
+def yaw_to(a, b):
+    return round(math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360, 1)
+
+
+def objects():
+    """The scene objects this module owns, by top-level name."""
+    zones, starts, paths, escapes, traps, flee, firing, pickups = [], [], [], [], [], [], [], []
+    for q, d in enumerate(QUESTS):
+        zx, _, zz = d["zone"]
+        people = []
+        for (name, x, z, role) in d["people"]:
+            y = d.get("roof")
+            people.append(person(name, x, z, role, y=y, hp=d.get("hp", 100)))
+        if "reserve" in d:
+            group, members = d["reserve"]
+            people.append({"name": group, "active": False, "position": [0, 0, 0],
+                           "children": [person(n, x, z, "guard") for n, x, z in members]})
+        for k, (name, x, z) in enumerate(d.get("pickups", [])):
+            people.append({"name": name, "tag": "PickUp", "position": [x, round(G(x, z) + 0.3, 2), z],
+                           "components": [
+                               {"type": "BoxCollider", "fields": {"size": [0.6, 0.4, 0.8], "isTrigger": True}},
+                               {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [0.6, 0.4, 0.8],
+                                                                   "color": [0.9, 0.75, 0.1, 1],
+                                                                   "emissive": [0.25, 0.2, 0, 1]}}]})
+        for k, (x, z, level) in enumerate(d.get("crates", [])):
+            people.append(town.crate(f"Crate", x, level * 1.2, z, 1.2, breakable=True))
+        zones.append({"name": f"Zone{q}", "position": [zx, 0, zz],
+                      "children": [rel(p, zx, zz) for p in people]})
+        sx, sy, sz = d["start"]
+        look = d["zone"][0], (d.get("roof") or 0), d["zone"][2]
+        starts.append({"name": f"Start{q}", "position": [round(sx, 2), round(sy + 0.05, 2), round(sz, 2)],
+                       "rotation": [0, yaw_to((sx, 0, sz), look), 0]})
+        if "path" in d:
+            pname, pts = d["path"]
+            wps = []
+            for k, p in enumerate(pts):
+                x, z = p[0], p[1]
+                y = p[2] if len(p) > 2 else G(x, z)
+                wps.append({"name": f"WP{k}", "tag": "WayPoint", "position": [x, y, z]})
+            paths.append({"name": pname, "children": wps})
+        if "escape" in d:
+            ename, c, s = d["escape"]
+            escapes.append({"name": ename, "tag": "Escaped", "layer": 2, "position": list(c),
+                            "components": [{"type": "BoxCollider", "fields": {"size": list(s), "isTrigger": True}}]})
+        if "flee" in d:
+            fname, (x, z) = d["flee"]
+            flee.append({"name": fname, "position": [x, round(G(x, z), 2), z]})
+        if "trap" in d:
+            tname, (x, z), s = d["trap"]
+            traps.append({"name": tname, "layer": 2, "position": [x, round(G(x, z) + 2, 2), z],
+                          "components": [{"type": "BoxCollider", "fields": {"size": list(s), "isTrigger": True}},
+                                         {"type": "TrapToAttack", "fields": {
+                                             "lvlObjects": [f"Zones/Zone{q}/{d['reserve'][0]}"],
+                                             "TrapObjects": [f"Level/Traps/{tname}"]}}]})
+        if "second" in d:
+            x, z = d["second"]
+            firing.append({"name": f"Quest{q}A", "position": [round(sx, 2), round(sy + 0.05, 2), round(sz, 2)],
+                           "rotation": [0, yaw_to((sx, 0, sz), d["zone"]), 0]})
+            firing.append({"name": f"Quest{q}B", "position": [x, round(G(x, z) + 0.05, 2), z],
+                           "rotation": [0, yaw_to((x, 0, z), d["zone"]), 0]})
+    level = {"name": "Level", "children": [
+        {"prefab": "Town", "name": "Town"},
+        {"name": "Paths", "children": paths},
+        {"name": "EscapeZones", "children": escapes},
+        {"name": "FleePoints", "children": flee},
+        {"name": "FiringPositions", "children": firing},
+        {"name": "Traps", "children": traps},
+        {"name": "Sun", "rotation": [50, 35, 0], "components": [{"type": "Light", "fields": {"intensity": 1.05}}]}]}
+    return {"Level": level, "Zones": {"name": "Zones", "children": zones},
+            "StartPositions": {"name": "StartPositions", "children": starts}}
+
+
+def rel(o, zx, zz):
+    o = dict(o)
+    p = o.get("position", [0, 0, 0])
+    o["position"] = [round(p[0] - zx, 2), p[1], round(p[2] - zz, 2)]
+    # A group's members keep world positions: the group itself sits at the world origin.
+    return o
+
+
+def quest_table():
+    levels = []
+    for q, d in enumerate(QUESTS):
+        levels.append({"name": f"Quest {q}", "statement": d["statement"], "restrictTarget": d["restrict"],
+                       "objectives": [{"name": t, "target": t, "amount": a} for t, a in d["objectives"]]})
+    return levels
+
+
+def targets():
+    seen = []
+    for d in QUESTS:
+        for t, _ in d["objectives"]:
+            if t not in seen:
+                seen.append(t)
+    return seen

@@ -1,0 +1,473 @@
+"""The coastal town of "MainScene": terrain, streets, buildings, harbour, compound, props.
+
+Writes assets/prefabs/Town.json. Everything is deterministic (a fixed seed), so running it again
+gives the same file. The quest layout that depends on the town (zones, vantage points) lives in
+quests.py and reads the same terrain function and blocker list from here.
+"""
+import json
+import math
+import random
+
+SEA_LEVEL = -0.6
+HALF = 300.0          # the terrain covers [-HALF, HALF] on x and z
+GRID = 40             # terrain cells per side
+
+# ---------------------------------------------------------------- terrain
+
+
+def smooth(e0, e1, x):
+    t = min(1.0, max(0.0, (x - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+def coast_z(x):
+    """Where the land ends to the north: the town's bay, with headlands west and east."""
+    return 172.0 + 60.0 * smooth(-150, -200, x) + 60.0 * smooth(180, 230, x)
+
+
+def height(x, z):
+    """Ground height: a flat town, hills to the south, a ridge to the east, fields to the west."""
+    h = 0.0
+    h += smooth(-95, -230, z) * 38.0 + smooth(-120, -230, z) * 4.0 * math.sin(x * 0.03)
+    h += smooth(235, 300, x) * 22.0 * smooth(150, 40, z)
+    h += smooth(-150, -210, x) * (1.5 + 1.5 * math.sin(z * 0.05) * math.cos(x * 0.04))
+    cz = coast_z(x)
+    if z > cz:
+        h = min(h, 0.0) - 5.0 * smooth(cz, cz + 14, z)
+    return round(h, 2)
+
+
+def terrain_mesh():
+    step = 2 * HALF / GRID
+    verts, tris = [], []
+    for j in range(GRID + 1):
+        for i in range(GRID + 1):
+            x, z = -HALF + i * step, -HALF + j * step
+            verts.append([round(x, 2), height(x, z), round(z, 2)])
+    for j in range(GRID):
+        for i in range(GRID):
+            a = j * (GRID + 1) + i
+            b, c, d = a + 1, a + GRID + 1, a + GRID + 2
+            # Counter-clockwise seen from above (y up, left-handed: x right, z forward).
+            tris += [a, c, b, b, c, d]
+    return verts, tris
+
+
+def ground_at(x, z):
+    """The terrain's own surface between grid vertices (what the player stands on)."""
+    step = 2 * HALF / GRID
+    fi, fj = (x + HALF) / step, (z + HALF) / step
+    i, j = int(math.floor(fi)), int(math.floor(fj))
+    u, v = fi - i, fj - j
+    x0, z0 = -HALF + i * step, -HALF + j * step
+    h00, h10 = height(x0, z0), height(x0 + step, z0)
+    h01, h11 = height(x0, z0 + step), height(x0 + step, z0 + step)
+    if u + v <= 1:  # triangle a, c, b
+        return h00 + (h10 - h00) * u + (h01 - h00) * v
+    return h11 + (h01 - h11) * (1 - u) + (h10 - h11) * (1 - v)
+
+
+# ---------------------------------------------------------------- objects
+
+BLOCKERS = []   # axis-aligned boxes (min, max) that stop a line of sight, for quests.py
+
+
+def col(r, g, b):
+    return [round(r, 3), round(g, 3), round(b, 3), 1]
+
+
+def box(name, tag, center, size, color, layer=None, nav=True, blocks=True, children=None, rot=0):
+    cx, cy, cz = center
+    o = {"name": name, "tag": tag, "position": [round(cx, 2), round(cy, 2), round(cz, 2)]}
+    if rot:
+        o["rotation"] = [0, rot, 0]
+    if layer is not None:
+        o["layer"] = layer
+    fields = {"size": [round(s, 2) for s in size]}
+    if nav:
+        fields["navigationStatic"] = True
+    o["components"] = [{"type": "BoxCollider", "fields": fields},
+                       {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": fields["size"], "color": color}}]
+    if children:
+        o["children"] = children
+    if blocks and not rot:
+        BLOCKERS.append(([cx - size[0] / 2, cy - size[1] / 2, cz - size[2] / 2],
+                         [cx + size[0] / 2, cy + size[1] / 2, cz + size[2] / 2]))
+    return o
+
+
+def visual(name, primitive, offset, size, color, shadows=True):
+    """A drawn-only part; it sits at its parent's origin and `offset` places the shape."""
+    f = {"primitive": primitive, "size": [round(s, 2) for s in size], "offset": [round(v, 2) for v in offset],
+         "color": color}
+    if not shadows:
+        f["castShadows"] = False
+    return {"name": name, "components": [{"type": "MeshRenderer", "fields": f}]}
+
+
+def gable_roof(name, center, w, d, rise, color):
+    """A ridged roof over a w x d footprint, ridge along x; solid so shots stop on it."""
+    hw, hd = w / 2 + 0.3, d / 2 + 0.3
+    v = [[-hw, 0, -hd], [hw, 0, -hd], [hw, 0, hd], [-hw, 0, hd], [-hw, rise, 0], [hw, rise, 0]]
+    t = [0, 4, 5, 0, 5, 1,   2, 5, 4, 2, 4, 3,   0, 3, 4,   1, 5, 2,   0, 1, 2, 0, 2, 3]
+    cx, cy, cz = center
+    BLOCKERS.append(([cx - hw, cy, cz - hd], [cx + hw, cy + rise * 0.6, cz + hd]))
+    return {"name": name, "tag": "Wood", "position": [round(cx, 2), round(cy, 2), round(cz, 2)],
+            "components": [{"type": "MeshCollider", "fields": {"vertices": v, "triangles": t}},
+                           {"type": "MeshRenderer", "fields": {"primitive": "Mesh", "vertices": v, "indices": t,
+                                                               "color": color}}]}
+
+
+WALLS = [col(0.86, 0.80, 0.68), col(0.93, 0.90, 0.84), col(0.80, 0.62, 0.48), col(0.72, 0.76, 0.80),
+         col(0.90, 0.78, 0.55), col(0.70, 0.55, 0.50)]
+ROOFS = [col(0.62, 0.26, 0.18), col(0.55, 0.30, 0.22), col(0.40, 0.40, 0.44)]
+GLASS = col(0.35, 0.50, 0.62)
+WOOD = col(0.55, 0.38, 0.22)
+METAL = col(0.45, 0.47, 0.50)
+STONE = col(0.62, 0.60, 0.56)
+ROAD = col(0.30, 0.30, 0.32)
+
+
+def windows(bname, cx, base, cz, w, h, d, rng, breakable=False):
+    """Panes on the street facade, one per storey and bay. Plain panes are drawn only (a shot
+    meets the wall behind them); breakable ones are solid, on the glass layer."""
+    out = []
+    storeys = max(1, int(h // 3.2))
+    bays = max(1, int(w // 4))
+    n = 0
+    for s in range(storeys):
+        y = 1.8 + s * 3.2
+        if y + 0.8 > h:
+            break
+        for b in range(bays):
+            x = -w / 2 + (b + 0.5) * (w / bays)
+            for side in ((-1, 1) if breakable else (-1,)):
+                if rng.random() < 0.2:
+                    continue
+                z = side * (d / 2 + 0.06)
+                if breakable:
+                    o = box(f"{bname}Window{n}", "breakable", (cx + x, base + y, cz + z), (1.4, 1.5, 0.12), GLASS,
+                            layer=15, nav=False, blocks=False)
+                else:
+                    o = visual("W", "Box", (x, y - h / 2, z), (1.4, 1.5, 0.12), GLASS, shadows=False)
+                n += 1
+                out.append(o)
+    return out
+
+
+def building(name, cx, cz, w, d, h, rng, flat=None, tag="Stone", colour=None, breakable_windows=False):
+    """A house or block: walls, a roof (flat with a parapet, or ridged) and windows."""
+    base = ground_at(cx, cz)
+    colour = colour or rng.choice(WALLS)
+    body = box(name, tag, (cx, base + h / 2, cz), (w, h, d), colour)
+    objs = [body]
+    flat = flat if flat is not None else rng.random() < 0.5
+    top = base + h
+    if flat:
+        for i, (px, pz, sx, sz) in enumerate([(0, d / 2 - 0.2, w, 0.4), (0, -d / 2 + 0.2, w, 0.4),
+                                              (w / 2 - 0.2, 0, 0.4, d), (-w / 2 + 0.2, 0, 0.4, d)]):
+            objs.append(box(f"{name}Parapet{i}", "Stone", (cx + px, top + 0.5, cz + pz), (sx, 1.0, sz),
+                            col(0.7, 0.68, 0.64), blocks=False))
+    else:
+        objs.append(gable_roof(f"{name}Roof", (cx, top, cz), w, d, min(4.0, d * 0.35), rng.choice(ROOFS)))
+    panes = windows(name, cx, base, cz, w, h, d, rng, breakable_windows)
+    door = visual("Door", "Box", (0, 1.1 - h / 2, -d / 2 - 0.06), (1.2, 2.2, 0.12), WOOD, shadows=False)
+    drawn = [p for p in panes if "tag" not in p] + [door]
+    body["children"] = drawn
+    objs += [p for p in panes if "tag" in p]
+    return objs, top
+
+
+def tree(name, x, z, rng, scale=1.0):
+    base = ground_at(x, z)
+    hgt = (4.0 + rng.random() * 3) * scale
+    crown = visual("Crown", "Sphere", (0, hgt * 0.55, 0), (hgt * 0.7, hgt * 0.75, hgt * 0.7),
+                   col(0.22 + rng.random() * 0.1, 0.45 + rng.random() * 0.15, 0.2))
+    o = box(name, "Wood", (x, base + hgt * 0.35, z), (0.45, hgt * 0.7, 0.45), col(0.4, 0.28, 0.18), blocks=False,
+            children=[crown])
+    crown["position"] = [0, 0, 0]
+    return o
+
+
+def crate(name, x, y, z, s=1.2, breakable=False):
+    if breakable:
+        return box(name, "breakable", (x, y + s / 2, z), (s, s, s), col(0.66, 0.5, 0.3), layer=9, nav=False,
+                   blocks=False)
+    return box(name, "Wood", (x, y + s / 2, z), (s, s, s), col(0.62, 0.46, 0.28), blocks=False)
+
+
+def barrel(name, x, y, z):
+    return {"name": name, "tag": "Metal", "position": [round(x, 2), round(y + 0.6, 2), round(z, 2)],
+            "components": [{"type": "BoxCollider", "fields": {"size": [0.8, 1.2, 0.8], "navigationStatic": True}},
+                           {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.8, 1.2, 0.8],
+                                                               "color": col(0.3, 0.42, 0.55)}}]}
+
+
+def car(name, x, z, rng, rot=0):
+    base = ground_at(x, z)
+    c = rng.choice([col(0.7, 0.15, 0.12), col(0.2, 0.3, 0.6), col(0.85, 0.85, 0.8), col(0.3, 0.5, 0.3)])
+    cabin = visual("Cabin", "Box", (0, 0.75, -0.2), (1.6, 0.7, 2.2), col(0.3, 0.35, 0.4))
+    cabin["position"] = [0, 0, 0]
+    return box(name, "Metal", (x, base + 0.55, z), (1.8, 1.1, 4.2), c, blocks=False, children=[cabin], rot=rot)
+
+
+def low_wall(name, x, z, length, along_x=True, h=1.1, tag="Stone"):
+    base = ground_at(x, z)
+    size = (length, h, 0.5) if along_x else (0.5, h, length)
+    return box(name, tag, (x, base + h / 2, z), size, col(0.66, 0.63, 0.58), blocks=True)
+
+
+def sandbags(name, x, z, along_x=True):
+    base = ground_at(x, z)
+    size = (3.0, 1.0, 0.8) if along_x else (0.8, 1.0, 3.0)
+    return box(name, "Dirt", (x, base + 0.5, z), size, col(0.62, 0.56, 0.4), blocks=False)
+
+
+def tower(name, x, z, h, w=4.0, tag="Stone", colour=None):
+    """A solid tower with a walled platform on top: a vantage point."""
+    base = ground_at(x, z)
+    objs = [box(name, tag, (x, base + h / 2, z), (w, h, w), colour or STONE)]
+    top = base + h
+    for i, (px, pz, sx, sz) in enumerate([(0, w / 2 - 0.15, w, 0.3), (0, -w / 2 + 0.15, w, 0.3),
+                                          (w / 2 - 0.15, 0, 0.3, w), (-w / 2 + 0.15, 0, 0.3, w)]):
+        objs.append(box(f"{name}Rail{i}", tag, (x + px, top + 0.45, z + pz), (sx, 0.9, sz), colour or STONE,
+                        blocks=False))
+    return objs, top
+
+
+# ---------------------------------------------------------------- the town
+
+
+def build():
+    rng = random.Random(12)
+    BLOCKERS.clear()
+    groups = {}
+
+    verts, tris = terrain_mesh()
+    groups["Terrain"] = [{
+        "name": "Ground", "tag": "Dirt",
+        "components": [
+            # Drawn as the renderer's ground-coloured stand-in for its collider: one copy of the mesh.
+            {"type": "MeshCollider", "fields": {"vertices": verts, "triangles": tris, "navigationStatic": True}}]},
+        {"name": "Sea", "tag": "Water", "position": [0, SEA_LEVEL - 0.5, 300],
+         "components": [{"type": "BoxCollider", "fields": {"size": [800, 1, 300]}},
+                        {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [800, 1, 300],
+                                                            "color": col(0.16, 0.36, 0.52), "castShadows": False}}]},
+        {"name": "Beach", "tag": "Dirt", "position": [0, -0.9, 178],
+         "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [420, 2, 16],
+                                                            "color": col(0.86, 0.8, 0.6), "castShadows": False}}]}]
+
+    # Streets: a grid over the flat town, the avenue on x = 0, the quay road along z = 112.
+    streets = []
+    xs = [-120, -80, -40, 0, 40, 80, 120]
+    zs = [-60, -20, 20, 60, 100]
+    for i, x in enumerate(xs):
+        streets.append(box(f"StreetNS{i}", "Stone", (x, 0.03, 20), (8, 0.06, 172), ROAD, blocks=False))
+    for i, z in enumerate(zs + [112]):
+        streets.append(box(f"StreetEW{i}", "Stone", (0, 0.04, z), (248, 0.06, 8), ROAD, blocks=False))
+    streets.append(box("EastRoad", "Stone", (215, 0.04, 100), (190, 0.06, 8), ROAD, blocks=False))
+    groups["Streets"] = streets
+
+    # Blocks of houses; the market (x -36..36, z 24..56) and the west plaza stay open.
+    houses = []
+    special = {(-20, 40), (20, 40), (-100, 80), (-60, -40)}
+    n = 0
+    for bx in [-100, -60, -20, 20, 60, 100]:
+        for bz in [-40, 0, 40, 80]:
+            if (bx, bz) in special:
+                continue
+            # Two to four houses per block, around its edges.
+            spots = [(-8, -8), (8, -8), (-8, 8), (8, 8)]
+            rng.shuffle(spots)
+            for k in range(rng.randint(2, 4)):
+                ox, oz = spots[k]
+                w, d = rng.uniform(10, 14), rng.uniform(9, 13)
+                h = rng.choice([5.5, 6.5, 8.5, 9.5, 11.5])
+                if (bx, bz) in {(0, 0), (-60, 40), (-60, 80)}:
+                    h = 5.5  # low roofs under the lines of sight of quests 0 and 2
+                objs, _ = building(f"House{n}", bx + ox, bz + oz, w, d, h, rng)
+                houses += objs
+                n += 1
+    # Landmarks: the apartment block (quest 1's vantage), the hotel (quest 4's), the bell tower
+    # (quest 2's), the low house on the avenue the photo quest starts beside.
+    objs, _ = building("Apartments", 52, -4, 20, 14, 18, rng, flat=True, colour=col(0.9, 0.88, 0.82))
+    houses += objs
+    objs, _ = building("Hotel", 104, 76, 18, 14, 16, rng, flat=True, colour=col(0.95, 0.85, 0.7))
+    houses += objs
+    objs, _ = tower("BellTower", -46, 4, 30, w=5, colour=col(0.85, 0.8, 0.7))
+    houses += objs
+    objs, _ = building("Church", -34, 4, 14, 20, 10, rng, flat=False, colour=col(0.88, 0.84, 0.76))
+    houses += objs
+    groups["Houses"] = houses
+
+    # The market square: stalls, awnings, crates, the fountain.
+    market = []
+    for i, (x, z) in enumerate([(-24, 30), (-24, 40), (-24, 50), (24, 30), (24, 40), (24, 50), (-10, 54), (10, 54)]):
+        stall = box(f"Stall{i}", "Wood", (x, 0.5, z), (3, 1, 2), WOOD, blocks=False)
+        awning = visual("Awning", "Box", (0, 1.9, 0), (3.4, 0.1, 2.6),
+                        rng.choice([col(0.8, 0.2, 0.2), col(0.2, 0.5, 0.8), col(0.9, 0.7, 0.2)]))
+        awning["position"] = [0, 0, 0]
+        stall["children"] = [awning]
+        market.append(stall)
+        market.append(crate(f"MarketCrate{i}", x + 2.2, 0, z + 0.5, 0.8))
+    market.append(box("Fountain", "Stone", (-10, 0.4, 40), (4, 0.8, 4), STONE, blocks=False))
+    groups["Market"] = market
+
+    # The west plaza (quest 2): benches, trees, a kiosk.
+    plaza = [box("Kiosk", "Wood", (-92, 1.4, 72), (3, 2.8, 3), col(0.3, 0.55, 0.4), blocks=False)]
+    for i, (x, z) in enumerate([(-90, 90), (-70, 90), (-90, 68), (-70, 68)]):
+        plaza.append(tree(f"PlazaTree{i}", x, z, rng, 0.9))
+    for i, (x, z) in enumerate([(-80, 74), (-80, 86)]):
+        plaza.append(box(f"Bench{i}", "Wood", (x, 0.25, z), (2.2, 0.5, 0.6), WOOD, blocks=False))
+    groups["Plaza"] = plaza
+
+    # The lumber yard (quest 7): stacked timber, a shed.
+    yard = []
+    objs, _ = building("Shed", -52, -50, 12, 8, 5, rng, flat=False, tag="Wood", colour=col(0.55, 0.4, 0.3))
+    yard += objs
+    for i in range(6):
+        yard.append(box(f"Timber{i}", "Wood", (-72 + (i % 3) * 5, 0.6 + (i // 3) * 1.2, -34), (4, 1.2, 1.4),
+                        col(0.7, 0.55, 0.35), blocks=False))
+    groups["LumberYard"] = yard
+
+    # The harbour: the quay, warehouses, piers, boats, the lighthouse.
+    harbour = [box("Quay", "Stone", (0, -1.5, 142), (330, 3, 60), col(0.6, 0.58, 0.55))]
+    objs, _ = building("Warehouse", 60, 140, 30, 16, 8, rng, flat=True, tag="Metal", colour=col(0.55, 0.6, 0.62))
+    harbour += objs
+    objs, _ = building("FishMarket", -70, 140, 20, 12, 6, rng, flat=False, colour=col(0.8, 0.75, 0.65))
+    harbour += objs
+    objs, _ = building("Depot", 132, 150, 22, 14, 7, rng, flat=True, tag="Metal", colour=col(0.5, 0.45, 0.4),
+                       breakable_windows=True)
+    harbour += objs
+    for i, x in enumerate([-40, 20, 100]):
+        harbour.append(box(f"Pier{i}", "Wood", (x, 0.0, 196), (5, 0.6, 52), WOOD))
+        for k in range(4):
+            harbour.append(box(f"Pier{i}Post{k}", "Wood", (x + (2.8 if k % 2 else -2.8), 0.2, 176 + k * 14),
+                               (0.4, 1.4, 0.4), col(0.4, 0.3, 0.2), nav=False, blocks=False))
+    for i, (x, z) in enumerate([(-33, 205), (28, 190), (92, 210), (-48, 182)]):
+        hull = box(f"Boat{i}", "Wood", (x, SEA_LEVEL + 0.4, z), (3, 1.4, 9), col(0.85, 0.85, 0.9), nav=False,
+                   blocks=False)
+        cabin = visual("Cabin", "Box", (0, 1.3, -1), (2, 1.4, 3), col(0.3, 0.4, 0.5))
+        cabin["position"] = [0, 0, 0]
+        hull["children"] = [cabin]
+        harbour.append(hull)
+    for i in range(10):
+        harbour.append(barrel(f"QuayBarrel{i}", -100 + i * 18 + rng.uniform(-2, 2), 0, 120 + rng.uniform(0, 6)))
+    objs, _ = tower("Lighthouse", -196, 206, 16, w=5, colour=col(0.95, 0.95, 0.95))
+    harbour += objs
+    groups["Harbour"] = harbour
+
+    # The walled compound east of town: walls with a gate, watchtowers, the HQ, vehicles.
+    comp = []
+    x0, x1, z0, z1 = 160, 240, -50, 30
+    h = 4.0
+    comp.append(box("WallNorth", "Stone", ((x0 + x1) / 2, h / 2, z1), (x1 - x0, h, 1), STONE))
+    comp.append(box("WallSouth", "Stone", ((x0 + x1) / 2, h / 2, z0), (x1 - x0, h, 1), STONE))
+    comp.append(box("WallEast", "Stone", (x1, h / 2, (z0 + z1) / 2), (1, h, z1 - z0), STONE))
+    comp.append(box("WallWestA", "Stone", (x0, h / 2, (z0 + -14) / 2), (1, h, -14 - z0), STONE))
+    comp.append(box("WallWestB", "Stone", (x0, h / 2, (-6 + z1) / 2), (1, h, z1 + 6), STONE))
+    comp.append(box("Gate", "Metal", (x0 - 0.6, 1.2, -10), (0.2, 2.4, 8), METAL, nav=False, blocks=False))
+    for i, (x, z) in enumerate([(x0 + 2, z1 - 2), (x1 - 2, z0 + 2)]):
+        objs, _ = tower(f"Watchtower{i}", x, z, 10, w=4, tag="Wood", colour=col(0.5, 0.38, 0.25))
+        comp += objs
+    objs, _ = building("HQ", 214, -30, 22, 12, 9, rng, flat=True, colour=col(0.6, 0.62, 0.55))
+    comp += objs
+    for i in range(6):
+        comp.append(sandbags(f"Sandbags{i}", 176 + i * 9, 8 - (i % 2) * 10, along_x=bool(i % 2)))
+    comp.append(car("Jeep0", 200, 14, rng, rot=90))
+    comp.append(car("Jeep1", 222, 0, rng))
+    for i in range(5):
+        comp.append(crate(f"CompoundCrate{i}", 182 + i * 2.5, 0, -40))
+    groups["Compound"] = comp
+
+    # The villa on the east ridge (quest 9): a house, a garden wall, its terrace.
+    villa = []
+    objs, _ = building("Villa", 292, -86, 22, 14, 7, rng, flat=True, colour=col(0.95, 0.93, 0.88))
+    villa += objs
+    for i, (x, z, l, ax) in enumerate([(292, -66, 40, True), (292, -106, 40, True), (272, -86, 40, False)]):
+        villa.append(low_wall(f"VillaWall{i}", x, z, l, ax))
+    for i in range(8):
+        villa.append(tree(f"VillaTree{i}", 270 + i * 6, -60 - (i % 2) * 4, rng, 1.1))
+    groups["Villa"] = villa
+
+    # Open ground west: fields, a farm, hedges, a windbreak of trees.
+    fields = []
+    for i, (x, z, w, d, c) in enumerate([(-200, 0, 60, 40, col(0.72, 0.66, 0.35)), (-200, 60, 60, 40,
+                                          col(0.5, 0.62, 0.3)), (-250, 30, 30, 100, col(0.62, 0.55, 0.3))]):
+        fields.append({"name": f"Field{i}", "position": [x, ground_at(x, z) + 0.08, z],
+                       "components": [{"type": "MeshRenderer", "fields": {
+                           "primitive": "Plane", "size": [w, 1, d], "color": c, "castShadows": False}}]})
+    objs, _ = building("Farmhouse", -176, 96, 12, 9, 6, rng, flat=False, colour=col(0.85, 0.8, 0.7))
+    fields += objs
+    objs, _ = building("Barn", -226, 96, 16, 10, 7, rng, flat=False, tag="Wood", colour=col(0.6, 0.25, 0.2))
+    fields += objs
+    for i in range(10):
+        fields.append(low_wall(f"Hedge{i}", -230 + i * 12, -25, 10, True, h=1.3, tag="Wood"))
+    for i in range(14):
+        fields.append(tree(f"Windbreak{i}", -160, -40 + i * 10, rng))
+    groups["Fields"] = fields
+
+    # Woods on the southern hills and the ridge; rocks.
+    woods = []
+    for i in range(46):
+        x, z = rng.uniform(-280, 280), rng.uniform(-290, -110)
+        woods.append(tree(f"HillTree{i}", x, z, rng, 1.2))
+    for i in range(14):
+        x, z = rng.uniform(250, 290), rng.uniform(-40, 140)
+        woods.append(tree(f"RidgeTree{i}", x, z, rng, 1.1))
+    for i in range(12):
+        x, z = rng.uniform(-280, 280), rng.uniform(-280, -120)
+        s = rng.uniform(1.5, 3.5)
+        woods.append(box(f"Rock{i}", "Stone", (x, ground_at(x, z) + s * 0.3, z), (s, s * 0.8, s * 1.2),
+                         col(0.5, 0.5, 0.48), blocks=False))
+    groups["Woods"] = woods
+
+    # Street clutter: parked cars, street trees, low walls used as cover.
+    clutter = []
+    for i in range(16):
+        x = rng.choice([-80, -40, 40, 80]) + rng.choice([-2.6, 2.6])
+        z = rng.uniform(-55, 95)
+        if 20 < z < 60:
+            z -= 40
+        clutter.append(car(f"Car{i}", x, z, rng))
+    for i in range(12):
+        x, z = rng.choice([-3.5, 3.5]), -70 + i * 8
+        if 18 < z < 60:
+            continue
+        clutter.append(tree(f"AvenueTree{i}", x + (0 if abs(x) > 3 else 3), z, rng, 0.8))
+    for i, (x, z, l, ax) in enumerate([(-110, 118, 12, True), (-10, 118, 10, True), (70, 118, 10, True),
+                                       (150, 90, 12, False), (-130, -70, 14, True)]):
+        clutter.append(low_wall(f"CoverWall{i}", x, z, l, ax))
+    groups["Clutter"] = clutter
+
+    children = [{"name": k, "children": v} for k, v in groups.items()]
+    return {"name": "Town", "children": children}
+
+
+def write(path):
+    town = build()
+    with open(path, "w") as f:
+        f.write(dump(town) + "\n")
+
+
+def dump(v, indent=0, width=118):
+    """JSON with short values on one line and long ones broken by member, like the scene files."""
+    flat = json.dumps(v, separators=(", ", ": "))
+    if len(flat) + indent <= width or not isinstance(v, (dict, list)):
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(v, dict):
+        items = [f'{pad}{json.dumps(k)}: {dump(x, indent + 2, width)}' for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    if all(isinstance(x, (int, float)) for x in v) or (v and all(isinstance(x, list) and len(x) == 3 for x in v)):
+        # Long number lists (mesh data): a few to a line.
+        lines, line = [], []
+        for x in v:
+            line.append(json.dumps(x, separators=(",", ":")))
+            if len(", ".join(line)) > width - indent - 4:
+                lines.append(", ".join(line[:-1]))
+                line = line[-1:]
+        lines.append(", ".join(line))
+        return "[\n" + ",\n".join(pad + l for l in lines) + "\n" + " " * indent + "]"
+    items = [pad + dump(x, indent + 2, width) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
