@@ -19,11 +19,12 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/SniperAim.h"
+#include "platform/kit/SniperHud.h"
 
 namespace kit {
 
 void RegisterKitComponents() {
-    engine::RegisterComponents<SniperAim>();
+    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion>();

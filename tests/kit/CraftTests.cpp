@@ -15,6 +15,7 @@
 #include "platform/kit/LookController.h"
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SniperAim.h"
+#include "platform/kit/SniperHud.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/physics/BoxCollider.h"
@@ -144,6 +145,40 @@ TEST_F(Scoped, TheSavedSettingsReachTheKit) {
     engine.input.InjectKey(Key::Mouse1, true);
     Frames(10);
     EXPECT_NEAR(look->sensitivity, look->baseSensitivity * 0.3f, 1e-4f);
+}
+
+TEST(SniperHud, WindAndScopeLinesReadAsThePlayerSeesThem) {
+    Vec3 right{1, 0, 0}, fwd{0, 0, 1};
+    EXPECT_EQ(kit::WindReadout::Line({0.1f, 0, 0.1f}, right, fwd), "WIND CALM");
+    EXPECT_EQ(kit::WindReadout::Line({3.24f, 0, 0}, right, fwd), "WIND 3.2 m/s FROM LEFT");   // blowing to the right
+    EXPECT_EQ(kit::WindReadout::Line({-2, 0, 0.5f}, right, fwd), "WIND 2.1 m/s FROM RIGHT");
+    EXPECT_EQ(kit::WindReadout::Line({0, 0, -4}, right, fwd), "WIND 4.0 m/s HEADWIND");
+    EXPECT_EQ(kit::WindReadout::Line({0, 0, 4}, right, fwd), "WIND 4.0 m/s TAILWIND");
+    EXPECT_EQ(kit::WindReadout::Line({0, 0, 4}, {-1, 0, 0}, {0, 0, -1}), "WIND 4.0 m/s HEADWIND");  // turned round
+    EXPECT_EQ(kit::ScopeReadout::Line(nullptr), "");
+}
+
+TEST_F(Scoped, TheScopeReadsTheRangeAndTheHoldOverAtIt) {
+    GameObject& target = engine.CreateObject("Target");
+    target.transform().SetPosition({0, 0.9f, 200});
+    target.AddComponent<BoxCollider>()->size = {4, 4, 1};
+    engine.input.InjectKey(Key::Mouse1, true);
+    Frames(30);
+    ASSERT_TRUE(aim->scoped);
+    ASSERT_GT(aim->rangeMeters, 0);
+    EXPECT_NEAR(aim->rangeMeters, 199.5f, 0.5f);
+    EXPECT_EQ(kit::ScopeReadout::Line(aim), "8x  200 m");
+    EXPECT_NEAR(aim->holdOverMils.y, kit::BallisticDrop(aim->muzzleSpeed, 9.81f, aim->rangeMeters) / aim->rangeMeters * 1000, 0.01f);
+    EXPECT_TRUE(aim->holdOverMark);  // Normal shows the mark
+    kit::SaveDifficulty(engine.prefs, kit::DifficultyLevel::Hard);
+    aim->ApplySettings();
+    Frames(1);
+    EXPECT_FALSE(aim->holdOverMark);
+    kit::SaveDifficulty(engine.prefs, kit::DifficultyLevel::Easy);
+    aim->ApplySettings();
+    Frames(1);
+    EXPECT_EQ(aim->wind, Vec3{});
+    EXPECT_FALSE(aim->Ballistic(*rifle));
 }
 
 // ---------------------------------------------------------------- breath
