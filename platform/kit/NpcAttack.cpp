@@ -1,6 +1,7 @@
 #include "platform/kit/NpcAttack.h"
 
 #include "platform/kit/DamageReceiver.h"
+#include "platform/kit/Difficulty.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerController.h"
@@ -59,7 +60,7 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     Vec3 origin = self.position() + brain.upVec * brain.eyeHeight;
     Vec3 aim = brain.lastVisibleTargetPosition - origin;
     if (aim.sqrMagnitude() < 1e-6f) aim = self.forward();
-    Vec3 dir = Spread(aim, inaccuracy, random());
+    Vec3 dir = Spread(aim, inaccuracy * CurrentDifficulty(prefs()).inaccuracyScale, random());
     if (fireSound) OneShotAudio::PlayClipAt(fireSound, origin, fireVolume, 1, 1, 1, 60);
 
     ImpactEffectsHook* effects = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/kit/Difficulty.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/OneShotAudio.h"
@@ -48,6 +49,7 @@ void PlayerController::Update() {
 
 void PlayerController::TakeDamage(float damage) {
     if (dead || invulnerable || damage <= 0) return;
+    damage *= CurrentDifficulty(prefs()).damageTakenScale;
     hitPoints = std::max(0.0f, hitPoints - damage);
     if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetHealthFill(hitPoints / 100.0f);
     if (hitPoints <= 0) Die();

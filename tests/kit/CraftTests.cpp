@@ -18,6 +18,8 @@
 #include "platform/kit/SniperHud.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/kit/NpcAttack.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -369,6 +371,58 @@ TEST(Difficulty, NormalChangesNothingAndTheAidsFollowTheLevel) {
     EXPECT_STREQ(kit::DifficultyName(kit::LoadDifficulty(prefs)), "Hard");
     prefs.SetInt("Difficulty", 7);  // tampered
     EXPECT_EQ(kit::LoadDifficulty(prefs), kit::DifficultyLevel::Normal);
+}
+
+// An enemy 40 m off fires single shots at a standing player with the same seed at each level.
+struct Duel : kittest::KitFixture {
+    struct Result {
+        int hits;
+        float hitPoints;
+    };
+    Result Run(kit::DifficultyLevel level) {
+        kit::SaveDifficulty(engine.prefs, level);
+        engine.random.Seed(42);
+        auto pc = player->GetComponent<kit::PlayerController>();
+        pc->hitPoints = 100000;
+        pc->maximumHitPoints = 100000;
+        int hits = 0;
+        for (int i = 0; i < 200; ++i) {
+            attack->Fire();
+            for (auto& h : attack->lastHits)
+                if (h.transform && h.transform->IsChildOf(player->transform())) ++hits;
+        }
+        return {hits, 100000 - pc->hitPoints};
+    }
+    kit::NpcAttack* attack = nullptr;
+    void SetUp() override {
+        physics::Install(engine);
+        BuildBasics();
+        auto cap = player->AddComponent<CapsuleCollider>();
+        cap->radius = 0.4f;
+        cap->height = 1.8f;
+        cap->center = {0, 0.9f, 0};
+        kittest::TestBrain& npc = AddNpc("Gunner", {0, 0, 40}, 2);
+        attack = npc.gameObject().AddComponent<kit::NpcAttack>().get();
+        attack->burstShots = 1;
+        attack->inaccuracy = 1.5f;
+        attack->damage = 10;
+        npc.target = player->transform().ref();
+        npc.lastVisibleTargetPosition = player->transform().position() + Vec3{0, 0.9f, 0};
+        Frames(2);
+    }
+};
+
+TEST_F(Duel, EnemiesHitMoreOftenAndHarderAsTheDifficultyRises) {
+    Result easy = Run(kit::DifficultyLevel::Easy);
+    Result normal = Run(kit::DifficultyLevel::Normal);
+    Result hard = Run(kit::DifficultyLevel::Hard);
+    EXPECT_LT(easy.hits, normal.hits);
+    EXPECT_LT(normal.hits, hard.hits);
+    EXPECT_FLOAT_EQ(normal.hitPoints, normal.hits * 10.0f);  // Normal: damage as it always was
+    EXPECT_FLOAT_EQ(easy.hitPoints, easy.hits * 5.0f);
+    EXPECT_FLOAT_EQ(hard.hitPoints, hard.hits * 15.0f);
+    Result again = Run(kit::DifficultyLevel::Normal);  // the same seed gives the same duel
+    EXPECT_EQ(again.hits, normal.hits);
 }
 
 // ---------------------------------------------------------------- bindings
