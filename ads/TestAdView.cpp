@@ -17,7 +17,7 @@ using engine::Vec2;
 namespace {
 // Test ads wear the warning colours, so nobody takes one for the game's own screen.
 constexpr Color kTestYellow{1.0f, 0.82f, 0.1f, 1};
-constexpr Color kTestDark{0.08f, 0.08f, 0.1f, 0.97f};
+constexpr Color kTestDark{0.08f, 0.08f, 0.1f, 1};
 constexpr Color kInk{0.08f, 0.08f, 0.1f, 1};
 }  // namespace
 
