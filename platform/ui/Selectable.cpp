@@ -24,7 +24,8 @@ bool Selectable::CanTakeInput(std::string* why) const {
 
 engine::Color Selectable::tint() const {
     if (!interactable || !UIGroup::InteractableOf(gameObject())) return disabledColor;
-    return pressed_ ? pressedColor : normalColor;
+    if (pressed_) return pressedColor;
+    return focused ? focusColor : normalColor;
 }
 
 }  // namespace ui

@@ -19,6 +19,9 @@ public:
     engine::Color normalColor = engine::Color::white();
     engine::Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     engine::Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    engine::Color focusColor{1.0f, 0.85f, 0.35f, 1};
+    // Holds the gamepad's menu focus (see PadNavigation).
+    bool focused = false;
 
     // Whether input may reach the control now. When not, `why` says why ("the object is inactive",
     // "the button is not interactable", "a modal popup 'Canvas/PausePopUp' is open", ...).

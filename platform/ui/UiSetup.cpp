@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Image.h"
 #include "Modal.h"
+#include "PadNavigation.h"
 #include "Slider.h"
 #include "Text.h"
 #include "UIAnimator.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
 
 UIInput& InstallUi(engine::Engine& e) {
     RegisterUiComponents();
+    InstallPadNavigation(e);
     if (auto* m = e.GetModule<UIInput>()) return *m;
     return e.AddModule<UIInput>(e);
 }
