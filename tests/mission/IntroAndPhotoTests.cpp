@@ -172,7 +172,7 @@ TEST_F(MissionScene, PhotoTriggerTogglesTheCameraView) {
     Frames(1);
     auto trigger = Find("PhotoTrigger")->GetComponent<snapshotColider>();
     auto playerCollider = Find("Player")->GetComponent<CapsuleCollider>();
-    auto enemyCollider = e->FindPath("Informant")->GetComponent<CapsuleCollider>();
+    auto enemyCollider = e->FindPath("Informant")->GetComponentInChildren<Collider>();
     trigger->OnTriggerEnter(*enemyCollider);
     EXPECT_FALSE(lm().cameraStatus);
     trigger->OnTriggerEnter(*playerCollider);

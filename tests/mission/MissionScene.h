@@ -20,6 +20,7 @@
 #include "platform/kit/KitSetup.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/services/Analytics.h"
@@ -39,6 +40,7 @@ inline void RegisterEverything() {
     physics::RegisterPhysicsComponents();
     kit::RegisterKitComponents();
     touch::RegisterTouchComponents();
+    nav::RegisterNavComponents();  // the quests' people walk on the navigation mesh
     RegisterMissionComponents();
     // The real scene files carry components of every game folder.
     enemies::Register();
@@ -69,6 +71,7 @@ protected:
         audio::InstallAudio(*e, true);
         render::InstallNullRenderer(*e);
         physics::Install(*e);
+        nav::Install(*e);
         for (const char* name : {"MainMenu", "InAppPurchase", "CrazyLevelScene", "Loading", "MainScene"})
             e->scenes.RegisterFile(name, e->assetsDir + "/scenes/" + name + ".json");
     }

@@ -19,8 +19,10 @@
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/KitSetup.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSetup.h"
@@ -57,6 +59,15 @@ std::vector<GameObject*> Below(GameObject& o) {
     return out;
 }
 
+// Someone a shot or a photograph can report: a character with health (its body parts are below it).
+bool IsPerson(const GameObject& o) { return o.GetComponent<kit::CharacterHealth>() != nullptr; }
+// Whether `part` is `o` or lies below it.
+bool Within(GameObject& part, const GameObject& o) {
+    for (Transform* t = &part.transform(); t; t = t->parent())
+        if (&t->gameObject() == &o) return true;
+    return false;
+}
+
 // The kit's own test scene and its prefabs carry test-only components; the kit tests load them.
 bool KitTestAsset(const std::string& name) { return name.rfind("Kit", 0) == 0; }
 
@@ -90,6 +101,7 @@ protected:
         for (const std::string& name : SceneNames())
             e->scenes.RegisterFile(name, e->assetsDir + "/scenes/" + name + ".json");
         e->prefs.SetInt("Tutorial", 1);
+        e->prefs.SetString("Scene", "MainScene");  // what level selection leaves for the loading screen
     }
     void TearDown() override {
         e.reset();
@@ -155,9 +167,9 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
         // Every person of the zone stands on the navigation mesh.
         for (GameObject* p : Below(*zone)) {
             GameObject& o = *p;
-            if (!o.CompareTag("Flesh")) continue;
+            if (!IsPerson(o)) continue;
             Vec3 on;
-            EXPECT_TRUE(nav->SamplePosition(o.transform().position(), on, 1.5f)) << o.Path() << " is off the mesh";
+            EXPECT_TRUE(nav->SamplePosition(o.transform().position(), on, 1.5f)) << o.Path() << " at " << o.transform().position().x << ", " << o.transform().position().z << " is off the mesh";
         }
         for (const auto& obj : quest.objectives) {
             SCOPED_TRACE(obj.target);
@@ -174,21 +186,30 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
             for (GameObject* p : Below(*zone)) {
                 GameObject& o = *p;
                 if (mission::StripWhitespace(o.name) != obj.target) continue;
-                if (!o.CompareTag("Flesh") && !o.CompareTag("PickUp")) continue;
+                if (!IsPerson(o) && !o.CompareTag("PickUp")) continue;
                 ++found;
-                if (!o.CompareTag("Flesh")) continue;
-                const Vec3 chest = o.transform().position() + Vec3{0, 1.2f, 0};
-                // The first hit along the line that is not the player (who stands at the start).
-                const RaycastHit* first = nullptr;
-                auto hits = Physics::RaycastAll(eye, chest - eye, Vec3::Distance(eye, chest) + 1);
-                for (const RaycastHit& h : hits)
-                    if (h.collider && !h.collider->gameObject().transform().root().gameObject().CompareTag("Player") &&
-                        (!first || h.distance < first->distance))
-                        first = &h;
-                if (first && &first->collider->gameObject() == &o)
+                if (!IsPerson(o)) continue;
+                // Aim at each of the target's colliders (its body parts, wherever its pose puts them).
+                bool inSight = false;
+                std::string why = " " + o.Path() + " unreachable";
+                for (auto& part : o.GetComponentsInChildren<Collider>(false)) {
+                    if (!part || part->isTrigger || !part->inWorld()) continue;
+                    const Vec3 aim = part->bounds().center;
+                    // The first hit along the line that is not the player (who stands at the start).
+                    const RaycastHit* first = nullptr;
+                    auto hits = Physics::RaycastAll(eye, aim - eye, Vec3::Distance(eye, aim) + 1);
+                    for (const RaycastHit& h : hits)
+                        if (h.collider &&
+                            !h.collider->gameObject().transform().root().gameObject().CompareTag("Player") &&
+                            (!first || h.distance < first->distance))
+                            first = &h;
+                    if (first && Within(first->collider->gameObject(), o)) inSight = true;
+                    else if (first) why = " " + first->collider->gameObject().Path();
+                }
+                if (inSight)
                     ++seen;
-                else if (first)
-                    blockers += " " + first->collider->gameObject().Path();
+                else
+                    blockers += why;
             }
             EXPECT_GE(found, obj.amount) << "fewer targets in the zone than the objective asks";
             // Pick-ups are walked to, not shot.

@@ -2,9 +2,12 @@
 // component types, same modules) and writes it next to the scene file, keyed by the hash of its
 // geometry and settings.
 //
-//   navbake [--assets DIR] [SceneName ...]      default: MainScene
+//   navbake [--assets DIR] [--check] [SceneName ...]      default: MainScene
 //
-// Exit status 0 when every scene was baked.
+// --check leaves the bakes alone: it loads each scene as the game does, says whether its bake was
+// read, and times the load (median of five). Exit status 0 when every scene was baked (or, with
+// --check, every bake fits).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,12 +20,15 @@
 int main(int argc, char** argv) {
     std::string assets = LONGSHOT_ASSETS_DIR;
     std::vector<std::string> scenes;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--assets" && i + 1 < argc) {
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--assets" && i + 1 < argc) {
             assets = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "usage: navbake [--assets DIR] [SceneName ...]\n");
+            std::fprintf(stderr, "usage: navbake [--assets DIR] [--check] [SceneName ...]\n");
             return 2;
         } else {
             scenes.push_back(a);
@@ -49,8 +55,25 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        // Remove the old bake first, so the load below builds from the geometry.
         std::string path = world->BakePath(name);
+        if (check) {
+            std::vector<double> times;
+            bool fits = true;
+            for (int run = 0; run < 5; ++run) {
+                auto t0 = std::chrono::steady_clock::now();
+                e.scenes.LoadScene(name);
+                e.Frame(0);
+                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                fits = fits && world->loadedFromBake();
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("navbake: %s: bake %s; load (scene file, objects, physics, navigation) "
+                        "median %.1f ms of 5 (%.1f to %.1f)\n",
+                        name.c_str(), fits ? "read" : "NOT read (stale or missing)", times[2], times[0], times[4]);
+            if (!fits) ++failed;
+            continue;
+        }
+        // Remove the old bake first, so the load below builds from the geometry.
         std::remove(path.c_str());
         auto t0 = std::chrono::steady_clock::now();
         e.scenes.LoadScene(name);

@@ -114,7 +114,7 @@ def report():
     for q, d in enumerate(quests.QUESTS):
         sx, sy, sz = d["start"]
         eye = (sx, sy + 1.65, sz)
-        for (name, x, z, _) in d["people"]:
+        for (name, x, z, *_) in d["people"]:
             y = (d.get("roof") or town.ground_at(x, z)) + 1.2
             dist = math.dist(eye, (x, y, z))
             hit = blocked(eye, (x, y, z))

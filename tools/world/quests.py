@@ -17,16 +17,27 @@ ROLE = {
 }
 
 
-def person(name, x, z, role, y=None, hp=100, active=True):
-    y = G(x, z) if y is None else y
-    o = {"name": name, "position": [round(x, 2), round(y, 2), round(z, 2)], "tag": "Flesh",
-         "components": [
-             {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
-             {"type": "CharacterHealth", "fields": {"hitPoints": hp}},
-             {"type": "MeshRenderer", "fields": {"primitive": "Capsule", "size": [0.8, 1.8, 0.8], "offset": [0, 0.9, 0],
-                                                 "color": ROLE[role]}}]}
+FACTION = {"civilian": 1, "photo": 1, "target": 2, "guard": 2, "boss": 2, "rival": 3}
+
+
+def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, components=None, yaw=None):
+    """One of the enemy prefab's people: faction by role, clothing by role, brain settings by quest."""
+    # The prefab's root is its hip: the navigation agent holds it 0.9 m over the ground.
+    y = (G(x, z) if y is None else y) + 0.9
+    o = {"prefab": "Enemy", "name": name, "position": [round(x, 2), round(y, 2), round(z, 2)]}
+    if yaw is not None:
+        o["rotation"] = [0, yaw, 0]
     if not active:
         o["active"] = False
+    brain = {"factionNum": FACTION[role]}
+    brain.update(ai or {})
+    ov = {"AI": brain, "Torso:MeshRenderer": {"color": ROLE[role]}}
+    if hp != 100:
+        ov["CharacterHealth"] = {"hitPoints": hp}
+    ov.update(parts or {})
+    o["overrides"] = ov
+    if components:
+        o["components"] = components
     return o
 
 
@@ -51,14 +62,16 @@ QUESTS = [
         "restrict": False, "objectives": [("Boss1", 1), ("Sentry", 2)],
         "start": (52, 18.0, 0), "zone": (60, 8.0, 140), "roof": 8.0,
         "people": [("Boss 1", 60, 142, "boss"), ("Sentry", 52, 136, "guard"), ("Sentry", 68, 136, "guard"),
-                   ("Patrol", 48, 146, "guard"), ("Patrol", 72, 146, "guard")],
+                   ("Patrol", 48, 146, "guard", {"ai": {"waypointGroup": "Level/Paths/RoofPatrol"}}),
+                   ("Patrol", 72, 134, "guard", {"ai": {"waypointGroup": "Level/Paths/RoofPatrol", "firstWaypoint": 3}})],
+        "paths": [("RoofPatrol", [(48, 146, 8.0), (72, 146, 8.0), (72, 134, 8.0), (48, 134, 8.0)])],
     },
     {   # 2: restricted: the dealer among friendly civilians on the west plaza.
         "statement": "An arms dealer meets buyers on the west plaza among townsfolk. Take out the dealer (dark coat) "
                      "only: hitting anyone else fails the mission.",
         "restrict": True, "objectives": [("Dealer", 1)],
         "start": (-46.7, 30.0, 5.5), "zone": (-80, 0, 80),
-        "people": [("Dealer", -80, 80, "boss"), ("Buyer", -77, 82, "civilian"), ("Buyer", -83, 78, "civilian"),
+        "people": [("Dealer", -80, 80, "boss", {"ai": {"factionNum": 1}}), ("Buyer", -77, 82, "civilian"), ("Buyer", -83, 78, "civilian"),
                    ("Civilian", -72, 88, "civilian"), ("Civilian", -90, 76, "civilian"),
                    ("Civilian", -86, 90, "civilian")],
     },
@@ -67,9 +80,12 @@ QUESTS = [
                      "his boat at the end of the west pier: stop him before he reaches it.",
         "restrict": False, "objectives": [("Leader", 1), ("Bodyguard", 2)],
         "start": (-196, G(-196, 206) + 16, 206), "zone": (-62, 0, 160),
-        "people": [("Leader", -62, 160, "target"), ("Bodyguard", -59, 158, "guard"),
+        "people": [("Leader", -62, 160, "target", {"components": [
+                       {"type": "EvadeAI", "fields": {"evadeType": "followWayPoint"}},
+                       {"type": "MyWayPointManager", "fields": {"waypoint": "Level/Paths/LeaderPath", "lastwaypoint": 4,
+                                                                "speed": 9}}]}), ("Bodyguard", -59, 158, "guard"),
                    ("Bodyguard", -65, 158, "guard")],
-        "path": ("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)]),
+        "paths": [("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)])],
         "escape": ("PierBoat", (-40, 1.3, 216), (6, 3, 6)),
     },
     {   # 4: the convoy on the east road; the driver runs to the ridge when it stops.
@@ -77,14 +93,17 @@ QUESTS = [
                      "reaches cover on the ridge.",
         "restrict": False, "objectives": [("Driver", 1), ("ConvoyGuard", 1)],
         "start": (111.5, 16.0, 77), "zone": (230, 0, 100),
-        "people": [("Driver", 228, 98, "target"), ("ConvoyGuard", 234, 102, "guard")],
+        "people": [("Driver", 228, 98, "target", {"components": [
+                       {"type": "EvadeAI", "fields": {"evadeType": "moveToPoint",
+                                                      "followPoint": "Level/FleePoints/DriverFleePoint", "speed": 9}}]}), ("ConvoyGuard", 234, 102, "guard")],
         "flee": ("DriverFleePoint", (282, 136)),
     },
     {   # 5: dropped in over the fields; hunters charge, more wait behind the hedges.
         "statement": "You are dropped over the western fields. Hunters are coming for you: eliminate all four.",
         "restrict": False, "objectives": [("Hunter", 4)],
         "start": (-215, 70.0, -100), "zone": (-205, 0, 20),
-        "people": [("Hunter", -200, 30, "guard"), ("Hunter", -212, 40, "guard")],
+        "people": [("Hunter", -200, 30, "guard", {"ai": {"huntPlayer": True}}),
+                   ("Hunter", -212, 40, "guard", {"ai": {"huntPlayer": True}})],
         "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
         "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
     },
@@ -118,7 +137,7 @@ QUESTS = [
         "restrict": False, "objectives": [("Kingpin", 1), ("Lieutenant", 1), ("Guard", 4)],
         "start": (240, G(240, -205), -205), "zone": (292, 0, -86),
         "people": [("Kingpin", 294, -99, "boss"), ("Lieutenant", 289, -100, "target"), ("Guard", 280, -72, "guard"),
-                   ("Guard", 304, -72, "guard"), ("Guard", 284, -97, "guard"), ("Guard", 276, -96, "guard")],
+                   ("Guard", 298, -71, "guard"), ("Guard", 282, -101, "guard"), ("Guard", 276, -96, "guard")],
         "second": (200, -190),
         "hp": 150,
     },
@@ -135,36 +154,44 @@ def objects():
     for q, d in enumerate(QUESTS):
         zx, _, zz = d["zone"]
         people = []
-        for (name, x, z, role) in d["people"]:
-            y = d.get("roof")
-            people.append(person(name, x, z, role, y=y, hp=d.get("hp", 100)))
+        for p in d["people"]:
+            name, x, z, role = p[:4]
+            extra = dict(p[4]) if len(p) > 4 else {}
+            yaw = yaw_to((x, 0, z), d["start"])  # facing the vantage point: a clear shot at the head
+            people.append(person(name, x, z, role, y=d.get("roof"), hp=d.get("hp", 100), yaw=yaw, **extra))
         if "reserve" in d:
             group, members = d["reserve"]
             people.append({"name": group, "active": False, "position": [0, 0, 0],
-                           "children": [person(n, x, z, "guard") for n, x, z in members]})
+                           "children": [person(n, x, z, "guard", ai={"huntPlayer": True}) for n, x, z in members]})
         for k, (name, x, z) in enumerate(d.get("pickups", [])):
             people.append({"name": name, "tag": "PickUp", "position": [x, round(G(x, z) + 0.3, 2), z],
                            "components": [
-                               {"type": "BoxCollider", "fields": {"size": [0.6, 0.4, 0.8], "isTrigger": True}},
+                               {"type": "BoxCollider", "fields": {"size": [0.6, 0.4, 0.8]}},
+                               {"type": "FreeItemPickUp", "fields": {"itemType": "Object", "removeOnUse": True}},
                                {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [0.6, 0.4, 0.8],
                                                                    "color": [0.9, 0.75, 0.1, 1],
                                                                    "emissive": [0.25, 0.2, 0, 1]}}]})
         for k, (x, z, level) in enumerate(d.get("crates", [])):
-            people.append(town.crate(f"Crate", x, level * 1.2, z, 1.2, breakable=True))
+            crate = town.crate("Crate", x, level * 1.2, z, 1.2, breakable=True)
+            crate["components"] += [{"type": "TriangleExplosion", "fields": {"totalhealth": 30, "bonus": k % 5 == 0}},
+                                    {"type": "MeshExploder"}]
+            people.append(crate)
         zones.append({"name": f"Zone{q}", "position": [zx, 0, zz],
                       "children": [rel(p, zx, zz) for p in people]})
         sx, sy, sz = d["start"]
         look = d["zone"][0], (d.get("roof") or 0), d["zone"][2]
         starts.append({"name": f"Start{q}", "position": [round(sx, 2), round(sy + 0.05, 2), round(sz, 2)],
                        "rotation": [0, yaw_to((sx, 0, sz), look), 0]})
-        if "path" in d:
-            pname, pts = d["path"]
+        for pname, pts in d.get("paths", []):
             wps = []
             for k, p in enumerate(pts):
                 x, z = p[0], p[1]
                 y = p[2] if len(p) > 2 else G(x, z)
-                wps.append({"name": f"WP{k}", "tag": "WayPoint", "position": [x, y, z]})
-            paths.append({"name": pname, "children": wps})
+                wps.append({"name": f"WP{k}", "tag": "WayPoint", "layer": 2, "position": [x, round(y, 2), z],
+                            "components": [{"type": "BoxCollider", "fields": {"size": [2.5, 3, 2.5], "center": [0, 1.5, 0],
+                                                                              "isTrigger": True}}]})
+            paths.append({"name": pname, "components": [{"type": "WaypointGroup", "fields": {
+                "wayPoints": [f"Level/Paths/{pname}/WP{k}" for k in range(len(pts))]}}], "children": wps})
         if "escape" in d:
             ename, c, s = d["escape"]
             escapes.append({"name": ename, "tag": "Escaped", "layer": 2, "position": list(c),
