@@ -10,6 +10,7 @@
 #include "platform/kit/PlayerLocator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/DebugDrawView.h"
 
 namespace enemies {
 
@@ -117,6 +118,7 @@ void AI::OnEnable() {
     AnimatorComponent = objectWithAnims->gameObject().GetComponent<anim::Animator>();
 
     FindPlayer();
+    render::DebugDrawView::Ensure();  // F3 in the window shows the enemies' sight lines, ranges and paths
     NPCAttackComponent = GetComponent<kit::NpcAttack>();
     CharacterDamageComponent = GetComponent<kit::CharacterHealth>();
     agent = GetComponent<nav::NavMeshAgent>();

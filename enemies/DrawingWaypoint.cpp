@@ -16,7 +16,7 @@ void DrawingWaypoint::Start() {
     }
 }
 
-void DrawingWaypoint::LateUpdate() {
+void DrawingWaypoint::Update() {
     if (!drawWaypoints || !render::DebugDraw::enabled()) return;
     std::vector<engine::Transform*> points;
     for (engine::GameObject* child : transform().children()) points.push_back(&child->transform());

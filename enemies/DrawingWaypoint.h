@@ -16,7 +16,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> wayPoints;
 
     void Start() override;
-    void LateUpdate() override;
+    void Update() override;
     static void Describe(engine::Describer<DrawingWaypoint>& d);
 
 private:

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
+
 namespace render {
 
 namespace {
 bool g_enabled = false;
+long long g_frame = -1;
 std::vector<DebugDraw::Segment>& Segments() {
     static std::vector<DebugDraw::Segment> s;
     return s;
@@ -20,7 +23,13 @@ void DebugDraw::SetEnabled(bool on) {
 }
 
 void DebugDraw::Line(engine::Vec3 a, engine::Vec3 b, engine::Color color) {
-    if (!g_enabled || Segments().size() >= kMaxSegments) return;
+    if (!g_enabled) return;
+    // The list holds one frame: the first line of a new frame drops the last frame's.
+    if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->time.frameCount() != g_frame) {
+        g_frame = e->time.frameCount();
+        Segments().clear();
+    }
+    if (Segments().size() >= kMaxSegments) return;
     Segments().push_back({a, b, color});
 }
 

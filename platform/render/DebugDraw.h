@@ -1,7 +1,7 @@
 #pragma once
 // Debug lines for one frame: game code adds lines and wire spheres while the debug view is on
-// (the windowed game toggles it with F3); the GL renderer draws them over the scene at the end of
-// the frame and clears the list. Off by default, so headless runs collect nothing.
+// (DebugDrawView: F3 in the window); the GL renderer draws them with the frame's effects. The first
+// line of a new frame drops the last frame's. Off by default, so headless runs collect nothing.
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -21,7 +21,6 @@ public:
     // Three great circles (x/y, y/z, x/z planes).
     static void WireSphere(engine::Vec3 center, float radius, engine::Color color);
     static const std::vector<Segment>& segments();
-    // The renderer calls this once a frame is drawn.
     static void Clear();
     // A frame never holds more than this many segments; the rest are dropped.
     static constexpr std::size_t kMaxSegments = 200000;

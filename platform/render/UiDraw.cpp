@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/MenuIcons.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIInput.h"
@@ -371,8 +372,10 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             if (img->fillMethod == ui::FillMethod::Radial360)
                 AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
-            else if (img->fillMethod == ui::FillMethod::None)
-                AddSprite(img->sprite, ui::ScreenRectOf(img->gameObject()), c);
+            else if (img->fillMethod == ui::FillMethod::None) {
+                ui::Rect r = ui::ScreenRectOf(img->gameObject());
+                if (!AddMenuIcon(*this, *img, r, c)) AddSprite(img->sprite, r, c);
+            }
             else
                 AddRect(img->FilledScreenRect(), c);
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {

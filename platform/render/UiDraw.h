@@ -90,6 +90,7 @@ public:
     void AddCircle(engine::Vec2 centre, float radius, engine::Color c);
     void AddFrame(const ui::Rect& r, float thickness, engine::Color c);
     void AddLine(engine::Vec2 a, engine::Vec2 b, float thickness, engine::Color c);
+    void AddTriangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
     // A named sprite. Sprites have no image files: the few whose shape matters to play (crosshair,
     // hit mark, viewfinder, borders) are drawn as that shape, the rest as a rectangle of the colour.
     void AddSprite(const std::string& sprite, const ui::Rect& r, engine::Color c);

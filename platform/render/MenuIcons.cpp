@@ -1,0 +1,138 @@
+#include "platform/render/MenuIcons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/UiDraw.h"
+#include "platform/ui/Image.h"
+
+namespace render {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kTau = 2 * engine::Mathf::PI;
+
+Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Vec2 Polar(Vec2 m, float radius, float angle) { return m + Vec2{std::cos(angle), std::sin(angle)} * radius; }
+
+void Ring(UiBuilder& b, Vec2 m, float radius, float t, Color c) {
+    constexpr int kSeg = 32;
+    for (int i = 0; i < kSeg; ++i)
+        b.AddLine(Polar(m, radius, kTau * i / kSeg), Polar(m, radius, kTau * (i + 1) / kSeg), t, c);
+}
+
+void Coin(UiBuilder& b, Vec2 m, float s, Color c) {
+    b.AddCircle(m, s * 0.5f, Scale(c, 0.75f));
+    b.AddCircle(m, s * 0.42f, c);
+    Ring(b, m, s * 0.32f, std::max(1.5f, s * 0.05f), Scale(c, 0.7f));
+    b.AddRect({m.x - s * 0.05f, m.y - s * 0.18f, s * 0.1f, s * 0.36f}, Scale(c, 0.7f));
+}
+
+void Star(UiBuilder& b, Vec2 m, float s, Color c) {
+    float outer = s * 0.5f, inner = s * 0.2f;
+    for (int i = 0; i < 5; ++i) {
+        float a = engine::Mathf::PI / 2 + kTau * i / 5;
+        Vec2 tip = Polar(m, outer, a);
+        Vec2 l = Polar(m, inner, a - kTau / 10), r = Polar(m, inner, a + kTau / 10);
+        b.AddTriangle(tip, l, r, c);
+        b.AddTriangle(m, l, r, c);
+    }
+}
+
+void Lock(UiBuilder& b, const ui::Rect& r, Vec2 m, float s, Color c) {
+    float w = s * 0.7f, h = s * 0.5f;
+    ui::Rect body{m.x - w / 2, r.y + (r.height - s) / 2 + s * 0.05f, w, h};
+    float t = std::max(2.0f, s * 0.1f);
+    // The shackle: a half ring on two legs.
+    Vec2 top{m.x, body.yMax() + s * 0.12f};
+    float rad = w * 0.3f;
+    constexpr int kSeg = 12;
+    for (int i = 0; i < kSeg; ++i)
+        b.AddLine(Polar(top, rad, engine::Mathf::PI * i / kSeg), Polar(top, rad, engine::Mathf::PI * (i + 1) / kSeg), t, Scale(c, 0.85f));
+    b.AddRect({top.x - rad - t / 2, body.yMax(), t, top.y - body.yMax()}, Scale(c, 0.85f));
+    b.AddRect({top.x + rad - t / 2, body.yMax(), t, top.y - body.yMax()}, Scale(c, 0.85f));
+    b.AddRect(body, c);
+    Color hole{0.1f, 0.1f, 0.12f, c.a};
+    b.AddCircle({m.x, body.y + h * 0.6f}, s * 0.07f, hole);
+    b.AddRect({m.x - s * 0.03f, body.y + h * 0.2f, s * 0.06f, h * 0.4f}, hole);
+}
+
+// The game's mark: a scope reticle over a sunset disc.
+void Logo(UiBuilder& b, Vec2 m, float s, Color c) {
+    b.AddCircle(m, s * 0.5f, WithAlpha(Color{0.85f, 0.35f, 0.15f, 1}, c.a));
+    b.AddCircle(m, s * 0.42f, WithAlpha(Color{0.98f, 0.62f, 0.2f, 1}, c.a));
+    b.AddRect({m.x - s * 0.42f, m.y - s * 0.42f, s * 0.84f, s * 0.22f}, WithAlpha(Color{0.2f, 0.12f, 0.1f, 1}, c.a));
+    Color ink = WithAlpha(Color{0.05f, 0.05f, 0.06f, 1}, c.a);
+    float t = std::max(2.0f, s * 0.035f);
+    Ring(b, m, s * 0.46f, t * 1.6f, ink);
+    Ring(b, m, s * 0.16f, t, ink);
+    b.AddRect({m.x - s * 0.46f, m.y - t / 2, s * 0.3f, t}, ink);
+    b.AddRect({m.x + s * 0.16f, m.y - t / 2, s * 0.3f, t}, ink);
+    b.AddRect({m.x - t / 2, m.y - s * 0.46f, t, s * 0.3f}, ink);
+    b.AddRect({m.x - t / 2, m.y + s * 0.16f, t, s * 0.3f}, ink);
+    b.AddCircle(m, s * 0.035f, WithAlpha(Color{0.9f, 0.1f, 0.1f, 1}, c.a));
+}
+
+// Eight dots round a circle, fading behind the leading one; `turn` in degrees (about z).
+void Spinner(UiBuilder& b, Vec2 m, float s, float turn, Color c) {
+    constexpr int kDots = 8;
+    float lead = turn * engine::Mathf::Deg2Rad;
+    for (int i = 0; i < kDots; ++i) {
+        float a = lead + kTau * i / kDots;
+        float fade = 0.15f + 0.85f * static_cast<float>(i) / (kDots - 1);
+        b.AddCircle(Polar(m, s * 0.38f, a), s * 0.07f + s * 0.04f * fade, WithAlpha(c, fade));
+    }
+}
+
+// Level icon: a landscape in the quest's own colours with a target on it.
+void LevelIcon(UiBuilder& b, const ui::Rect& r, int level, Color c) {
+    static const Color kSky[10] = {{0.35f, 0.55f, 0.8f, 1}, {0.8f, 0.5f, 0.3f, 1}, {0.3f, 0.3f, 0.5f, 1},
+                                   {0.5f, 0.7f, 0.85f, 1}, {0.7f, 0.35f, 0.4f, 1}, {0.25f, 0.45f, 0.4f, 1},
+                                   {0.85f, 0.7f, 0.4f, 1}, {0.4f, 0.3f, 0.6f, 1}, {0.3f, 0.5f, 0.6f, 1},
+                                   {0.6f, 0.25f, 0.2f, 1}};
+    Color sky = kSky[((level % 10) + 10) % 10];
+    sky = {sky.r * c.r, sky.g * c.g, sky.b * c.b, c.a};
+    b.AddRect(r, sky);
+    b.AddRect({r.x, r.y, r.width, r.height * 0.35f}, Scale(sky, 0.55f));
+    b.AddTriangle({r.x, r.y + r.height * 0.35f}, {r.x + r.width * 0.35f, r.y + r.height * 0.75f},
+                  {r.x + r.width * 0.7f, r.y + r.height * 0.35f}, Scale(sky, 0.7f));
+    Vec2 m{r.x + r.width * 0.68f, r.y + r.height * 0.6f};
+    float s = std::min(r.width, r.height) * 0.36f;
+    b.AddCircle(m, s * 0.5f, WithAlpha(Color{0.95f, 0.95f, 0.95f, 1}, c.a));
+    b.AddCircle(m, s * 0.36f, WithAlpha(Color{0.85f, 0.15f, 0.15f, 1}, c.a));
+    b.AddCircle(m, s * 0.22f, WithAlpha(Color{0.95f, 0.95f, 0.95f, 1}, c.a));
+    b.AddCircle(m, s * 0.1f, WithAlpha(Color{0.85f, 0.15f, 0.15f, 1}, c.a));
+    b.AddFrame(r, std::max(2.0f, r.height * 0.03f), WithAlpha(Color{1, 1, 1, 0.6f}, c.a));
+}
+
+}  // namespace
+
+void UiBuilder::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color col) { Tri(a, b, c, col); }
+
+bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, Color c) {
+    const std::string& sprite = image.sprite;
+    if (sprite.empty() || image.fillMethod != ui::FillMethod::None) return false;
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return true;
+    float s = std::min(r.width, r.height);
+    Vec2 m = r.center();
+    if (sprite == "coin") Coin(b, m, s, c);
+    else if (sprite == "star") Star(b, m, s, c);
+    else if (sprite == "lock") Lock(b, r, m, s, c);
+    else if (sprite == "logo") Logo(b, m, s, c);
+    else if (sprite == "spinner") Spinner(b, m, s, image.transform().localEulerAngles().z, c);
+    else if (sprite == "ring") Ring(b, m, s * 0.45f, std::max(2.0f, s * 0.1f), c);
+    else if (sprite == "badge") {
+        b.AddRect(r, c);
+        b.AddFrame(r, std::max(2.0f, s * 0.06f), Scale(c, 1.6f));
+    } else if (sprite.rfind("level", 0) == 0 && sprite.size() > 5 && std::isdigit(static_cast<unsigned char>(sprite[5])))
+        LevelIcon(b, r, std::atoi(sprite.c_str() + 5), c);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace render

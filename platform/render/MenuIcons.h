@@ -1,0 +1,21 @@
+#pragma once
+// Code-drawn pictures of the menus: coins, stars, locks, the logo, level icons, name badges, the
+// daily ring and turning spinners. An image names one by its sprite; the spinner follows the
+// image object's own turn about z, since UI rectangles themselves are drawn unrotated.
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Rect.h"
+
+namespace ui {
+class Image;
+}
+
+namespace render {
+
+class UiBuilder;
+
+// True when `sprite` is a menu picture (then it has been added to `b`).
+bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, engine::Color c);
+
+}  // namespace render
