@@ -20,11 +20,12 @@
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/SniperHud.h"
+#include "platform/kit/SettingsPanel.h"
 
 namespace kit {
 
 void RegisterKitComponents() {
-    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark>();
+    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark, SettingsPanel>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion>();

@@ -16,6 +16,10 @@
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/SniperHud.h"
+#include "platform/kit/SettingsPanel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSetup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/NpcAttack.h"
@@ -481,6 +485,76 @@ TEST(InputBindings, BrokenOrDoubledSavedEntriesKeepTheDefaults) {
     EXPECT_EQ(b.KeyFor("Crouch"), Key::C);
     EXPECT_EQ(b.KeyFor("Forward"), Key::W);
     EXPECT_EQ(b.KeyFor("Use"), Key::F);
+}
+
+// ---------------------------------------------------------------- the settings page
+
+struct Page : ::testing::Test {
+    Engine engine;
+    kit::SettingsPanel* panel = nullptr;
+    Page() {
+        ui::InstallUi(engine);
+        engine.screenWidth = 1280;
+        engine.screenHeight = 720;
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<ui::Canvas>();
+        GameObject& p = engine.CreateObject("Settings", &canvas.transform());
+        panel = p.AddComponent<kit::SettingsPanel>().get();
+        engine.Frame(1 / 60.0f);
+    }
+    void Key(engine::Key k) {
+        engine.input.InjectKey(k, true);
+        engine.Frame(1 / 60.0f);
+        engine.input.InjectKey(k, false);
+        engine.Frame(1 / 60.0f);
+    }
+    ui::Button* Row(const std::string& name) {
+        for (auto& b : engine.FindObjectsOfType<ui::Button>())
+            if (b->gameObject().name == name) return b.get();
+        return nullptr;
+    }
+};
+
+TEST_F(Page, ItsRowsSaveAndShowEachChangeAtOnce) {
+    ASSERT_TRUE(Row("Difficulty"));
+    EXPECT_EQ(panel->Lines()[0], "Difficulty: Normal");
+    Row("Difficulty")->Click();
+    EXPECT_EQ(engine.prefs.GetInt("Difficulty"), 2);
+    EXPECT_EQ(panel->Lines()[0], "Difficulty: Hard");
+    Row("Difficulty")->Click();
+    EXPECT_EQ(panel->Lines()[0], "Difficulty: Easy");
+    Row("InvertLook")->Click();
+    EXPECT_TRUE(kit::PlayerSettings::Load(engine.prefs).invertLook);
+    for (int i = 0; i < 9; ++i) Row("FieldOfView")->Click();  // 65 up to 100, then round to 50, 55
+    EXPECT_EQ(kit::PlayerSettings::Load(engine.prefs).fieldOfView, 55);
+    ASSERT_TRUE(Row("BindReload") && Row("BindPadReload"));
+}
+
+TEST_F(Page, ARebindListensAsksBeforeTakingABusyKeyAndResets) {
+    Row("BindReload")->Click();
+    EXPECT_EQ(panel->listeningAction, "Reload");
+    Key(engine::Key::C);  // Crouch has it: refused until pressed again
+    EXPECT_EQ(panel->status, "C is used by Crouch: press it again to swap");
+    kit::InputBindings saved;
+    saved.Load(engine.prefs);
+    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::R);
+    Key(engine::Key::C);
+    EXPECT_EQ(panel->listeningAction, "");
+    saved.Load(engine.prefs);
+    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::C);
+    EXPECT_EQ(saved.KeyFor("Crouch"), engine::Key::R);
+    Row("BindJump")->Click();
+    Key(engine::Key::Escape);  // keeps it
+    EXPECT_EQ(panel->listeningAction, "");
+    Row("BindPadJump")->Click();
+    engine.input.InjectPadButton(PadButton::DpadUp, true);
+    engine.Frame(1 / 60.0f);
+    saved.Load(engine.prefs);
+    EXPECT_EQ(saved.PadFor("Jump"), PadButton::DpadUp);
+    Row("ResetControls")->Click();
+    saved.Load(engine.prefs);
+    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::R);
+    EXPECT_EQ(saved.PadFor("Jump"), PadButton::South);
 }
 
 // ---------------------------------------------------------------- settings and stars

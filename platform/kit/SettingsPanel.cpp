@@ -1,0 +1,253 @@
+#include "platform/kit/SettingsPanel.h"
+
+#include <cstdio>
+
+#include "platform/kit/Difficulty.h"
+#include "platform/kit/SniperAim.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace kit {
+
+using engine::Key;
+using engine::PadButton;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kFixedRows = 6;  // difficulty, invert, field of view, reduce motion, scoped look, reset
+
+std::string OnOff(bool v) { return v ? "ON" : "OFF"; }
+
+std::string KeyLabel(Key k) { return k == Key::None ? std::string("--") : std::string(engine::KeyName(k)); }
+
+std::string PadLabel(const std::optional<PadButton>& p) {
+    return p ? std::string(InputBindings::PadName(*p)) : std::string("--");
+}
+
+}  // namespace
+
+void SettingsPanel::Start() {
+    settings_ = PlayerSettings::Load(prefs());
+    bindings_.Load(prefs());
+    Build();
+    Refresh();
+}
+
+std::vector<std::string> SettingsPanel::Lines() const {
+    std::vector<std::string> out;
+    out.push_back(std::string("Difficulty: ") + DifficultyName(LoadDifficulty(prefs())));
+    out.push_back("Invert look: " + OnOff(settings_.invertLook));
+    out.push_back("Field of view: " + std::to_string(static_cast<int>(settings_.fieldOfView)));
+    out.push_back("Reduce motion: " + OnOff(settings_.reduceMotion));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Scoped look speed: %s",
+                  settings_.scopedMatchZoom ? "match the zoom" : "fixed");
+    out.push_back(buf);
+    out.push_back("Reset controls");
+    for (const auto& b : bindings_.bindings()) {
+        std::string k = listeningAction == b.action && !listeningPad ? "..." : KeyLabel(b.key);
+        std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
+        out.push_back(b.action + ": " + k + " / " + p);
+    }
+    return out;
+}
+
+void SettingsPanel::Build() {
+    labels_.clear();
+    auto makeButton = [&](const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> onClick) {
+        engine::GameObject& o = engine().CreateObject(name, &transform());
+        auto rect = o.AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->sizeDelta = size;
+        o.transform().localPosition = {pos.x, pos.y, 0};
+        o.AddComponent<ui::Image>()->color = {0.12f, 0.14f, 0.18f, 0.85f};
+        auto button = o.AddComponent<ui::Button>();
+        button->AddListener(std::move(onClick));
+        engine::GameObject& label = engine().CreateObject("Label", &o.transform());
+        auto text = label.AddComponent<ui::Text>();
+        text->fontSize = fontSize;
+        text->alignment = ui::TextAlignment::MiddleLeft;
+        text->color = engine::Color::white();
+        labels_.push_back(text);
+    };
+    auto rowY = [&](int i) { return -(i + 0.5f) * rowHeight; };
+    const Vec2 top{0.5f, 1};
+    const Vec2 full{width, rowHeight - 4};
+    makeButton("Difficulty", top, {0, rowY(0)}, full, [this] { CycleDifficulty(); });
+    makeButton("InvertLook", top, {0, rowY(1)}, full, [this] { ToggleInvertLook(); });
+    makeButton("FieldOfView", top, {0, rowY(2)}, full, [this] { StepFieldOfView(5); });
+    makeButton("ReduceMotion", top, {0, rowY(3)}, full, [this] { ToggleReduceMotion(); });
+    makeButton("ScopedLook", top, {0, rowY(4)}, full, [this] { ToggleScopedMatchZoom(); });
+    makeButton("ResetControls", top, {0, rowY(5)}, full, [this] { ResetControls(); });
+    // The actions in two columns; each row's left half rebinds the key, its right half the pad.
+    const auto& actions = bindings_.bindings();
+    int perColumn = static_cast<int>((actions.size() + 1) / 2);
+    float colW = width / 2 - 4;
+    for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
+        int col = i / perColumn, row = i % perColumn;
+        float x = (col == 0 ? -1 : 1) * (width / 4);
+        std::string action = actions[static_cast<size_t>(i)].action;
+        makeButton("Bind" + action, top, {x - colW / 4, rowY(kFixedRows + row)}, {colW / 2 - 2, rowHeight - 4},
+                   [this, action] { StartRebind(action, false); });
+        makeButton("BindPad" + action, top, {x + colW / 4, rowY(kFixedRows + row)}, {colW / 2 - 2, rowHeight - 4},
+                   [this, action] { StartRebind(action, true); });
+    }
+    engine::GameObject& s = engine().CreateObject("Status", &transform());
+    auto rect = s.AddComponent<ui::UIRect>();
+    rect->anchorMin = rect->anchorMax = top;
+    rect->sizeDelta = full;
+    s.transform().localPosition = {0, rowY(kFixedRows + perColumn), 0};
+    statusText_ = s.AddComponent<ui::Text>();
+    statusText_->fontSize = fontSize;
+    statusText_->alignment = ui::TextAlignment::MiddleCenter;
+}
+
+void SettingsPanel::Refresh() {
+    std::vector<std::string> lines = Lines();
+    size_t n = std::min<size_t>(kFixedRows, labels_.size());
+    for (size_t i = 0; i < n; ++i)
+        if (labels_[i]) labels_[i]->text = lines[i];
+    const auto& actions = bindings_.bindings();
+    for (size_t i = 0; i < actions.size() && kFixedRows + 2 * i + 1 < labels_.size(); ++i) {
+        const auto& b = actions[i];
+        bool here = listeningAction == b.action;
+        if (auto t = labels_[kFixedRows + 2 * i]) t->text = b.action + " " + (here && !listeningPad ? "..." : KeyLabel(b.key));
+        if (auto t = labels_[kFixedRows + 2 * i + 1]) t->text = here && listeningPad ? "..." : PadLabel(b.pad);
+    }
+    if (statusText_) statusText_->text = status;
+}
+
+void SettingsPanel::Changed() {
+    settings_.Save(prefs());
+    bindings_.Save(prefs());
+    for (auto& aim : engine().FindObjectsOfType<SniperAim>(true))
+        if (aim) aim->ApplySettings();
+    Refresh();
+}
+
+void SettingsPanel::CycleDifficulty() {
+    int next = (static_cast<int>(LoadDifficulty(prefs())) + 1) % 3;
+    SaveDifficulty(prefs(), static_cast<DifficultyLevel>(next));
+    Changed();
+}
+
+void SettingsPanel::ToggleInvertLook() {
+    settings_.invertLook = !settings_.invertLook;
+    Changed();
+}
+
+void SettingsPanel::StepFieldOfView(int delta) {
+    float next = settings_.fieldOfView + static_cast<float>(delta);
+    if (next > PlayerSettings::kMaxFov) next = PlayerSettings::kMinFov;
+    if (next < PlayerSettings::kMinFov) next = PlayerSettings::kMaxFov;
+    settings_.fieldOfView = next;
+    Changed();
+}
+
+void SettingsPanel::ToggleReduceMotion() {
+    settings_.reduceMotion = !settings_.reduceMotion;
+    Changed();
+}
+
+void SettingsPanel::ToggleScopedMatchZoom() {
+    settings_.scopedMatchZoom = !settings_.scopedMatchZoom;
+    Changed();
+}
+
+void SettingsPanel::ResetControls() {
+    bindings_.ResetToDefaults();
+    listeningAction.clear();
+    status = "Controls reset to the defaults";
+    Changed();
+}
+
+void SettingsPanel::StartRebind(std::string action, bool pad) {
+    listeningAction = std::move(action);
+    listeningPad = pad;
+    pendingKey_ = Key::None;
+    pendingPad_ = -1;
+    listenFrame_ = time().frameCount();
+    status = pad ? "Press a gamepad button for " + listeningAction : "Press a key for " + listeningAction + " (Escape: keep it)";
+    Refresh();
+}
+
+void SettingsPanel::Offer(Key key) {
+    if (listeningAction.empty() || listeningPad) return;
+    std::string other;
+    bool confirm = key == pendingKey_;
+    RebindResult r = bindings_.RebindKey(listeningAction, key, confirm, &other);
+    if (r == RebindResult::Conflict) {
+        pendingKey_ = key;
+        status = KeyLabel(key) + " is used by " + other + ": press it again to swap";
+        Refresh();
+        return;
+    }
+    if (r == RebindResult::NotAllowed) {
+        status = KeyLabel(key) + " cannot be bound";
+        Refresh();
+        return;
+    }
+    status = r == RebindResult::Done && confirm ? listeningAction + " and " + other + " swapped" : "";
+    listeningAction.clear();
+    pendingKey_ = Key::None;
+    Changed();
+}
+
+void SettingsPanel::OfferPad(PadButton pad) {
+    if (listeningAction.empty() || !listeningPad) return;
+    std::string other;
+    bool confirm = static_cast<int>(pad) == pendingPad_;
+    RebindResult r = bindings_.RebindPad(listeningAction, pad, confirm, &other);
+    if (r == RebindResult::Conflict) {
+        pendingPad_ = static_cast<int>(pad);
+        status = std::string(InputBindings::PadName(pad)) + " is used by " + other + ": press it again to swap";
+        Refresh();
+        return;
+    }
+    status = r == RebindResult::Done && confirm ? listeningAction + " and " + other + " swapped" : "";
+    listeningAction.clear();
+    pendingPad_ = -1;
+    Changed();
+}
+
+void SettingsPanel::Update() {
+    if (listeningAction.empty() || time().frameCount() == listenFrame_) return;
+    const engine::Input& in = input();
+    if (in.GetKeyDown(Key::Escape)) {
+        listeningAction.clear();
+        status = "";
+        Refresh();
+        return;
+    }
+    if (!listeningPad) {
+        for (int k = static_cast<int>(Key::A); k < static_cast<int>(Key::Count); ++k)
+            if (in.GetKeyDown(static_cast<Key>(k))) {
+                Offer(static_cast<Key>(k));
+                return;
+            }
+    } else {
+        for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+            if (in.GetPadButtonDown(static_cast<PadButton>(b))) {
+                OfferPad(static_cast<PadButton>(b));
+                return;
+            }
+    }
+}
+
+void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {
+    d.field("rowHeight", &SettingsPanel::rowHeight);
+    d.field("width", &SettingsPanel::width);
+    d.field("fontSize", &SettingsPanel::fontSize);
+    d.field("listeningAction", &SettingsPanel::listeningAction);
+    d.field("status", &SettingsPanel::status);
+    d.op("CycleDifficulty", &SettingsPanel::CycleDifficulty);
+    d.op("ToggleInvertLook", &SettingsPanel::ToggleInvertLook);
+    d.op("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
+    d.op("ToggleScopedMatchZoom", &SettingsPanel::ToggleScopedMatchZoom);
+    d.op("ResetControls", &SettingsPanel::ResetControls);
+}
+
+}  // namespace kit
