@@ -22,7 +22,7 @@ void FigureLook::Start() {
         f = ai->factionNum;
     }
     engine::Color c = FactionColor(f);
-    for (const char* part : {"Torso", "Torso/ArmUpperL", "Torso/ArmUpperR"})
+    for (const char* part : {"Torso/ArmUpperL", "Torso/ArmUpperR"})
         if (engine::Transform* t = transform().Find(part))
             if (auto mesh = t->gameObject().GetComponent<render::MeshRenderer>()) mesh->color = c;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Dresses an enemy figure in its faction's colours when it starts: the torso and upper arms take
+// Dresses an enemy figure in its faction's colours when it starts: the sleeves (upper arms) take
 // the colour of the `AI`'s faction (1 friendly blue, 2 hostile red, 3 rival green, others grey).
 #include "platform/engine/Engine.h"
 
