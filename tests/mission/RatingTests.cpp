@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "mission/MissionRating.h"
+#include "mission/MissionStars.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSetup.h"
 #include "platform/kit/QuestStars.h"
 
 namespace {
@@ -46,6 +50,31 @@ TEST(MissionRating, TheBreakdownAndTheBestPerQuestAreKept) {
     MissionRating::RateAndRecord(prefs, 5, {200, 150, 2, 2, 0});
     EXPECT_EQ(kit::BestQuestStars(prefs, 5), 3);
     EXPECT_EQ(kit::BestQuestStars(prefs, 6), 0);
+}
+
+TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
+    engine::Engine e;
+    ui::InstallUi(e);
+    engine::GameObject& gm = e.CreateObject("GameManager");
+    auto stars = gm.AddComponent<mission::MissionStars>();
+    engine::GameObject& popup = e.CreateObject("SuccessPopUp");
+    e.Frame(1 / 60.0f);
+    stars->timeLimit = 200;
+    stars->OnKill();
+    stars->OnKill();
+    stars->OnHeadshot();
+    auto m = stars->Finish(4, 150, &popup);
+    EXPECT_EQ(m.stars(), 3);  // no SniperAim in the scene: nobody was alerted
+    ASSERT_EQ(popup.transform().childCount(), 1);
+    auto text = popup.transform().GetChild(0).gameObject().GetComponent<ui::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Rating: *** (3 of 3)\nTime: 150 s left [*]\nHeadshots: 1 of 2 [*]\nUnseen: no alarm raised [*]");
+    EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
+    stars->Finish(4, 10, &popup);  // a second, slower win: the same text box, the best kept
+    EXPECT_EQ(popup.transform().childCount(), 1);
+    EXPECT_EQ(stars->stars, 2);
+    EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
+    EXPECT_EQ(mission::MissionStars::StarsLine(1), "Rating: *-- (1 of 3)");
 }
 
 }  // namespace

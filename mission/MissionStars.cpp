@@ -1,0 +1,66 @@
+#include "mission/MissionStars.h"
+
+#include <algorithm>
+
+#include "mission/LevelManager.h"
+#include "platform/kit/SniperAim.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace mission {
+
+void MissionStars::Update() {
+    if (auto lm = LevelManager::levelManager) timeLimit = std::max(timeLimit, lm->timeLeft);
+}
+
+MissionRecord MissionStars::Record(float timeLeft) const {
+    MissionRecord r;
+    r.timeLimit = std::max(timeLimit, timeLeft);
+    r.timeLeft = timeLeft;
+    r.kills = kills;
+    r.headshots = headshots;
+    if (auto aim = engine().FindObjectOfType<kit::SniperAim>(true)) r.alerts = aim->alerts;
+    return r;
+}
+
+std::string MissionStars::StarsLine(int n) {
+    n = std::clamp(n, 0, 3);
+    return "Rating: " + std::string(static_cast<size_t>(n), '*') + std::string(static_cast<size_t>(3 - n), '-') + " (" +
+           std::to_string(n) + " of 3)";
+}
+
+MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject* popup) {
+    MissionRecord r = Record(timeLeft);
+    MissionRating m = MissionRating::RateAndRecord(prefs(), quest, r);
+    stars = m.stars();
+    shown = StarsLine(stars);
+    for (const std::string& line : m.Breakdown(r)) shown += "\n" + line;
+    if (!popup) return m;
+    engine::GameObject* box = nullptr;
+    for (int i = 0; i < popup->transform().childCount(); ++i) {
+        engine::GameObject& c = popup->transform().GetChild(i).gameObject();
+        if (c.name == "Rating") box = &c;
+    }
+    if (!box) {
+        box = &engine().CreateObject("Rating", &popup->transform());
+        auto rect = box->AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->pivot = {0.5f, 0};
+        rect->sizeDelta = {520, 120};
+        box->transform().localPosition = {0, 90, 0};
+        auto text = box->AddComponent<ui::Text>();
+        text->fontSize = 22;
+        text->alignment = ui::TextAlignment::MiddleCenter;
+    }
+    if (auto text = box->GetComponent<ui::Text>()) text->text = shown;
+    return m;
+}
+
+void MissionStars::Describe(engine::Describer<MissionStars>& d) {
+    d.field("timeLimit", &MissionStars::timeLimit);
+    d.field("kills", &MissionStars::kills);
+    d.field("headshots", &MissionStars::headshots);
+    d.field("stars", &MissionStars::stars);
+}
+
+}  // namespace mission

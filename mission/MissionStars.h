@@ -1,0 +1,36 @@
+#pragma once
+// Gathers the mission's rating record while it runs (the clock it started with, kills and
+// headshots as the mission controller reports them, alerts from the player's SniperAim) and, on a
+// win, rates it, keeps the quest's best and writes the stars and the breakdown into the success
+// popup's child text "Rating" (made when the popup has none). Sits on "GameManager" beside the
+// mission controller, which adds it when the scene has not.
+#include <string>
+
+#include "mission/MissionRating.h"
+#include "platform/engine/Engine.h"
+
+namespace mission {
+
+class MissionStars : public engine::Component {
+    LS_COMPONENT(MissionStars)
+public:
+    float timeLimit = 0;   // the most the mission clock has shown
+    int kills = 0;
+    int headshots = 0;
+    int stars = -1;        // the last win's stars; -1 before one
+    std::string shown;     // the text written into the popup
+
+    void OnKill() { ++kills; }
+    void OnHeadshot() { ++headshots; }
+    // The record as it stands with `timeLeft` on the clock.
+    MissionRecord Record(float timeLeft) const;
+    // Rates the won mission, keeps the best for `quest` and shows it on `popup`.
+    MissionRating Finish(int quest, float timeLeft, engine::GameObject* popup);
+    // "★★☆"-style line with ASCII stars: "Rating: ** (2 of 3)".
+    static std::string StarsLine(int stars);
+
+    void Update() override;
+    static void Describe(engine::Describer<MissionStars>& d);
+};
+
+}  // namespace mission
