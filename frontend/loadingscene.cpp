@@ -20,8 +20,8 @@ engine::Routine loadingscene::LoadLevel() {
         co_return;
     }
     co_await engine::Wait(1);
-    auto load = load_;
-    co_await engine::Until([load] { return load->isDone; });
+    // A plain frame loop: a lambda held in the coroutine frame breaks unity builds.
+    while (!load_->isDone) co_await engine::NextFrame();
     engine::Log("Loading complete");
     Show(loadObj, false);
 }
