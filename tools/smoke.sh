@@ -48,6 +48,28 @@ grep -qx '\[analytics\] Level Success0' <<<"$out" || fail "bot did not win quest
 grep -qx '\[analytics\] Level Success1' <<<"$out" || fail "bot did not win quest 1"
 grep -q '^\[error\]' <<<"$out" && fail "errors during the bot run: $(grep '^\[error\]' <<<"$out" | head -3)"
 
+# Test ads from the main menu: with ad settings an interstitial shows and closes and a rewarded
+# video watched to its end pays 100 coins; with none, each placement says once why it cannot load.
+cat > "$WORK/ads.txt" <<'SCRIPT'
+set PrivacyPolicy int 1
+set Reward int 1
+at 2 invoke AdLayer MediationManager ShowAdmobInterstial
+at 2.5 click AdLayer/Interstitial/Close
+at 3 invoke AdLayer MediationManager ShowAdmobRewardedVideo
+at 5 click AdLayer/RewardedVideo/Close
+at 5.5 state
+SCRIPT
+out="$(env LONGSHOT_AD_APP_ID=smoke-app LONGSHOT_AD_BANNER_ID=smoke-banner LONGSHOT_AD_RECTANGLE_ID=smoke-rect \
+  LONGSHOT_AD_INTERSTITIAL_ID=smoke-inter LONGSHOT_AD_REWARDED_ID=smoke-video LONGSHOT_AD_VIDEO_SECONDS=1 \
+  "$BIN" --headless --scene MainMenu --data-dir "$WORK/d5" --script "$WORK/ads.txt" --seconds 6)"
+grep -qx '\[log\] HandleAdClosed event received' <<<"$out" || fail "the test interstitial did not show and close"
+grep -qx '\[log\] HandleRewardedAdClosed event received' <<<"$out" || fail "the test video did not close"
+grep -q '"TotalScore":100' <<<"$(grep '^\[state\]' <<<"$out")" || fail "the watched video paid no coins"
+grep -q '^\[error\]' <<<"$out" && fail "errors with test ads: $(grep '^\[error\]' <<<"$out" | head -3)"
+out="$("$BIN" --headless --scene MainMenu --data-dir "$WORK/d6" --seconds 5)"
+[ "$(grep -c '^\[warning\] Ad network: .* will not load: no application id is set' <<<"$out")" -eq 4 ] ||
+  fail "without ad settings each of the four placements should say once why it does not load"
+
 # A malformed script stops the run with its line number.
 printf 'at 0 state\nat zero quit\n' > "$WORK/bad.txt"
 set +e
