@@ -2,6 +2,7 @@
 
 #include "combat/BulletDestroy.h"
 #include "combat/LocationDamage.h"
+#include "platform/fx/BulletFollowView.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/SlowMotion.h"
 
@@ -30,6 +31,12 @@ void BulletCamShot::startBulletCam(engine::Ref<engine::Transform> targetPart, en
     }
     bulletObj = made;
     if (auto d = made->GetComponent<BulletDestroy>()) d->target = targetPart;
+    // The view riding with the bullet ends the sequence here unless the template says otherwise.
+    if (auto view = made->GetComponent<fx::BulletFollowView>(); view && view->onSequenceEnd.empty()) {
+        view->onSequenceEnd.target = gameObject().ref();
+        view->onSequenceEnd.component = kTypeName;
+        view->onSequenceEnd.op = "endBulletAction";
+    }
     moving = true;
     // Slow motion for the flight (and a little after), ended early by the kill shot.
     float flight = speed > 0 ? engine::Vec3::Distance(attackPoint->position(), targetPart ? targetPart->position()

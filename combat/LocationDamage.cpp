@@ -144,6 +144,7 @@ void LocationDamage::Describe(engine::Describer<LocationDamage>& d) {
     d.field("specialAttack", &LocationDamage::specialAttack);
     d.field("gameManager", &LocationDamage::gameManager);
     d.field("killMoments", &LocationDamage::killMoments);
+    d.op("ApplyDamage", &LocationDamage::ApplyDamage);
     d.op("KillSHOT", &LocationDamage::KillSHOT);
 }
 

@@ -48,6 +48,21 @@ grep -qx '\[analytics\] Level Success0' <<<"$out" || fail "bot did not win quest
 grep -qx '\[analytics\] Level Success1' <<<"$out" || fail "bot did not win quest 1"
 grep -q '^\[error\]' <<<"$out" && fail "errors during the bot run: $(grep '^\[error\]' <<<"$out" | head -3)"
 
+# The bullet camera: a shot on a special-attack head hides the HUD, replays the bullet from the
+# player's camera and kills with the stored hit when it arrives; the HUD comes back.
+cat > "$WORK/bulletcam.txt" <<'SCRIPT'
+at 0.5 invoke ShootingRange EnableDisableObjects Execute
+at 2 invoke "ShootingRange/Marksman/Head" LocationDamage ApplyDamage 40 0,0,1 0,1.6,-30 Player/CameraRig/MainCamera/Weapons true false
+at 2.1 dump HUDCanvas/HudPanel/Crosshair
+at 14 dump HUDCanvas/HudPanel/Crosshair
+SCRIPT
+out="$("$BIN" --headless --scene MainScene --data-dir "$WORK/d4" --script "$WORK/bulletcam.txt" --seconds 14.5)"
+hud="$(grep '^\[dump\] HUDCanvas/HudPanel/Crosshair ' <<<"$out" | cut -c1-80)"
+grep -q '"active":false' <<<"$(head -n 1 <<<"$hud")" || fail "the bullet camera did not hide the HUD"
+grep -qx '\[log\] kill shot' <<<"$out" || fail "the bullet never delivered its kill shot"
+grep -qx '\[log\] headddd' <<<"$out" || fail "the bullet did not reach the head"
+grep -q '"active":true' <<<"$(tail -n 1 <<<"$hud")" || fail "the HUD did not come back after the bullet camera"
+
 # Test ads from the main menu: with ad settings an interstitial shows and closes and a rewarded
 # video watched to its end pays 100 coins; with none, each placement says once why it cannot load.
 cat > "$WORK/ads.txt" <<'SCRIPT'
