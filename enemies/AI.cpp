@@ -4,6 +4,7 @@
 
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
+#include "platform/kit/Difficulty.h"
 #include "platform/kit/NpcAttack.h"
 #include "platform/kit/NpcRegistry.h"
 #include "platform/kit/NpcSpawner.h"
@@ -600,7 +601,8 @@ engine::Routine AI::Shoot() {
     if (agent) agent->isStopped = true;
     SetAnimState(3);
     if (AnimatorComponent) AnimatorComponent->SetTrigger("Attack");
-    co_await engine::Wait(delayShootTime);
+    // The aim before the shot is the enemy's reaction: quicker on Hard, slower on Easy.
+    co_await engine::Wait(delayShootTime * kit::CurrentDifficulty(prefs()).reactionScale);
     // A shot that cannot go off still ends as a shot, so the NPC is never stuck mid-attack.
     if (!NPCAttackComponent) {
         engine::LogError("AI on '" + gameObject().Path() + "' has no NpcAttack to shoot with");
