@@ -21,6 +21,12 @@ public:
     static AudioListener* Active(const engine::Engine& e);
 
     static void Describe(engine::Describer<AudioListener>& d);
+
+    // Enabled listeners are listed as they enable, so the mixer's look-up each frame does not walk
+    // every object of the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~AudioListener() override;
 };
 
 }  // namespace audio

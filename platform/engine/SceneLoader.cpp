@@ -38,6 +38,8 @@ struct SceneLoader::Impl {
     std::string file;
     int errorCount = 0;
     int depth = 0;
+    // Prefab files read by this load, so a prefab placed many times is parsed once.
+    std::map<std::string, json> prefabFiles;
     std::map<std::string, GameObject*> templates;
     struct PendingFields {
         std::weak_ptr<Component> component;
@@ -94,13 +96,18 @@ struct SceneLoader::Impl {
         }
         std::string err;
         std::string path = PrefabPath(name);
-        auto j = ReadJsonFile(path, err);
-        if (!j) {
-            Error("prefab '" + name + "'", err);
-            return nullptr;
+        auto cached = prefabFiles.find(path);
+        if (cached == prefabFiles.end()) {
+            auto j = ReadJsonFile(path, err);
+            if (!j) {
+                Error("prefab '" + name + "'", err);
+                return nullptr;
+            }
+            cached = prefabFiles.emplace(path, std::move(*j)).first;
         }
+        const json& file = cached->second;
         ++depth;
-        GameObject* root = Object(*j, parent, path, nullptr, true);
+        GameObject* root = Object(file, parent, path, nullptr, true);
         --depth;
         return root;
     }

@@ -18,11 +18,43 @@ engine::Vec2 ScreenSize() {
 }
 // Keeps a division by the depth finite for points on the camera's plane.
 float SafeDepth(float z) { return std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z; }
+
+// Every enabled camera with the engine it enabled under (tests run several engines).
+struct Listed {
+    Camera* camera;
+    const engine::Engine* engine;
+};
+std::vector<Listed>& Enabled() {
+    static std::vector<Listed> list;
+    return list;
+}
+void Unlist(const Camera* c) {
+    std::erase_if(Enabled(), [c](const Listed& l) { return l.camera == c; });
+}
+// The enabled cameras of `e`.
+std::vector<Camera*> EnabledOf(const engine::Engine& e) {
+    std::vector<Camera*> out;
+    for (const Listed& l : Enabled())
+        if (l.engine == &e && l.camera->isActiveAndEnabled()) out.push_back(l.camera);
+    return out;
+}
 }  // namespace
+
+void Camera::OnEnable() {
+    Unlist(this);
+    Enabled().push_back({this, engine::Engine::TryCurrent()});
+}
+void Camera::OnDisable() { Unlist(this); }
+Camera::~Camera() { Unlist(this); }
 
 Camera* Camera::main() {
     const engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
+    Camera* only = nullptr;
+    int mains = 0;
+    for (Camera* c : EnabledOf(*e))
+        if (c->gameObject().CompareTag("MainCamera")) only = c, ++mains;
+    if (mains <= 1) return only;
     for (auto& c : e->FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c.get();
     return nullptr;
@@ -32,6 +64,9 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     const engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return out;
+    out = EnabledOf(*e);
+    if (out.size() <= 1) return out;
+    out.clear();
     for (auto& c : e->FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) out.push_back(c.get());
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -42,6 +42,12 @@ public:
 
     static void Describe(engine::Describer<Camera>& d);
 
+    // Enabled cameras are listed as they enable, so finding the main camera each frame does not
+    // walk every object of the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+
 private:
     float ClampedFov() const;
 };

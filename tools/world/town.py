@@ -441,7 +441,56 @@ def build():
     groups["Clutter"] = clutter
 
     children = [{"name": k, "children": v} for k, v in groups.items()]
+    children.append(merge_colliders(children))
     return {"name": "Town", "children": children}
+
+
+SURFACES = ("Stone", "Wood", "Metal", "Dirt", "Glass")
+
+
+def merge_colliders(groups):
+    """Moves the plain static boxes of the town into one mesh collider per surface tag.
+
+    A thousand separate static colliders cost the physics a pose check each per step; a few meshes
+    cost almost nothing, and a shot or a step meets the same faces. Each merged object keeps its
+    tag, so impacts still read the surface; the drawn objects keep their renderers. Breakables,
+    triggers, objects on other layers and anything below another object keep their own colliders.
+    """
+    merged = {}
+    for g in groups:
+        for o in g["children"]:
+            if o.get("tag") not in SURFACES or o.get("layer") or "prefab" in o:
+                continue
+            comps = o.get("components", [])
+            box_c = next((c for c in comps if c["type"] == "BoxCollider"), None)
+            if not box_c or box_c["fields"].get("isTrigger"):
+                continue
+            f = box_c["fields"]
+            nav = bool(f.get("navigationStatic"))
+            v, t = merged.setdefault((o["tag"], nav), ([], []))
+            yaw = math.radians(o.get("rotation", [0, 0, 0])[1])
+            cx, cy, cz = o["position"]
+            hx, hy, hz = (s / 2 for s in f["size"])
+            base = len(v)
+            for i in range(8):
+                lx, ly, lz = (hx if i & 1 else -hx), (hy if i & 2 else -hy), (hz if i & 4 else -hz)
+                x = cx + lx * math.cos(yaw) + lz * math.sin(yaw)
+                z = cz - lx * math.sin(yaw) + lz * math.cos(yaw)
+                v.append([round(x, 3), round(cy + ly, 3), round(z, 3)])
+            for a, b, c in ((2, 6, 7), (2, 7, 3), (0, 1, 5), (0, 5, 4), (0, 4, 6), (0, 6, 2),
+                            (1, 3, 7), (1, 7, 5), (0, 2, 3), (0, 3, 1), (4, 5, 7), (4, 7, 6)):
+                t += [base + a, base + b, base + c]
+            comps.remove(box_c)
+    out = []
+    for (tag, nav), (v, t) in sorted(merged.items()):
+        fields = {"vertices": v, "triangles": t}
+        if nav:
+            fields["navigationStatic"] = True
+        out.append({"name": tag + ("" if nav else "Props"), "tag": tag, "components": [
+            {"type": "MeshCollider", "fields": fields},
+            # Present but off: the drawn objects show these faces, no stand-in box is wanted.
+            {"type": "MeshRenderer", "enabled": False}]})
+    return {"name": "Colliders", "children": out}
 
 
 def write(path):
