@@ -85,6 +85,31 @@ out="$("$BIN" --headless --scene MainMenu --data-dir "$WORK/d6" --seconds 5)"
 [ "$(grep -c '^\[warning\] Ad network: .* will not load: no application id is set' <<<"$out")" -eq 4 ] ||
   fail "without ad settings each of the four placements should say once why it does not load"
 
+# Enemies: quest 3's guards see a player who steps into the open in front of them and shoot until
+# the player dies; quest 1's roof patroller hears an unsilenced shot it cannot see and hunts.
+cat > "$WORK/guards.txt" <<'SCRIPT'
+set Tutorial int 1
+set Quest int 3
+at 0.5 click PopupCanvas/InfoPopUp/Ok
+at 1 invoke Player PlayerWalker Teleport -74,0.1,158
+SCRIPT
+out="$("$BIN" --headless --scene MainScene --data-dir "$WORK/e1" --script "$WORK/guards.txt" --seconds 25)"
+grep -qx '\[log\] Player died' <<<"$out" || fail "the quest 3 guards did not kill a player standing in the open"
+grep -qx '\[analytics\] Level Failed3' <<<"$out" || fail "the player's death did not fail quest 3"
+cat > "$WORK/hear.txt" <<'SCRIPT'
+set Tutorial int 1
+set Quest int 1
+at 0.5 click PopupCanvas/InfoPopUp/Ok
+at 1 invoke Player PlayerWalker Teleport 60,0.1,162
+at 2.5 dump Patrol
+at 3 key Mouse0 press
+at 4 dump Patrol
+SCRIPT
+out="$("$BIN" --headless --scene MainScene --data-dir "$WORK/e2" --script "$WORK/hear.txt" --seconds 4.5)"
+dumps="$(grep '^\[dump\] Patrol ' <<<"$out")"
+grep -q '"heardPlayer":false' <<<"$(head -n 1 <<<"$dumps")" || fail "the patroller heard a shot before it was fired"
+grep -q '"heardPlayer":true' <<<"$(tail -n 1 <<<"$dumps")" || fail "the patroller did not hear the unsilenced shot"
+
 # A malformed script stops the run with its line number.
 printf 'at 0 state\nat zero quit\n' > "$WORK/bad.txt"
 set +e
