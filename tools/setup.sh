@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dev libegl-dev libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth imagemagick x11-apps
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
