@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/kit/QuestStars.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIAnimator.h"
+#include "platform/ui/UIRect.h"
 
 namespace frontend {
 
@@ -31,6 +34,29 @@ void CLManager::Start() {
         else if (i > level)
             image->sprite = lockImage;
     }
+    for (int i = 0; i <= std::min(level, buttons - 1); ++i) ShowBestStars(container->transform().GetChild(i).gameObject(), i);
+}
+
+void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
+    const int best = kit::BestQuestStars(prefs(), quest);
+    if (best <= 0) return;  // never won, or won before ratings: the button as it always was
+    engine::GameObject* box = nullptr;
+    for (int c = 0; c < button.transform().childCount(); ++c)
+        if (button.transform().GetChild(c).gameObject().name == "Stars") box = &button.transform().GetChild(c).gameObject();
+    if (!box) {
+        box = &engine().CreateObject("Stars", &button.transform());
+        auto rect = box->AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->pivot = {0.5f, 0};
+        rect->sizeDelta = {150, 30};
+        box->transform().localPosition = {0, 4, 0};
+        auto text = box->AddComponent<ui::Text>();
+        text->fontSize = 24;
+        text->alignment = ui::TextAlignment::MiddleCenter;
+        text->color = {1.0f, 0.85f, 0.2f, 1};
+    }
+    if (auto text = box->GetComponent<ui::Text>())
+        text->text = std::string(static_cast<size_t>(best), '*') + std::string(static_cast<size_t>(3 - best), '-');
 }
 
 void CLManager::Update() {

@@ -29,6 +29,8 @@ public:
     static void Describe(engine::Describer<CLManager>& d);
 
 private:
+    // The quest's best rating as stars under its button (a child text "Stars"); nothing before a rated win.
+    void ShowBestStars(engine::GameObject& button, int quest);
     BackKeyGate back_;
 };
 

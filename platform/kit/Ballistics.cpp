@@ -80,6 +80,14 @@ Vec3 AimThroughArc(const BallisticShot& shot, Vec3 target) {
     return need.normalized();
 }
 
+Vec3 ArcOffset(const BallisticShot& shot, Vec3 to, float progress) {
+    if (!(shot.muzzleSpeed > 0)) return {};
+    float p = engine::Mathf::Clamp01(progress);
+    float T = (to - shot.origin).magnitude() / shot.muzzleSpeed;
+    Vec3 accel = Vec3{0, -shot.gravity, 0} + shot.wind * shot.windCoupling;
+    return accel * (-0.5f * T * T * p * (1 - p));
+}
+
 std::optional<float> RangeUnderCrosshair(Vec3 origin, Vec3 direction, float maxRange, const engine::GameObject& shooter) {
     if (auto hit = CastShot(origin, direction, maxRange, shooter)) return hit->distance;
     return std::nullopt;

@@ -54,6 +54,11 @@ engine::Vec2 HoldOverMils(const BallisticShot& shot, engine::Vec3 right, float d
 // the line of sight lifted for the drop and turned into the wind.
 engine::Vec3 AimThroughArc(const BallisticShot& shot, engine::Vec3 target);
 
+// How far the arc of a shot that lands at `to` stands off the straight line from the muzzle,
+// `progress` (0..1) of the way along it: the arc is a parabola through both ends, so the offset
+// is −½·a·T²·p·(1 − p) with T the whole flight's time. The bullet camera rides this path.
+engine::Vec3 ArcOffset(const BallisticShot& shot, engine::Vec3 to, float progress);
+
 // Range to what stands under the crosshair (a straight cast), or nothing within `maxRange`.
 std::optional<float> RangeUnderCrosshair(engine::Vec3 origin, engine::Vec3 direction, float maxRange,
                                          const engine::GameObject& shooter);

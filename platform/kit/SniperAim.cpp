@@ -59,6 +59,17 @@ BallisticShot SniperAim::ShotFor(const WeaponBehavior& weapon, Vec3 origin, Vec3
     return s;
 }
 
+Vec3 SniperAim::BulletCamPoint(Vec3 from, Vec3 to, float progress) const {
+    float p = engine::Mathf::Clamp01(progress);
+    Vec3 straight = from + (to - from) * p;
+    BallisticShot s;
+    s.origin = from;
+    s.muzzleSpeed = muzzleSpeed;
+    s.gravity = difficulty.bulletDrop ? 9.81f : 0;
+    s.wind = difficulty.wind ? wind : Vec3{};
+    return straight + ArcOffset(s, to, p);
+}
+
 std::optional<ShotHit> SniperAim::CastPlayerShot(WeaponBehavior& weapon, Vec3 origin, Vec3 direction,
                                                  const engine::GameObject& shooter, const engine::GameObject* alsoIgnore) {
     auto aim = weapon.engine().FindObjectOfType<SniperAim>();

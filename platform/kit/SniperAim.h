@@ -55,6 +55,10 @@ public:
     // Whether `weapon` flies the ballistic arc (a sniper rifle, with drop or wind on).
     bool Ballistic(const WeaponBehavior& weapon) const;
 
+    // Where the bullet camera's bullet rides, `progress` of the way from `from` to `to`: the
+    // straight line plus the sniper arc (none when the difficulty has no drop or wind).
+    engine::Vec3 BulletCamPoint(engine::Vec3 from, engine::Vec3 to, float progress) const;
+
     // The player's shot: the arc for sniper rifles (when a SniperAim is in the scene), else a
     // straight cast.
     static std::optional<ShotHit> CastPlayerShot(WeaponBehavior& weapon, engine::Vec3 origin, engine::Vec3 direction,

@@ -333,6 +333,27 @@ TEST_F(Arc, TheBulletHitsTheTargetOnTheArcNotTheOneOnTheLineOfSight) {
     EXPECT_NEAR(*kit::RangeUnderCrosshair(shot.origin, shot.direction, 1000, *shooter), 299.75f, 0.05f);
 }
 
+TEST(Ballistics, TheBulletCameraPathIsTheArcThroughBothEnds) {
+    kit::BallisticShot shot;
+    shot.origin = {0, 10, 0};
+    shot.wind = {2, 0, 0};
+    Vec3 to{0, 10, 300};
+    EXPECT_EQ(kit::ArcOffset(shot, to, 0), Vec3{});
+    EXPECT_EQ(kit::ArcOffset(shot, to, 1), Vec3{});
+    float T = 300 / shot.muzzleSpeed;
+    Vec3 mid = kit::ArcOffset(shot, to, 0.5f);
+    EXPECT_NEAR(mid.y, 9.81f * T * T / 8, 1e-4f);                 // above the line: it was held over
+    EXPECT_NEAR(mid.x, -shot.windCoupling * 2 * T * T / 8, 1e-4f);  // upwind of it
+    // It is the same parabola the bullet flies when aimed through the arc at `to`.
+    kit::BallisticShot held = shot;
+    held.direction = kit::AimThroughArc(shot, to);
+    float tMid = 0;
+    for (int i = 0; i < 40; ++i) tMid += (150 - kit::BallisticPosition(held, tMid).z) / shot.muzzleSpeed;
+    Vec3 flown = kit::BallisticPosition(held, tMid);
+    EXPECT_NEAR(flown.y, 10 + mid.y, 0.02f);
+    EXPECT_NEAR(flown.x, mid.x, 0.02f);
+}
+
 TEST_F(Arc, ASpentBulletEndsAtItsRangeAndBadShotsGoNowhere) {
     kit::BallisticShot shot;
     shot.origin = {0, 10, 0};
