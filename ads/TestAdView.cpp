@@ -90,8 +90,8 @@ void TestAdView::Awake() {
     countdown_ = Label(video.transform(), "Countdown", "", 20, {0, 0.35f}, {1, 0.55f}).GetComponent<ui::Text>();
     engine::GameObject& bar = Panel("ProgressBack", {0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0, 0}, {360, 12},
                                     {0.3f, 0.3f, 0.33f, 1}, &video.transform());
-    engine::GameObject& fill = Panel("Progress", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, kTestYellow,
-                                     &bar.transform());
+    engine::GameObject& fill =
+        Panel("Progress", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, kTestYellow, &bar.transform());
     progress_ = fill.GetComponent<ui::Image>();
     progress_->fillMethod = ui::FillMethod::Horizontal;
     progress_->fillAmount = 0.0f;
@@ -102,13 +102,12 @@ void TestAdView::Awake() {
     for (auto* panel : {&banner_, &rectangle_, &interstitial_, &rewarded_}) (*panel)->SetActive(false);
 }
 
-void TestAdView::SyncBanner(engine::GameObject& panel, ui::Text& text,
-                            const std::shared_ptr<services::AdUnit>& ad) {
+void TestAdView::SyncBanner(engine::GameObject& panel, ui::Text& text, const std::shared_ptr<services::AdUnit>& ad) {
     bool shown = ad && ad->visible() && ad->state() == services::AdUnit::State::Loaded;
     if (shown) {
-        text.text = (ad->size() == services::AdSize::Banner() ? "TEST AD  |  320 x 50 banner\n"
-                                                              : "300 x 250 banner\n") +
-                    ad->unitId();
+        text.text =
+            (ad->size() == services::AdSize::Banner() ? "TEST AD  |  320 x 50 banner\n" : "300 x 250 banner\n") +
+            ad->unitId();
     }
     if (panel.activeSelf() != shown) panel.SetActive(shown);
 }
@@ -129,7 +128,8 @@ void TestAdView::Update() {
         double total = mm->network()->settings().videoSeconds;
         double left = shown->remainingSeconds();
         bool earned = shown->rewardEarned();
-        countdown_->text = earned ? "Reward earned" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+        countdown_->text =
+            earned ? "Reward earned" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
         progress_->fillAmount = static_cast<float>(earned || total <= 0 ? 1.0 : 1.0 - left / total);
         if (rewardedClose_->activeSelf() != earned) rewardedClose_->SetActive(earned);
         if (rewardedSkip_->activeSelf() == earned) rewardedSkip_->SetActive(!earned);

@@ -3,15 +3,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/engine/Log.h"
 
 namespace services {
 
 namespace {
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 bool ReadNumber(const std::string& text, double& out) {
     try {
@@ -27,14 +32,18 @@ bool ReadNumber(const std::string& text, double& out) {
 
 // Checks a number against its range and stores it; logs and keeps the old value otherwise.
 void SetNumber(double& field, double v, double lo, double hi, const std::string& name, const std::string& source) {
-    if (std::isfinite(v) && v >= lo && v <= hi) field = v;
-    else engine::LogError("Ad settings (" + source + "): " + name + " must be a number from " + std::to_string(lo) +
-                          " to " + std::to_string(hi));
+    if (std::isfinite(v) && v >= lo && v <= hi)
+        field = v;
+    else
+        engine::LogError("Ad settings (" + source + "): " + name + " must be a number from " + Number(lo) + " to " +
+                         Number(hi));
 }
 
 void SetSeed(std::uint64_t& field, double v, const std::string& source) {
-    if (std::isfinite(v) && v >= 0 && v <= 9.0e15 && v == std::floor(v)) field = static_cast<std::uint64_t>(v);
-    else engine::LogError("Ad settings (" + source + "): seed must be a whole number from 0");
+    if (std::isfinite(v) && v >= 0 && v <= 9.0e15 && v == std::floor(v))
+        field = static_cast<std::uint64_t>(v);
+    else
+        engine::LogError("Ad settings (" + source + "): seed must be a whole number from 0");
 }
 
 struct Entry {
@@ -59,8 +68,10 @@ const Entry kEntries[] = {
 };
 
 void ApplyNumber(AdSettings& s, const Entry& e, double v, const std::string& source) {
-    if (e.seed) SetSeed(s.seed, v, source);
-    else SetNumber(s.*e.number, v, e.lo, e.hi, e.key, source);
+    if (e.seed)
+        SetSeed(s.seed, v, source);
+    else
+        SetNumber(s.*e.number, v, e.lo, e.hi, e.key, source);
 }
 
 }  // namespace
@@ -75,8 +86,10 @@ bool AdSettings::ApplyJson(AdSettings& into, const std::string& text, const std:
         auto it = j.find(e.key);
         if (it == j.end()) continue;
         if (e.text) {
-            if (it->is_string()) into.*e.text = it->get<std::string>();
-            else engine::LogError("Ad settings (" + source + "): " + e.key + " must be a string");
+            if (it->is_string())
+                into.*e.text = it->get<std::string>();
+            else
+                engine::LogError("Ad settings (" + source + "): " + e.key + " must be a string");
         } else if (it->is_number()) {
             ApplyNumber(into, e, it->get<double>(), source);
         } else {
@@ -105,8 +118,10 @@ AdSettings AdSettings::Load(const std::string& dataDir) {
             continue;
         }
         double number = 0;
-        if (ReadNumber(v, number)) ApplyNumber(s, e, number, e.env);
-        else engine::LogError(std::string("Ad settings (") + e.env + "): not a number");
+        if (ReadNumber(v, number))
+            ApplyNumber(s, e, number, e.env);
+        else
+            engine::LogError(std::string("Ad settings (") + e.env + "): not a number");
     }
     return s;
 }

@@ -6,8 +6,8 @@
 
 namespace services {
 
-AdUnit::AdUnit(std::weak_ptr<AdNetwork> network, std::uint64_t serial, AdFormat format, std::string unitId,
-               AdSize size, AdPosition position, int x, int y)
+AdUnit::AdUnit(std::weak_ptr<AdNetwork> network, std::uint64_t serial, AdFormat format, std::string unitId, AdSize size,
+               AdPosition position, int x, int y)
     : network_(std::move(network)),
       serial_(serial),
       format_(format),
@@ -19,9 +19,12 @@ AdUnit::AdUnit(std::weak_ptr<AdNetwork> network, std::uint64_t serial, AdFormat 
 
 std::string AdUnit::PlacementName() const {
     switch (format_) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::RewardedVideo: return "rewarded video";
-        case AdFormat::Banner: break;
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::RewardedVideo:
+            return "rewarded video";
+        case AdFormat::Banner:
+            break;
     }
     return std::to_string(size_.width) + " x " + std::to_string(size_.height) + " banner";
 }
@@ -42,8 +45,10 @@ void AdUnit::Load(const AdRequest&) {
     {
         std::lock_guard lock(net->mutex_);
         if (state_ == State::Destroyed || state_ == State::Showing) return;
-        if (net->settings_.applicationId.empty()) missing = "no application id is set";
-        else if (unitId_.empty()) missing = "no ad unit id is set";
+        if (net->settings_.applicationId.empty())
+            missing = "no application id is set";
+        else if (unitId_.empty())
+            missing = "no ad unit id is set";
         if (!missing.empty()) {
             state_ = State::FailedToLoad;
             firstRefusal = net->refusalsLogged_.insert(PlacementName()).second;

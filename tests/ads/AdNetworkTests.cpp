@@ -1,8 +1,12 @@
 // The offline network on its own: events on the worker thread after the latency, fill, refusals
 // without ids, a video's reward, and the settings it reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -65,8 +69,8 @@ TEST(AdNetworkTest, EventsArriveOnTheWorkerAfterTheLatency) {
     ad->Show();  // a second show of the same ad fails, as it is no longer loaded
     ad->Close();
     Advance(n, 0);
-    EXPECT_EQ(r.Kinds(), (std::vector<AdEventKind>{AdEventKind::Loaded, AdEventKind::Opening,
-                                                   AdEventKind::FailedToShow, AdEventKind::Closed}));
+    EXPECT_EQ(r.Kinds(), (std::vector<AdEventKind>{AdEventKind::Loaded, AdEventKind::Opening, AdEventKind::FailedToShow,
+                                                   AdEventKind::Closed}));
     EXPECT_EQ(n.showing(), nullptr);
     ad->Show();  // shown once already
     Advance(n, 0);
@@ -146,7 +150,7 @@ TEST(AdNetworkTest, InitializationReportsTheAdapterReadyOnlyWithAnApplicationId)
         auto s = TestSettings();
         if (!withApp) s.applicationId.clear();
         auto np = std::make_shared<AdNetwork>(s);
-    AdNetwork& n = *np;
+        AdNetwork& n = *np;
         std::atomic<int> ready{-1};
         n.Initialize([&](const AdNetwork::Adapters& a) { ready = a.at("OfflineTestNetwork") ? 1 : 0; });
         n.WaitForDeliveries();
@@ -191,6 +195,26 @@ TEST(AdSettingsTest, JsonSettingsAreCheckedFieldByField) {
     services::AdSettings none;
     EXPECT_TRUE(none.applicationId.empty() && none.bannerId.empty() && none.rectangleId.empty() &&
                 none.interstitialId.empty() && none.rewardedVideoId.empty());
+}
+
+TEST(AdSettingsTest, TheEnvironmentWinsOverTheDataFolderFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("ads-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ads.json") << R"({"applicationId": "file-app", "banner": "file-banner", "latency": 1.5})";
+    ::setenv("LONGSHOT_AD_BANNER_ID", "env-banner", 1);
+    ::setenv("LONGSHOT_AD_LATENCY", "soon", 1);
+    LogCapture log;
+    services::AdSettings s = services::AdSettings::Load(dir.string());
+    ::unsetenv("LONGSHOT_AD_BANNER_ID");
+    ::unsetenv("LONGSHOT_AD_LATENCY");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(s.applicationId, "file-app");
+    EXPECT_EQ(s.bannerId, "env-banner");
+    EXPECT_EQ(s.latency, 1.5) << "an unreadable environment value keeps the file's";
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Ad settings (LONGSHOT_AD_LATENCY): not a number"));
+    if (!std::getenv("LONGSHOT_AD_APP_ID")) {
+        EXPECT_TRUE(services::AdSettings::Load("").applicationId.empty()) << "no folder, no environment: no ids";
+    }
 }
 
 }  // namespace adstest

@@ -59,9 +59,9 @@ TEST_F(AdLayerScene, StartInitialisesAndLoadsThePlacementsInOrder) {
     AddLayer();
     EXPECT_TRUE(FramesUntil([&] { return Count("HandleRewardedAdLoaded event received") == 1; }));
     EXPECT_TRUE(log->Has(LogLevel::Info, "Adapter: OfflineTestNetwork is initialized."));
-    EXPECT_EQ(HandlerLines(), (std::vector<std::string>{"HandleAdLoaded event received",   // top banner
-                                                         "HandleAdLoaded event received",   // interstitial
-                                                         "HandleRewardedAdLoaded event received"}));
+    EXPECT_EQ(HandlerLines(), (std::vector<std::string>{"HandleAdLoaded event received",  // top banner
+                                                        "HandleAdLoaded event received",  // interstitial
+                                                        "HandleRewardedAdLoaded event received"}));
     auto& l = layer();
     EXPECT_EQ(l.bannerView->size(), services::AdSize::Banner());
     EXPECT_EQ(l.bannerView->position(), services::AdPosition::Top);
@@ -161,7 +161,9 @@ TEST_F(AdLayerScene, FailedInterstitialLoadsRetryWithAGrowingDelayAndAShowLoadsA
     dt = 0.25f;
     AddLayer();
     auto& l = layer();
-    auto failures = [&] { return Count("HandleFailedToReceiveAd event received with message: Code: 3, Message: No fill"); };
+    auto failures = [&] {
+        return Count("HandleFailedToReceiveAd event received with message: Code: 3, Message: No fill");
+    };
     // The banner's failure is logged too, once; the interstitial's come after 2, 4, 8 s.
     EXPECT_TRUE(FramesUntil([&] { return failures() == 2; }, 4));
     EXPECT_NEAR(*l.interstitialRetryIn(), 2.0, 0.3);
@@ -210,8 +212,8 @@ TEST_F(AdLayerScene, RewardedVideoEventsInOrderPayTheRewardOnTheMainThread) {
     EXPECT_TRUE(Click("AdLayer/RewardedVideo/Close"));
     Frames(1);
     EXPECT_EQ(HandlerLines(), (std::vector<std::string>{"HandleRewardedAdOpening event received",
-                                                         "HandleRewardedAdLoaded event received",  // the preload
-                                                         "HandleRewardedAdClosed event received"}));
+                                                        "HandleRewardedAdLoaded event received",  // the preload
+                                                        "HandleRewardedAdClosed event received"}));
     EXPECT_TRUE(l.lastVideoEarned());
     EXPECT_FALSE(e->time.suspended());
     EXPECT_NE(l.rewardedAd, preloaded) << "closing replaces the video once more";
