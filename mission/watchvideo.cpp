@@ -1,6 +1,7 @@
 #include "mission/watchvideo.h"
 
 #include "mission/LevelManager.h"
+#include "platform/services/AdService.h"
 
 namespace mission {
 
@@ -10,10 +11,46 @@ LevelManager& MissionControllerOf(const engine::Component& self) {
     if (!c) throw engine::ScriptError("no LevelManager on " + self.ObjectPath());
     return *c;
 }
+void Hide(const engine::Ref<engine::GameObject>& o) {
+    if (o) o->SetActive(false);
+}
 }  // namespace
 
-void watchvideo::ifVideoWatched() { MissionControllerOf(*this).skipLevel(); }
-void watchvideo::ifVideoNotWatched() { MissionControllerOf(*this).Restart(); }
+// The offer is open while the popup holding its controls is (a control's parent).
+bool watchvideo::OfferOpen() const {
+    for (const auto& c : {watchedControl, notWatchedControl})
+        if (c)
+            if (engine::Transform* p = c->transform().parent(); p && p->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+void watchvideo::Update() {
+    if (!watchedControl && !notWatchedControl) return;
+    auto* ads = services::AdService::Instance();
+    if (!ads) return;
+    if (ads->fullScreenAdShowing()) {
+        if (!videoUp_ && OfferOpen()) {
+            videoUp_ = true;
+            Hide(watchedControl);
+            Hide(notWatchedControl);
+        }
+        return;
+    }
+    if (!videoUp_) return;
+    videoUp_ = false;
+    if (const auto& control = ads->lastVideoEarned() ? watchedControl : notWatchedControl) control->SetActive(true);
+}
+
+void watchvideo::ifVideoWatched() {
+    Hide(watchedControl);
+    Hide(notWatchedControl);
+    MissionControllerOf(*this).skipLevel();
+}
+void watchvideo::ifVideoNotWatched() {
+    Hide(watchedControl);
+    Hide(notWatchedControl);
+    MissionControllerOf(*this).Restart();
+}
 void watchvideo::watchVideo() { engine::Log("watchvideo: the video is asked for by the skip offer's own control"); }
 
 }  // namespace mission

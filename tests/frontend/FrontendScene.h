@@ -103,6 +103,8 @@ protected:
     void Load(const std::string& scene) {
         const int before = log->CountLevel(LogLevel::Error);
         ASSERT_TRUE(EngineInternal::LoadNow(*e, scene));
+        // The menu carries the real ad layer; the screens under test talk to the fake one.
+        services::AdService::SetInstance(&ads);
         ASSERT_EQ(log->CountLevel(LogLevel::Error), before) << Errors();
     }
     void Frames(int n) {

@@ -45,6 +45,8 @@ TEST_F(Rewards, FirstVisitEverPaysDayOneAtOnceAndSetsTheNextClaimADayLater) {
     EXPECT_EQ(Claimable(), std::vector<int>{1});
     EXPECT_TRUE(Glows(1));
     EXPECT_NEAR(Ring(), 1.0f, 1e-3f);
+    // Days not yet due look disabled: faded against the claimable one.
+    EXPECT_LT(Get<ui::Image>(Day(2)).drawColor().a, Get<ui::Image>(Day(1)).drawColor().a);
     ASSERT_TRUE(Click(Day(1)));
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(TextOf(D + "CoinText"), "You Got 100 Free Coins!");
