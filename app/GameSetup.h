@@ -11,6 +11,8 @@ namespace app {
 struct GameConfig {
     std::string dataDir;
     bool headless = true;
+    // Headless, but drawing with OpenGL offscreen (a screenshot was asked for).
+    bool offscreenGl = false;
 };
 
 // Registers every component type scene files may name.

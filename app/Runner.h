@@ -2,6 +2,8 @@
 // The runner: command line, the headless or windowed loop, console scripts.
 //   longshot [--headless] [--scene NAME] [--data-dir DIR] [--seconds S | --frames N]
 //            [--dt SECONDS] [--seed N] [--script FILE] [--dump-state] [--bot]
+//            [--screenshot FILE.png]   with --seconds S: the frame at S saved as a PNG
+//            [--frame-stats]           frame times (median, 95th percentile; whole and CPU side)
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ struct RunOptions {
     bool dumpState = false;
     bool bot = false;
     std::string assetsDir;
+    std::string screenshot;  // PNG written from the last frame drawn (needs --seconds)
+    // Prints frame-time figures at the end; headless runs then draw with OpenGL offscreen.
+    bool frameStats = false;
 };
 
 // Parses argv; on a bad argument returns nullopt with the reason in `error`.
