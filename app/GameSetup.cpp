@@ -42,7 +42,8 @@ void InstallModules(engine::Engine& engine, const GameConfig& config) {
     ui::InstallUi(engine);
     audio::InstallAudio(engine, config.headless);
     // The window and its GL context exist by now when the run is not headless.
-    if (config.headless) render::InstallNullRenderer(engine);
+    if (config.offscreenGl) render::InstallOffscreenGlRenderer(engine);
+    else if (config.headless) render::InstallNullRenderer(engine);
     else render::InstallGlRenderer(engine);
 }
 

@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,6 +42,34 @@ void Print(const std::string& line) {
     std::fflush(stdout);
 }
 
+// Frame times after the first second (loading and first uploads are not steady frames). The CPU
+// side is the frame without the renderer's drawing, plus the renderer's own CPU work (gathering the
+// draw list and the UI's triangles).
+struct FrameStats {
+    std::vector<double> frame, cpu;
+    void Add(const engine::Engine& e, std::chrono::steady_clock::duration d, long long index) {
+        if (index < 60) return;
+        double ms = std::chrono::duration<double, std::milli>(d).count();
+        double cpuMs = ms;
+        if (auto* gl = e.GetModule<render::GlRenderer>(); gl && gl->ok())
+            cpuMs = ms - gl->lastStats().endFrameMs + gl->lastStats().gatherMs;
+        frame.push_back(ms);
+        cpu.push_back(cpuMs);
+    }
+    static double Pct(std::vector<double> v, double p) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+    }
+    std::string Line() const {
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "[perf] frames=%zu frame_median_ms=%.2f frame_p95_ms=%.2f cpu_median_ms=%.2f cpu_p95_ms=%.2f",
+                      frame.size(), Pct(frame, 0.5), Pct(frame, 0.95), Pct(cpu, 0.5), Pct(cpu, 0.95));
+        return buf;
+    }
+};
+
 }  // namespace
 
 std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +88,7 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--dump-state") o.dumpState = true;
         else if (a == "--bot") o.bot = true;
+        else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
@@ -159,11 +189,11 @@ int Runner::Run() {
 
     // A headless screenshot draws with OpenGL into a framebuffer of its own.
     std::unique_ptr<render::OffscreenGl> offscreen;
-    if (opt_.headless && !opt_.screenshot.empty()) {
+    if (opt_.headless && (!opt_.screenshot.empty() || opt_.frameStats)) {
         offscreen = std::make_unique<render::OffscreenGl>();
         if (!offscreen->ok()) {
-            LogError("Screenshot " + opt_.screenshot + ": no OpenGL context without a window here (" +
-                     offscreen->error() + ")");
+            LogError((opt_.screenshot.empty() ? std::string("Frame stats") : "Screenshot " + opt_.screenshot) +
+                     ": no OpenGL context without a window here (" + offscreen->error() + ")");
             return 1;
         }
     }
@@ -184,6 +214,9 @@ int Runner::Run() {
         return 2;
     }
     e.scenes.LoadNow(opt_.scene);
+    FrameStats stats;
+    if (opt_.frameStats)
+        if (auto* gl = e.GetModule<render::GlRenderer>()) gl->finishEachFrame = true;
     if (opt_.bot) {
         GameObject& bot = e.CreateObject("DemoBot");
         bot.AddComponent<DemoBot>();
@@ -223,7 +256,9 @@ int Runner::Run() {
         float dt = static_cast<float>(opt_.dt);
         if (window) {
             // Mouse look while a mission is being played; a free cursor on menus, popups and pauses.
-            bool playing = !e.time.paused() && !ui::Modal::Top(e) && e.FindObjectOfType<kit::PlayerInput>();
+            // Holding Left Alt frees the pointer for the HUD's buttons.
+            bool playing = !e.time.paused() && !ui::Modal::Top(e) && e.FindObjectOfType<kit::PlayerInput>() &&
+                           !e.input.GetKey(Key::LeftAlt);
             window->SetMouseMode(playing || e.input.cursorLock == CursorLock::Locked,
                                  e.input.cursorLock == CursorLock::Confined);
             if (!window->PumpEvents(e.input)) break;
@@ -233,7 +268,9 @@ int Runner::Run() {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        auto frameStart = std::chrono::steady_clock::now();
         e.Frame(dt);
+        if (opt_.frameStats) stats.Add(e, std::chrono::steady_clock::now() - frameStart, frame);
         ++frame;
         unscaled = opt_.headless ? frame * opt_.dt : unscaled + dt;
         // The frame that ends the run is the one the screenshot keeps (read before it is shown).
@@ -244,6 +281,7 @@ int Runner::Run() {
     // Commands due at the very end still run (a script whose last line is at the run's length).
     while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
 
+    if (opt_.frameStats) Print(stats.Line());
     e.Clear();
     e.prefs.Commit();
     if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump());

@@ -115,6 +115,7 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!ev.key.repeat) input.InjectKey(MapKey(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 break;
             case SDL_MOUSEMOTION:
                 input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
@@ -177,6 +178,13 @@ void Window::SetMouseMode(bool captured, bool confine) {
         SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
         confined_ = grab;
     }
+}
+
+void Window::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::LogWarning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

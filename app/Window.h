@@ -18,6 +18,8 @@ public:
     // Feeds this frame's events to `input`; false when the window was closed.
     bool PumpEvents(engine::Input& input);
     void Present();
+    // F11: fullscreen on the desktop's resolution, or back to the window.
+    void ToggleFullscreen();
     // Mouse look during play: the cursor is captured and motion becomes look deltas. Otherwise the
     // cursor is free (confined to the window when `confine`), and motion only moves the pointer.
     void SetMouseMode(bool captured, bool confine);

@@ -1,6 +1,10 @@
 #include "mission/CameraSnap.h"
 
 #include "mission/LevelManager.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PlayerInput.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -24,7 +28,13 @@ void CameraSnap::TakeSnap() {
 }
 
 void CameraSnap::Update() {
-    if (input().GetKeyDown(engine::Key::K)) TakeSnap();
+    // K, or the fire control (the left button) while the photo camera is in hand.
+    bool fireWithCamera = false;
+    if (auto in = GetComponent<kit::PlayerInput>(); in && in->firePress)
+        if (auto pc = GetComponent<kit::PlayerController>())
+            if (auto inv = pc->Weapons())
+                if (auto w = inv->CurrentWeaponBehavior()) fireWithCamera = w->photoCamera;
+    if (input().GetKeyDown(engine::Key::K) || fireWithCamera) TakeSnap();
 }
 
 }  // namespace mission

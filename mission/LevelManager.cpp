@@ -104,6 +104,7 @@ void LevelManager::Update() {
             timeLeft = 0;
             allowTimer = false;
             Log("HEllo");
+            NoteFailReason("Time is up.");
             StartFailure();
         }
     }
@@ -217,6 +218,7 @@ void LevelManager::targetKilled(std::string targetName) {
         }
     }
     if (!matched && restriction) {
+        NoteFailReason("Wrong target: " + name + " was not to be hit.");
         StartFailure();
         levelFail = true;
         Log("Mission Failed");
@@ -227,6 +229,7 @@ void LevelManager::escapedTarget(std::string targetName) {
     if (levelFail) return;
     for (const std::string& t : target) {
         if (t == targetName) {
+            NoteFailReason(targetName + " escaped.");
             StartFailure();
             levelFail = true;
             return;
@@ -236,11 +239,19 @@ void LevelManager::escapedTarget(std::string targetName) {
 
 void LevelManager::outOfAmmo() {
     if (levelFail) return;
+    NoteFailReason("Out of ammunition.");
     StartFailure();
     levelFail = true;
 }
 
-void LevelManager::GameOver() { StartFailure(); }
+void LevelManager::GameOver() {
+    NoteFailReason("The mission is over.");
+    StartFailure();
+}
+
+void LevelManager::NoteFailReason(const std::string& reason) {
+    if (outcome_ == Outcome::None && failReason.empty()) failReason = reason;
+}
 
 void LevelManager::HeadShotFire() { StartRoutine(HeadShotShhot(), "HeadShotShhot"); }
 
@@ -312,12 +323,17 @@ void LevelManager::OnFailed() {
     ++SkipCounter;
     hideGUI();
     RaiseRequest(*fpsPlayer, Request::stopped);
+    engine::GameObject& popup = ObjectOf(SkipCounter > 1 ? failWithSkipPopUp : failPopUp);
     if (SkipCounter > 1) {
         ObjectOf(failWithSkipPopUp).SetActive(true);
         SkipCounter = 0;
     } else {
         ObjectOf(failPopUp).SetActive(true);
     }
+    // The reason line, when the popup has one.
+    for (engine::GameObject* c : popup.transform().children())
+        if (c->name == "Reason")
+            if (auto t = c->GetComponent<ui::Text>()) t->text = failReason.empty() ? "Mission failed." : failReason;
     AdCalls::ShowNativeBanner();
     AdCalls::HideTopBanner();
     SendAnalyticsEvent("Level Failed" + std::to_string(levelID));
@@ -685,6 +701,7 @@ void LevelManager::Describe(engine::Describer<LevelManager>& d) {
     d.field("crosshair", &LevelManager::crosshair);
     d.field("cameraSettings", &LevelManager::cameraSettings);
     d.field("IsCutSceneRunning", &LevelManager::IsCutSceneRunning);
+    d.field("failReason", &LevelManager::failReason);
 
     d.op("setLevelID", &LevelManager::setLevelID);
     d.op("getLevelID", &LevelManager::getLevelID);

@@ -70,6 +70,9 @@ public:
     GO healthShadow, healthtext, crosshair;
     CameraSettings cameraSettings;
     bool IsCutSceneRunning = false;
+    // Why the mission failed, in the player's words ("Time is up."); shown on the failure popups in
+    // their child text named "Reason". The first failure's reason stands.
+    std::string failReason;
 
     // ---- engine hooks ----
     void OnEnable() override;
@@ -134,7 +137,11 @@ public:
     void ToggleCameraSnap();
 
     // ---- hooks the player side calls ----
-    void SetTimeLeft(float seconds) override { timeLeft = seconds; }
+    void SetTimeLeft(float seconds) override {
+        // Only the player's death sets the timer to 0 from outside.
+        if (seconds <= 0 && timeLeft > 0) NoteFailReason("You were killed.");
+        timeLeft = seconds;
+    }
     void SetHealthFill(float fill) override;
     int levelId() const override { return levelID; }
     void CompleteObjectives() override { counter = static_cast<int>(Amount.size()); }
@@ -159,6 +166,8 @@ private:
     void StartFailure();
     // Claims the mission's outcome; false when it is already decided.
     bool ClaimOutcome(Outcome o);
+    // Keeps `reason` as the failure's reason unless the outcome or an earlier reason is decided.
+    void NoteFailReason(const std::string& reason);
 
     Outcome outcome_ = Outcome::None;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/kit/CameraAnimDriver.h"
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/HudReadouts.h"
+#include "platform/kit/KillMessage.h"
+#include "platform/kit/MinimapView.h"
 #include "platform/kit/DecalFader.h"
 #include "platform/kit/GunSway.h"
 #include "platform/kit/LookController.h"
@@ -18,6 +21,7 @@
 #include "platform/kit/WaypointGroup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/kit/WeaponViewMotion.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/SniperHud.h"
 #include "platform/kit/SettingsPanel.h"
@@ -28,7 +32,8 @@ void RegisterKitComponents() {
     engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark, SettingsPanel>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
-                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion>();
+                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion,
+                               WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView>();
 }
 
 }  // namespace kit

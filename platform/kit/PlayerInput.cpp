@@ -62,10 +62,13 @@ void PlayerInput::ReadDevices() {
         lookY += drag.y * touchLookScale;
     }
 
-    bool fireNow = in.GetMouseButton(0) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f || held("Fire") || scriptedFire_;
+    // Holding Left Alt frees the desktop pointer for the HUD's buttons: its clicks are not shots.
+    bool pointerFree = in.GetKey(Key::LeftAlt);
+    bool fireNow = (in.GetMouseButton(0) && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
+                   held("Fire") || scriptedFire_;
     firePress = fireNow && !fireHold;
     fireHold = fireNow;
-    bool zoomNow = in.GetMouseButton(1) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
+    bool zoomNow = (in.GetMouseButton(1) && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
     zoomPress = zoomNow && !zoomHold;
     zoomHold = zoomNow;
     reloadPress = in.GetKeyDown(Key::R) || in.GetPadButtonDown(PadButton::West) || pressedZone("Reload");

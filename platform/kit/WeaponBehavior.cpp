@@ -89,6 +89,7 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
     engine::GameObject& o = hit->transform->gameObject();
     Hit h{damage, dir, origin, transform().ref(), true, false};
     if (SendDamage(o, h)) {
+        lastHitTime = time().time();
         if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, false, false, hit->normal);
         return;
     }

@@ -52,6 +52,7 @@ public:
     float releaseTime = 0;           // game time the trigger was last let go
     bool reloading = false;
     int shotsFired = 0;              // since the scene started
+    float lastHitTime = -16;         // game time a shot last hit something that takes damage (HUD marker)
     engine::Ref<WeaponInventory> inventory;
 
     // Pulls the trigger once (one shot, if ready). Returns whether a shot went off.

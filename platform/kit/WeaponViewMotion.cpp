@@ -18,12 +18,12 @@ namespace {
 // Where each model rests relative to the weapon object (the scene holds weapons at the right hand,
 // below the eye): long guns sit a little lower and closer, so the stock reaches the shoulder.
 constexpr std::array<Vec3, render::kWeaponModelCount> kRest{{
-    {0.00f, 0.00f, 0.00f},    // M1911
-    {-0.02f, -0.03f, -0.12f}, // M4
-    {-0.02f, -0.03f, -0.14f}, // Shotgun
-    {-0.02f, -0.03f, -0.12f}, // AK47
-    {-0.03f, -0.05f, -0.16f}, // Dragunov
-    {-0.05f, 0.02f, 0.00f},   // photo camera
+    {-0.07f, 0.02f, 0.14f},   // M1911
+    {-0.05f, -0.03f, 0.06f},  // M4
+    {-0.05f, -0.03f, 0.04f},  // Shotgun
+    {-0.05f, -0.03f, 0.06f},  // AK47
+    {-0.06f, -0.05f, 0.10f},  // Dragunov
+    {-0.08f, 0.03f, 0.10f},   // photo camera
 }};
 // How hard a shot throws each model back.
 constexpr std::array<float, render::kWeaponModelCount> kKick{{1.0f, 0.6f, 1.6f, 0.8f, 1.4f, 0.2f}};

@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -532,10 +533,16 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         ++stats.drawCalls;
     }
     // Layers this camera draws.
-    std::vector<std::uint32_t> visible;
+    std::vector<std::uint32_t> visible, held;
     visible.reserve(order.size());
+    bool isMain = &cam == Camera::main();
     for (std::uint32_t k : order) {
-        int layer = scene.items[k].layer;
+        const DrawItem& item = scene.items[k];
+        int layer = item.layer;
+        if (item.viewModel) {
+            if (isMain) held.push_back(k);
+            continue;
+        }
         if (layer < 0 || layer > 31 || ((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) visible.push_back(k);
     }
     glEnable(GL_DEPTH_TEST);
@@ -566,6 +573,23 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats.drawCalls += fx.Draw(engine, cam, vp);
+    if (held.empty()) return;
+    // What the player holds: over the scene, with its own field of view and a near plane close to
+    // the eye, lit by the same sun but without the scene's shadows or fog.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Mat4 proj = cam.projectionMatrix();
+    float t = 1.0f / std::tan(std::clamp(scene.viewModelFov, 10.0f, 120.0f) * 0.5f * engine::Mathf::Deg2Rad);
+    constexpr float kNear = 0.02f, kFar = 20.0f;
+    proj.m[0] = t / cam.aspect();
+    proj.m[5] = t;
+    proj.m[10] = (kFar + kNear) / (kFar - kNear);
+    proj.m[14] = -2 * kFar * kNear / (kFar - kNear);
+    Mat4 heldVp = proj * cam.worldToCameraMatrix();
+    glUseProgram(lit);
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, heldVp.m);
+    glUniform3f(uFog, rs.fogStart, rs.fogEnd, 0.0f);
+    glUniform1i(uShadowOn, 0);
+    DrawBatches(held, false, false, frame, stats);
 }
 
 void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
@@ -680,6 +704,9 @@ void GlRenderer::EndFrame() {
     if (!impl_) return;
     Impl& im = *impl_;
     stats_ = {};
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     int w = std::max(engine_.screenWidth, 1), h = std::max(engine_.screenHeight, 1);
     if (im.offscreen) im.EnsureTarget(w, h);
     // Read again only when the scene's settings change, so a bad value is logged once.
@@ -697,6 +724,7 @@ void GlRenderer::EndFrame() {
         const MeshId &x = im.scene.items[a].mesh, &y = im.scene.items[b].mesh;
         return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
     });
+    stats_.gatherMs = ms(Clock::now() - start);
 
     glFrontFace(GL_CW);  // outward faces turn clockwise on screen with this projection
     glCullFace(GL_BACK);
@@ -736,7 +764,11 @@ void GlRenderer::EndFrame() {
     }
     for (std::size_t c = 0; c < cams.size(); ++c)
         im.DrawCamera(*cams[c], c == 0, rs, shadowsReady, lightVP, framesDrawn_, stats_);
-    im.DrawUi(w, h, stats_);
+    {
+        const auto ui = Clock::now();
+        im.DrawUi(w, h, stats_);
+        stats_.gatherMs += ms(Clock::now() - ui);  // mostly building the UI's triangles on the CPU
+    }
 
     // Meshes no longer drawn (destroyed objects, edited meshes) give their memory back.
     if (framesDrawn_ % 120 == 0)
@@ -759,6 +791,8 @@ void GlRenderer::EndFrame() {
     }
     for (const Shot& s : im.shots)
         if (s.frame == framesDrawn_) SavePng(s.path);
+    if (finishEachFrame) glFinish();
+    stats_.endFrameMs = ms(Clock::now() - start);
 }
 
 }  // namespace render

@@ -38,7 +38,12 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiVertices = 0;
+        double gatherMs = 0;    // CPU: collecting the draw list, sorting it, building the UI
+        double endFrameMs = 0;  // the whole draw, the GPU's share too when finishEachFrame is set
     };
+    // Wait for the GPU at the end of each frame, so endFrameMs holds the frame's whole drawing cost
+    // (frame-time measurements; a software rasteriser does its work there).
+    bool finishEachFrame = false;
     const Stats& lastStats() const { return stats_; }
 
     void EndFrame() override;

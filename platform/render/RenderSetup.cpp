@@ -3,11 +3,12 @@
 #include "Camera.h"
 #include "GlRenderer.h"
 #include "MeshRenderer.h"
+#include "WeaponModels.h"
 #include "Renderer.h"
 
 namespace render {
 
-void RegisterRenderComponents() { engine::RegisterComponents<Camera, MeshRenderer, Light>(); }
+void RegisterRenderComponents() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel>(); }
 
 NullRenderer& InstallNullRenderer(engine::Engine& e) {
     RegisterRenderComponents();
@@ -25,6 +26,19 @@ Renderer& InstallGlRenderer(engine::Engine& e) {
     }
     auto& r = e.AddModule<GlRenderer>(e, true);
     engine::Log("Renderer: " + GlRenderer::Describe());
+    return r;
+}
+
+Renderer& InstallOffscreenGlRenderer(engine::Engine& e) {
+    RegisterRenderComponents();
+    if (auto* r = e.GetModule<GlRenderer>()) return *r;
+    {
+        GlRenderer probe(e, false);
+        if (!probe.ok()) return InstallNullRenderer(e);
+    }
+    auto& r = e.AddModule<GlRenderer>(e, false);
+    r.UseOffscreenTarget();
+    engine::Log("Renderer: " + GlRenderer::Describe() + " (offscreen)");
     return r;
 }
 

@@ -6,7 +6,7 @@ namespace render {
 class NullRenderer;
 class Renderer;
 
-// Camera, MeshRenderer, Light.
+// Camera, MeshRenderer, Light, ViewModel.
 void RegisterRenderComponents();
 // Registers the components and adds the null renderer (headless runs and tests).
 NullRenderer& InstallNullRenderer(engine::Engine& e);
@@ -14,5 +14,8 @@ NullRenderer& InstallNullRenderer(engine::Engine& e);
 // context is current. When the context cannot build the renderer's programs (logged), the null
 // renderer is installed instead and returned.
 Renderer& InstallGlRenderer(engine::Engine& e);
+// The same drawing into a framebuffer of its own (a headless run asked for a screenshot, with an
+// offscreen context current). Falls back to the null renderer like InstallGlRenderer.
+Renderer& InstallOffscreenGlRenderer(engine::Engine& e);
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MeshRenderer.h"
+#include "WeaponModels.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -110,9 +111,15 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
     return true;
 }
 
-void Visit(const engine::GameObject& o, bool underPlayer, SceneDraw& out, bool& sunFound) {
+void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw& out, bool& sunFound) {
     if (!o.activeInHierarchy()) return;
     underPlayer = underPlayer || o.CompareTag("Player");
+    if (!inView)
+        for (const auto& comp : o.components())
+            if (auto* vm = dynamic_cast<const ViewModel*>(comp.get()); vm && vm->isEnabled()) {
+                inView = true;
+                out.viewModelFov = vm->fieldOfView;
+            }
     bool hasMesh = false;
     for (const auto& comp : o.components()) {
         if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
@@ -121,8 +128,9 @@ void Visit(const engine::GameObject& o, bool underPlayer, SceneDraw& out, bool& 
             DrawItem d;
             d.color = mr->color;
             d.emissive = mr->emissive;
-            d.castShadows = mr->castShadows;
+            d.castShadows = mr->castShadows && !inView;
             d.layer = o.layer;
+            d.viewModel = inView;
             Mat4 local = Mat4::TRS(mr->offset, Quat::identity(), mr->size);
             d.model = o.transform().localToWorldMatrix() * local;
             if (mr->primitive == PrimitiveType::Mesh) {
@@ -147,7 +155,7 @@ void Visit(const engine::GameObject& o, bool underPlayer, SceneDraw& out, bool& 
         for (const auto& comp : o.components())
             if (auto* c = dynamic_cast<const engine::Collider*>(comp.get()); c && c->isEnabled() && !c->isTrigger)
                 AddGreybox(o, *c, out);
-    for (const engine::GameObject* child : o.transform().children()) Visit(*child, underPlayer, out, sunFound);
+    for (const engine::GameObject* child : o.transform().children()) Visit(*child, underPlayer, inView, out, sunFound);
 }
 
 }  // namespace
@@ -155,9 +163,10 @@ void Visit(const engine::GameObject& o, bool underPlayer, SceneDraw& out, bool& 
 void CollectScene(const engine::Engine& e, SceneDraw& out) {
     out.items.clear();
     out.sun = Sun{};
+    out.viewModelFov = 55;
     out.sun.direction = Vec3{0.3f, -0.8f, 0.5f}.normalized();
     bool sunFound = false;
-    for (const engine::GameObject* root : e.roots()) Visit(*root, false, out, sunFound);
+    for (const engine::GameObject* root : e.roots()) Visit(*root, false, false, out, sunFound);
 }
 
 }  // namespace render

@@ -27,6 +27,7 @@ struct DrawItem {
     engine::Color emissive{0, 0, 0, 1};
     bool castShadows = true;
     int layer = 0;  // the object's, for the cameras' culling masks
+    bool viewModel = false;  // under a ViewModel: the main camera's first-person pass only
     // Custom meshes only: where to build the mesh from when it is not uploaded yet (valid this frame).
     const std::vector<engine::Vec3>* positions = nullptr;
     const std::vector<int>* indices = nullptr;
@@ -50,6 +51,7 @@ inline constexpr engine::Color kOther{0.62f, 0.62f, 0.64f, 1};
 struct SceneDraw {
     std::vector<DrawItem> items;
     Sun sun;
+    float viewModelFov = 55;  // of the first ViewModel met
 };
 
 // Active, enabled MeshRenderers and greybox colliders of the engine's objects. The object tagged

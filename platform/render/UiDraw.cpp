@@ -207,6 +207,42 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
         }
         AddRect({m.x - s * 0.02f, m.y - t * 0.5f, s * 0.04f, t}, c);
         AddRect({m.x - t * 0.5f, m.y - s * 0.02f, t, s * 0.04f}, c);
+    } else if (sprite == "dot") {
+        AddCircle(m, s * 0.5f, c);
+    } else if (sprite == "focus") {
+        // A camera's focus mark: four small corner brackets around the middle and a ring in it.
+        float t = std::max(2.0f, s * 0.05f), half = s * 0.5f, arm = s * 0.22f;
+        for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) {
+            Vec2 corner = m + d * half;
+            AddLine(corner, corner - Vec2{d.x * arm, 0}, t, c);
+            AddLine(corner, corner - Vec2{0, d.y * arm}, t, c);
+        }
+        constexpr int kSeg = 24;
+        float rr = s * 0.12f;
+        for (int i = 0; i < kSeg; ++i) {
+            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSeg;
+            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSeg;
+            AddLine(m + Vec2{std::cos(a0), std::sin(a0)} * rr, m + Vec2{std::cos(a1), std::sin(a1)} * rr, t * 0.7f, c);
+        }
+    } else if (sprite == "icon_pause") {
+        float bw = s * 0.16f, bh = s * 0.56f;
+        AddRect({m.x - s * 0.2f, m.y - bh * 0.5f, bw, bh}, c);
+        AddRect({m.x + s * 0.04f, m.y - bh * 0.5f, bw, bh}, c);
+    } else if (sprite == "icon_info") {
+        float t = s * 0.14f;
+        AddCircle({m.x, m.y + s * 0.26f}, t * 0.6f, c);
+        AddRect({m.x - t * 0.5f, m.y - s * 0.3f, t, s * 0.4f}, c);
+        AddRect({m.x - t * 1.1f, m.y - s * 0.3f, t * 2.2f, t * 0.5f}, c);
+    } else if (sprite.rfind("gear", 0) == 0 || sprite == "icon_settings") {
+        // A cog: eight teeth around a ring.
+        float ro = s * 0.36f, tooth = s * 0.14f;
+        for (int i = 0; i < 8; ++i) {
+            float a = 2 * engine::Mathf::PI * static_cast<float>(i) / 8;
+            Vec2 d{std::cos(a), std::sin(a)};
+            AddLine(m + d * (ro * 0.7f), m + d * (ro + tooth * 0.6f), tooth, c);
+        }
+        AddCircle(m, ro, c);
+        AddCircle(m, ro * 0.42f, {0, 0, 0, c.a * 0.55f});
     } else if (sprite.find("border") != std::string::npos || sprite.find("frame") != std::string::npos) {
         AddFrame(r, std::max(2.0f, s * 0.03f), c);
     } else {
@@ -226,9 +262,18 @@ void UiBuilder::AddScopeMask(float w, float h) {
         Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, black);
         Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, black);
     }
-    Color line{0, 0, 0, 0.85f};
-    AddRect({m.x - inner, m.y - 1, inner * 2, 2}, line);
-    AddRect({m.x - 1, m.y - inner, 2, inner * 2}, line);
+    // The reticle: thin cross hairs through the middle, heavy posts from the rim, range dots.
+    Color line{0, 0, 0, 0.9f};
+    AddRect({m.x - inner, m.y - 0.75f, inner * 2, 1.5f}, line);
+    AddRect({m.x - 0.75f, m.y - inner, 1.5f, inner * 2}, line);
+    float post = inner * 0.55f, pt = std::max(4.0f, h * 0.008f);
+    AddRect({m.x - inner, m.y - pt * 0.5f, inner - post, pt}, line);
+    AddRect({m.x + post, m.y - pt * 0.5f, inner - post, pt}, line);
+    AddRect({m.x - pt * 0.5f, m.y - inner, pt, inner - post}, line);
+    for (int k = 1; k <= 4; ++k) {
+        float step = post * static_cast<float>(k) / 5;
+        for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, -1}}) AddCircle(m + d * step, std::max(1.5f, h * 0.0025f), line);
+    }
 }
 
 void UiBuilder::AddRadial(const ui::Rect& r, float amount, int origin, Color c) {

@@ -31,7 +31,7 @@ engine::Vec3 WeaponMuzzle(int index);
 class ViewModel : public engine::Component {
     LS_COMPONENT(ViewModel)
 public:
-    float fieldOfView = 50;  // vertical, degrees
+    float fieldOfView = 55;  // vertical, degrees
     static void Describe(engine::Describer<ViewModel>& d);
 };
 

@@ -3,6 +3,9 @@
 #include "Button.h"
 #include "Canvas.h"
 #include "Image.h"
+#include "InputHintText.h"
+#include "KeyShortcut.h"
+#include "SavedValueText.h"
 #include "Modal.h"
 #include "PadNavigation.h"
 #include "Slider.h"
@@ -15,7 +18,8 @@
 namespace ui {
 
 void RegisterUiComponents() {
-    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator>();
+    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator,
+                               KeyShortcut, SavedValueText, InputHintText>();
 }
 
 UIInput& InstallUi(engine::Engine& e) {

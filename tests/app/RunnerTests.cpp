@@ -83,3 +83,30 @@ TEST(Runner, BadArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runner, AScreenshotOfTheFrameAtTheEndIsAPngEvenHeadless) {
+    std::string png = Temp("shot.png");
+    std::filesystem::remove(png);
+    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png);
+    if (r.code != 0 && r.out.find("no OpenGL context without a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen OpenGL on this machine: " << r.out;
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Screenshot saved to " + png), std::string::npos) << r.out;
+    std::ifstream in(png, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(png), 10000u);  // a drawn frame, not an empty image
+}
+
+TEST(Runner, AScreenshotNeedsAPngNameAndAMoment) {
+    for (const char* args : {"--headless --screenshot shot.png", "--headless --seconds 1 --screenshot shot.bmp",
+                             "--headless --seconds 1 --screenshot"}) {
+        Result r = RunGame(args);
+        EXPECT_NE(r.code, 0) << args;
+    }
+}
+
+}  // namespace

@@ -220,7 +220,16 @@ TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayerController) {
     Box all = Extent(v);
     EXPECT_LE(all.x0, 0);
     EXPECT_GE(all.x1, 1280);
-    for (const auto& p : v) EXPECT_GE(std::hypot(p.x - 640, p.y - 360), 0.46f * 720 - 1.5f) << p.x << "," << p.y;
+    // The opaque mask stays out of the circle; only the see-through reticle crosses it.
+    int reticle = 0;
+    for (const auto& p : v) {
+        if (p.a < 0.95f) {
+            ++reticle;
+            continue;
+        }
+        EXPECT_GE(std::hypot(p.x - 640, p.y - 360), 0.46f * 720 - 1.5f) << p.x << "," << p.y;
+    }
+    EXPECT_GT(reticle, 0);
     pc->zoomed = false;
     pc->fadeAmount = 0.25f;
     const auto& f = Build();
