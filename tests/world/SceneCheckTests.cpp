@@ -21,12 +21,15 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/KitSetup.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchZone.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
 
 namespace {
@@ -151,6 +154,9 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
     ASSERT_EQ(lm.zoneEnemies.size(), 10u);
     ASSERT_EQ(lm.playerPositions.size(), 10u);
     GameObject* panel = lm.TargetPanel.get();
+    auto walker = e->FindPath("Player")->GetComponent<kit::PlayerWalker>();
+    ASSERT_NE(walker, nullptr);
+    const float eyeHeight = walker->standCamHeight;
     ASSERT_NE(panel, nullptr);
 
     for (int q = 0; q < 10; ++q) {
@@ -159,7 +165,8 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
         Transform* start = lm.playerPositions[static_cast<std::size_t>(q)].get();
         ASSERT_NE(zone, nullptr);
         ASSERT_NE(start, nullptr);
-        const Vec3 eye = start->position() + Vec3{0, 1.6f, 0};
+        // The player's eye: the walker's standing camera height over the start.
+        const Vec3 eye = start->position() + Vec3{0, eyeHeight, 0};
         const auto& quest = table[static_cast<std::size_t>(q)];
         EXPECT_FALSE(quest.statement.empty());
         ASSERT_FALSE(quest.objectives.empty());
@@ -216,6 +223,37 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
             if (found > 0 && obj.target != "Intel") EXPECT_GT(seen, 0) << "no target in sight of Start" << q << "; in the way:" << blockers;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Quest 0 hides every touch zone but AIM and Use during its intro; the movement stick and the look
+// area are not zones that rule reaches, so a touch player can still walk and aim afterwards. The
+// mission popups write the statement into their first text and keep their headings.
+TEST_F(SceneCheck, QuestZeroKeepsTheSticksAndThePopupsKeepTheirHeadings) {
+    e->prefs.SetInt("Quest", 0);
+    Load("MainScene");
+    for (int i = 0; i < 13 * 60; ++i) e->Frame(1.0f / 60.0f);
+    auto zone = [&](const char* path) { return e->FindPath(path)->GetComponent<touch::TouchZone>(); };
+    for (const char* stick : {"TouchControls/Sticks/Move", "TouchControls/Sticks/Look"}) {
+        SCOPED_TRACE(stick);
+        ASSERT_NE(zone(stick), nullptr);
+        EXPECT_TRUE(zone(stick)->zoneEnabled);
+        EXPECT_TRUE(zone(stick)->visible);
+    }
+    EXPECT_FALSE(zone("TouchControls/Fire")->zoneEnabled);  // the rule itself still applies
+    EXPECT_TRUE(zone("TouchControls/RUN")->zoneEnabled);
+
+    const std::string statement = e->FindPath("GameManager")->GetComponent<mission::LevelMission>()->quest;
+    ASSERT_FALSE(statement.empty());
+    GameObject* info = e->FindPath("PopupCanvas/InfoPopUp");
+    ASSERT_TRUE(info->activeSelf());
+    EXPECT_EQ(info->GetComponentInChildren<ui::Text>(true)->text, statement);
+    EXPECT_EQ(e->FindPath("PopupCanvas/InfoPopUp/Title")->GetComponent<ui::Text>()->text, "MISSION");
+    EXPECT_NE(e->FindPath("PopupCanvas/QuestInfoPanel/Title")->GetComponent<ui::Text>()->text, "");
+    EXPECT_EQ(e->FindPath("PopupCanvas/QuestInfoPanel")->transform().children().front()->name, "Statement");
 }
 
 }  // namespace

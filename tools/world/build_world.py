@@ -43,7 +43,10 @@ def main():
     intro = doc.get("objects", {"name": "Intro"})
     for c in intro["children"]:
         if c["name"] == "CutsceneCamera":
-            c["position"], c["rotation"] = [-30, 14, 10], [20, 40, 0]
+            # The intro's shot: over the market from a roof corner, drawn over the player's view
+            # while the intro runs (a higher depth), with the two characters to photograph.
+            c["position"], c["rotation"] = [-26, 14, 14], [17, 45, 0]
+            c["components"] = [{"type": "Camera", "fields": {"fieldOfView": 35, "depth": 1}}]
         if c["name"] == "IntroActors":
             c["children"] = [quests_intro("IntroInformant", -5, 46), quests_intro("IntroCourier", 0, 42)]
     doc.set(intro, "objects", {"name": "Intro"})
@@ -113,7 +116,7 @@ def report():
     bad = 0
     for q, d in enumerate(quests.QUESTS):
         sx, sy, sz = d["start"]
-        eye = (sx, sy + 1.65, sz)
+        eye = (sx, sy + 0.9, sz)  # the walker holds the camera 0.9 m over the feet
         for (name, x, z, *_) in d["people"]:
             y = (d.get("roof") or town.ground_at(x, z)) + 1.2
             dist = math.dist(eye, (x, y, z))

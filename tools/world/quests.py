@@ -70,7 +70,7 @@ QUESTS = [
         "statement": "An arms dealer meets buyers on the west plaza among townsfolk. Take out the dealer (dark coat) "
                      "only: hitting anyone else fails the mission.",
         "restrict": True, "objectives": [("Dealer", 1)],
-        "start": (-46.7, 30.0, 5.5), "zone": (-80, 0, 80),
+        "start": (-46.75, 30.0, 5.65), "zone": (-80, 0, 80),
         "people": [("Dealer", -80, 80, "boss", {"ai": {"factionNum": 1}}), ("Buyer", -77, 82, "civilian"), ("Buyer", -83, 78, "civilian"),
                    ("Civilian", -72, 88, "civilian"), ("Civilian", -90, 76, "civilian"),
                    ("Civilian", -86, 90, "civilian")],

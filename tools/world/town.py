@@ -166,7 +166,8 @@ def building(name, cx, cz, w, d, h, rng, flat=None, tag="Stone", colour=None, br
     if flat:
         for i, (px, pz, sx, sz) in enumerate([(0, d / 2 - 0.2, w, 0.4), (0, -d / 2 + 0.2, w, 0.4),
                                               (w / 2 - 0.2, 0, 0.4, d), (-w / 2 + 0.2, 0, 0.4, d)]):
-            objs.append(box(f"{name}Parapet{i}", "Stone", (cx + px, top + 0.5, cz + pz), (sx, 1.0, sz),
+            # Low enough to shoot over from a standing eye (0.9 m), high enough to crouch behind.
+            objs.append(box(f"{name}Parapet{i}", "Stone", (cx + px, top + 0.3, cz + pz), (sx, 0.6, sz),
                             col(0.7, 0.68, 0.64), blocks=False))
     else:
         objs.append(gable_roof(f"{name}Roof", (cx, top, cz), w, d, min(4.0, d * 0.35), rng.choice(ROOFS)))
@@ -230,7 +231,7 @@ def tower(name, x, z, h, w=4.0, tag="Stone", colour=None):
     top = base + h
     for i, (px, pz, sx, sz) in enumerate([(0, w / 2 - 0.15, w, 0.3), (0, -w / 2 + 0.15, w, 0.3),
                                           (w / 2 - 0.15, 0, 0.3, w), (-w / 2 + 0.15, 0, 0.3, w)]):
-        objs.append(box(f"{name}Rail{i}", tag, (x + px, top + 0.45, z + pz), (sx, 0.9, sz), colour or STONE,
+        objs.append(box(f"{name}Rail{i}", tag, (x + px, top + 0.3, z + pz), (sx, 0.6, sz), colour or STONE,
                         blocks=False))
     return objs, top
 
