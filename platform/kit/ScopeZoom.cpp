@@ -35,13 +35,18 @@ bool ScopeZoom::Step(int delta) {
     return changed;
 }
 
-int ScopeZoom::ReadInput(const engine::Input& in) {
+int ScopeZoom::ReadInput(const engine::Input& in, const InputBindings* bindings) {
     int steps = 0;
     float wheel = in.mouseScroll();
     if (wheel > 0) steps += 1;
     if (wheel < 0) steps -= 1;
-    if (in.GetPadButtonDown(engine::PadButton::RightShoulder)) steps += 1;
-    if (in.GetPadButtonDown(engine::PadButton::LeftShoulder)) steps -= 1;
+    if (bindings) {
+        if (bindings->Pressed(in, "ZoomIn")) steps += 1;
+        if (bindings->Pressed(in, "ZoomOut")) steps -= 1;
+    } else {
+        if (in.GetPadButtonDown(engine::PadButton::RightShoulder)) steps += 1;
+        if (in.GetPadButtonDown(engine::PadButton::LeftShoulder)) steps -= 1;
+    }
 
     // Pinch: the spread of the first two fingers; apart zooms in, together zooms out.
     const auto& touches = in.touches();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Input.h"
+#include "platform/kit/InputBindings.h"
 
 namespace kit {
 
@@ -26,8 +27,9 @@ public:
     bool Step(int delta);
     void Reset() { index_ = 0; pinchAccum_ = 0; pinchLast_ = -1; }
 
-    // Reads this frame's wheel, shoulder buttons and pinch; steps and returns the steps taken.
-    int ReadInput(const engine::Input& in);
+    // Reads this frame's wheel, zoom buttons and pinch; steps and returns the steps taken. The zoom
+    // buttons are the "ZoomIn"/"ZoomOut" bindings when given, else the shoulder buttons.
+    int ReadInput(const engine::Input& in, const InputBindings* bindings = nullptr);
 
     // The view's field of view at the current step, from the unzoomed one (degrees).
     float Fov(float baseFov) const;

@@ -145,7 +145,7 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
         }
     }
     scoped = zoomed && weapon && zoom.hasSteps();
-    if (scoped) zoom.ReadInput(engine().input);
+    if (scoped) zoom.ReadInput(engine().input, &bindings);
     if (weapon && zoom.hasSteps()) weapon->zoomFov = zoom.Fov(baseFov);
     zoomLabel = scoped ? zoom.Label() : "";
 

@@ -135,6 +135,32 @@ TEST_F(Scoped, TheWheelStepsTheRifleAndLookSpeedFollowsEachStep) {
     EXPECT_FLOAT_EQ(look->sensitivity, look->baseSensitivity);
 }
 
+TEST_F(Scoped, TheRiflesShotFliesTheArcWhileOtherWeaponsStayInstant) {
+    engine::Transform& cam = *Controller().mainCamera;
+    kit::BallisticShot shot = aim->ShotFor(*rifle, cam.position(), cam.forward());
+    Vec3 onArc = kit::BallisticPosition(shot, 200 / shot.muzzleSpeed);
+    auto box = [&](const char* name, Vec3 at) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        return &o;
+    };
+    GameObject* sight = box("Sight", cam.position() + Vec3{0, 0, 200});
+    GameObject* arc = box("OnArc", onArc);
+    Frames(1);
+    ASSERT_TRUE(rifle->Fire());
+    ASSERT_EQ(rifle->lastHits.size(), 1u);
+    EXPECT_EQ(rifle->lastHits[0].transform.get(), &arc->transform());
+    EXPECT_GE(aim->lastShotPath.size(), 10u);
+    // The same gun under another name is no sniper rifle: it hits what is on the line.
+    rifle->weaponName = "M4";
+    rifle->lastShotTime = -16;
+    rifle->lastHits.clear();
+    ASSERT_TRUE(rifle->Fire());
+    ASSERT_EQ(rifle->lastHits.size(), 1u);
+    EXPECT_EQ(rifle->lastHits[0].transform.get(), &sight->transform());
+}
+
 TEST_F(Scoped, TheSavedSettingsReachTheKit) {
     kit::PlayerSettings s;
     s.invertLook = true;
