@@ -6,6 +6,7 @@
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/ShotPhysics.h"
+#include "platform/kit/SniperAim.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/physics/Collider.h"
 
@@ -83,7 +84,8 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
         if ((effects = e.get())) break;
     if (effects) effects->BulletTracers(dir, transform().position(), 1.0f, 0.5f, true);
 
-    auto hit = CastShot(origin, dir, range, shooter, weapons);
+    // Sniper rifles fly the ballistic arc; everything else hits at once along the line.
+    auto hit = SniperAim::CastPlayerShot(*this, origin, dir, shooter, weapons);
     if (!hit) return;
     lastHits.push_back(*hit);
     engine::GameObject& o = hit->transform->gameObject();
