@@ -95,6 +95,9 @@ void SettingsPanel::Build() {
         makeButton("BindPad" + action, top, {x + colW / 4, rowY(kFixedRows + row)}, {colW / 2 - 2, rowHeight - 4},
                    [this, action] { StartRebind(action, true); });
     }
+    makeButton("Close", top, {0, rowY(kFixedRows + perColumn + 1)}, {200, rowHeight - 4}, [this] { Close(); });
+    labels_.back()->text = "Close";
+    labels_.back()->alignment = ui::TextAlignment::MiddleCenter;
     engine::GameObject& s = engine().CreateObject("Status", &transform());
     auto rect = s.AddComponent<ui::UIRect>();
     rect->anchorMin = rect->anchorMax = top;
@@ -162,6 +165,14 @@ void SettingsPanel::ResetControls() {
     listeningAction.clear();
     status = "Controls reset to the defaults";
     Changed();
+}
+
+void SettingsPanel::Open() { gameObject().SetActive(true); }
+
+void SettingsPanel::Close() {
+    listeningAction.clear();
+    status.clear();
+    gameObject().SetActive(false);
 }
 
 void SettingsPanel::StartRebind(std::string action, bool pad) {
@@ -248,6 +259,8 @@ void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {
     d.op("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
     d.op("ToggleScopedMatchZoom", &SettingsPanel::ToggleScopedMatchZoom);
     d.op("ResetControls", &SettingsPanel::ResetControls);
+    d.op("Open", &SettingsPanel::Open);
+    d.op("Close", &SettingsPanel::Close);
 }
 
 }  // namespace kit

@@ -4,7 +4,7 @@
 // and every keyboard and gamepad action's binding with reset to defaults. A change is saved and
 // applied at once (the SniperAim and the player input in the scene take it the same frame).
 //
-// Rebinding: pressing an action's key (or pad) button listens for the next key (or pad button);
+// The last row closes the page. Rebinding: pressing an action's key (or pad) button listens for the next key (or pad button);
 // Escape stops listening. A binding another action holds is not taken: the status line asks, and
 // pressing the same key again confirms, and the two actions trade.
 #include <string>
@@ -41,6 +41,9 @@ public:
     void ToggleScopedMatchZoom();
     void StartRebind(std::string action, bool pad);
     void ResetControls();
+    // Shows and hides the page's object (a popup of its own, opened from another screen's button).
+    void Open();
+    void Close();
     // Takes `key` (or `pad`) for the listening action: the rebinding rule with its confirmation.
     void Offer(engine::Key key);
     void OfferPad(engine::PadButton pad);

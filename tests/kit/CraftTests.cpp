@@ -575,6 +575,10 @@ TEST_F(Page, ItsRowsSaveAndShowEachChangeAtOnce) {
     for (int i = 0; i < 9; ++i) Row("FieldOfView")->Click();  // 65 up to 100, then round to 50, 55
     EXPECT_EQ(kit::PlayerSettings::Load(engine.prefs).fieldOfView, 55);
     ASSERT_TRUE(Row("BindReload") && Row("BindPadReload"));
+    Row("Close")->Click();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    panel->Open();
+    EXPECT_TRUE(panel->gameObject().activeSelf());
 }
 
 TEST_F(Page, ARebindListensAsksBeforeTakingABusyKeyAndResets) {
