@@ -140,6 +140,20 @@ void DemoBot::Aim() {
     // Open objectives only: in a restricted quest a stray kill fails the mission.
     std::vector<kit::MissionHooks::OpenObjective> open = mission->OpenObjectives();
     if (open.empty()) return;  // every objective done: hold fire while the mission closes
+    float perPixel = look->degreesPerPixel * std::max(look->sensitivity, 0.01f);
+    float maxStep = turnSpeed * time().unscaledDeltaTime();
+    // The photo quest: walk to the spot where the camera comes out, then take pictures.
+    if (GameObject* spot = engine().FindPath("PhotoTrigger"); spot && spot->activeInHierarchy() && !Usable("HUDCanvas/SnapButton")) {
+        Vec3 to = spot->transform().position() - eye;
+        float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+        input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, 0);
+        if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, 1);
+        if (lastTarget_ != "PhotoTrigger") {
+            lastTarget_ = "PhotoTrigger";
+            Log("Bot: walking to the photo spot");
+        }
+        return;
+    }
     auto isWanted = [&](const std::string& name) {
         std::string stripped;
         for (char c : name)
@@ -168,15 +182,19 @@ void DemoBot::Aim() {
     float wantPitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * Mathf::Rad2Deg;
     float dYaw = Mathf::DeltaAngle(look->rotationX, wantYaw);
     float dPitch = wantPitch - look->appliedPitch();
-    float maxStep = turnSpeed * time().unscaledDeltaTime();
     dYaw = Mathf::Clamp(dYaw, -maxStep, maxStep);
     dPitch = Mathf::Clamp(dPitch, -maxStep, maxStep);
-    float perPixel = look->degreesPerPixel * std::max(look->sensitivity, 0.01f);
     input->SetScriptedLook(dYaw / perPixel, dPitch / perPixel);
     double now = time().unscaledTimeAsDouble();
     if (std::fabs(Mathf::DeltaAngle(look->rotationX, wantYaw)) < fireCone &&
         std::fabs(wantPitch - look->appliedPitch()) < fireCone && now >= nextShot_) {
-        input->ScriptedFire();
+        // The photo quest's camera takes pictures through its own on-screen button.
+        if (ui::Button* snap = Usable("HUDCanvas/SnapButton")) {
+            Log("Bot: photograph " + lastTarget_);
+            snap->Click();
+        } else {
+            input->ScriptedFire();
+        }
         nextShot_ = now + 0.6;
     }
 }

@@ -32,7 +32,8 @@ at 5 click MainCanvas/Play
 at 6 click ShopCanvas/PlayButton
 at 7 click LevelCanvas/Levels/Level0
 SCRIPT
-out="$("$BIN" --headless --data-dir "$WORK/d0" --script "$WORK/menus.txt" --seconds 10 --dump-state)"
+# The mission file is read in the background: headless frames race ahead of it, so leave room.
+out="$("$BIN" --headless --data-dir "$WORK/d0" --script "$WORK/menus.txt" --seconds 30 --dump-state)"
 scenes="$(grep '^\[scene\] ' <<<"$out" | tr '\n' ' ')"
 [ "$scenes" = "[scene] MainMenu [scene] InAppPurchase [scene] CrazyLevelScene [scene] Loading [scene] MainScene " ] ||
   fail "menu path went: $scenes"
