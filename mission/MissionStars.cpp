@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mission/LevelManager.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -11,6 +12,12 @@ namespace mission {
 
 void MissionStars::Update() {
     if (auto lm = LevelManager::levelManager) timeLimit = std::max(timeLimit, lm->timeLeft);
+    // Deaths, a few times a second: a body lies a while before it is cleared away.
+    double now = time().unscaledTimeAsDouble();
+    if (now < nextScan_) return;
+    nextScan_ = now + 0.25;
+    for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>(true))
+        if (h && h->dead && dead_.insert(h.get()).second) ++kills;
 }
 
 MissionRecord MissionStars::Record(float timeLeft) const {

@@ -1,9 +1,10 @@
 #pragma once
-// Gathers the mission's rating record while it runs (the clock it started with, kills and
-// headshots as the mission controller reports them, alerts from the player's SniperAim) and, on a
+// Gathers the mission's rating record while it runs (the clock it started with, the people who
+// died, headshots as the mission controller reports them, alerts from the player's SniperAim) and, on a
 // win, rates it, keeps the quest's best and writes the stars and the breakdown into the success
 // popup's child text "Rating" (made when the popup has none). Sits on "GameManager" beside the
 // mission controller, which adds it when the scene has not.
+#include <set>
 #include <string>
 
 #include "mission/MissionRating.h"
@@ -31,6 +32,10 @@ public:
 
     void Update() override;
     static void Describe(engine::Describer<MissionStars>& d);
+
+private:
+    std::set<const void*> dead_;
+    double nextScan_ = 0;
 };
 
 }  // namespace mission

@@ -4,6 +4,7 @@
 #include "mission/MissionRating.h"
 #include "mission/MissionStars.h"
 #include "platform/engine/Engine.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
 #include "platform/kit/QuestStars.h"
@@ -75,6 +76,21 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     EXPECT_EQ(stars->stars, 2);
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
     EXPECT_EQ(mission::MissionStars::StarsLine(1), "Rating: *-- (1 of 3)");
+}
+
+TEST(MissionStars, EachDeathCountsOnce) {
+    engine::Engine e;
+    auto stars = e.CreateObject("GameManager").AddComponent<mission::MissionStars>();
+    auto a = e.CreateObject("Guard").AddComponent<kit::CharacterHealth>();
+    auto b = e.CreateObject("Guard").AddComponent<kit::CharacterHealth>();
+    e.Frame(1 / 60.0f);
+    EXPECT_EQ(stars->kills, 0);
+    a->dead = true;
+    for (int i = 0; i < 60; ++i) e.Frame(1 / 60.0f);
+    EXPECT_EQ(stars->kills, 1);
+    b->dead = true;
+    for (int i = 0; i < 60; ++i) e.Frame(1 / 60.0f);
+    EXPECT_EQ(stars->kills, 2);
 }
 
 }  // namespace
