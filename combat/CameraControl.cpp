@@ -101,6 +101,8 @@ void CameraControl::Step() {
         }
         if (thirdPersonActive) ThirdPersonView();
         else FirstPersonView();
+        // The body is only seen from behind; in first person it would fill the view.
+        if (tpBody && tpBody->activeSelf() != thirdPersonActive) tpBody->SetActive(thirdPersonActive);
     }
     LandingDip();
 }

@@ -14,6 +14,8 @@
 #include "platform/kit/DecalFader.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/SlowMotion.h"
+#include "platform/render/FxDraw.h"
+#include "platform/render/FxSource.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace combattest {
@@ -447,6 +449,34 @@ TEST_F(CombatFixture, ParticlesFlyInGameTimeFallWithGravityAndHoldAtScaleZero) {
     EXPECT_LT(buf[0].position.y, -0.5f);
     Frames(40);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+TEST(FxPassBuild, BillboardsFaceTheCameraStreaksFadeToTheTailAndMarksLieFlat) {
+    render::FxBatch batch;
+    batch.billboards.push_back({{0, 0, 5}, 0.2f, {1, 0, 0, 1}});
+    batch.streaks.push_back({{0, 0, 2}, {0, 0, 8}, 0.1f, {1, 1, 1, 1}});
+    batch.quads.push_back({{0, -1, 5}, {0.05f, 0, 0}, {0, 0, 0.05f}, {0, 0, 0, 0.5f}});
+    batch.streaks.push_back({{1, 1, 1}, {1, 1, 1}, 0.1f, {1, 1, 1, 1}});  // no length: skipped
+    std::vector<render::FxPass::Vertex> v;
+    render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
+    ASSERT_EQ(v.size(), 18u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].z, 5);  // in the camera's plane
+        EXPECT_LE(std::fabs(v[static_cast<std::size_t>(i)].x), 0.1f + 1e-6f);
+    }
+    // The streak's tail (at `from`) is transparent, its head opaque, its width across the view.
+    for (int i = 6; i < 12; ++i) {
+        const auto& p = v[static_cast<std::size_t>(i)];
+        EXPECT_FLOAT_EQ(p.a, p.z == 2 ? 0.0f : 1.0f);
+        EXPECT_NEAR(std::fabs(p.x) + std::fabs(p.y), 0.05f, 1e-5f);
+    }
+    for (int i = 12; i < 18; ++i) EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].y, -1);
 }
 
 }  // namespace
