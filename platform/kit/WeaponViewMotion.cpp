@@ -113,6 +113,8 @@ void WeaponViewMotion::Describe(engine::Describer<WeaponViewMotion>& d) {
     d.field("flashTime", &WeaponViewMotion::flashTime);
     d.field("modelRoot", &WeaponViewMotion::modelRoot);
     d.field("flashVisible", &WeaponViewMotion::flashVisible);
+    d.field("shotTime", &WeaponViewMotion::shotTime);
+    d.field("reloadStart", &WeaponViewMotion::reloadStart);
 }
 
 }  // namespace kit
