@@ -248,8 +248,9 @@ def build():
     groups["Terrain"] = [{
         "name": "Ground", "tag": "Dirt",
         "components": [
-            # Drawn as the renderer's ground-coloured stand-in for its collider: one copy of the mesh.
-            {"type": "MeshCollider", "fields": {"vertices": verts, "triangles": tris, "navigationStatic": True}}]},
+            {"type": "MeshCollider", "fields": {"vertices": verts, "triangles": tris, "navigationStatic": True}},
+            {"type": "MeshRenderer", "fields": {"primitive": "Mesh", "vertices": verts, "indices": tris,
+                                                "color": col(0.45, 0.56, 0.3), "castShadows": False}}]},
         {"name": "Sea", "tag": "Water", "position": [0, SEA_LEVEL - 0.5, 300],
          "components": [{"type": "BoxCollider", "fields": {"size": [800, 1, 300]}},
                         {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [800, 1, 300],
