@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes tests/scripts/questN.txt: console scripts that win quests through the player's input.
+
+Each script closes the mission-info popup, then for every target in turn turns the view with the
+player input's look (0.15 degrees per pixel at the default sensitivity; the view starts facing
+north, level), scopes with the right button and fires the rifle with the left, aiming at the
+head. Only targets that stand still until shot are scripted this way.
+
+    python3 tools/world/quest_scripts.py
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import quests  # noqa: E402
+import town  # noqa: E402
+
+DEG_PER_PX = 0.15
+EYE = 0.05 + 0.9          # start height above the ground plus the walker's standing camera height
+HEAD = 0.9 + 0.8          # the prefab's hip over the ground, then its head over the hip
+# Quests whose targets stand still until shot. Not yet: 0 (walk to the photo spot, photograph), 4
+# (the driver runs once the guard falls), 5 (hunters charge), 7 (walk to the pick-ups), 9 (guards
+# behind the villa need the second firing position).
+SCRIPTED = (1, 2, 3, 6, 8)
+
+
+def shots(q):
+    d = quests.QUESTS[q]
+    wanted = {t: a for t, a in d["objectives"]}
+    out = []
+    for p in d["people"]:
+        name = p[0].replace(" ", "")
+        if wanted.get(name, 0) > 0:
+            wanted[name] -= 1
+            out.append((p[0], p[1], p[2]))
+    return out
+
+
+def script(q):
+    d = quests.QUESTS[q]
+    sx, sy, sz = d["start"]
+    eye = sy + EYE
+    lines = [f"# Quest {q}: written by tools/world/quest_scripts.py from the quest layout.",
+             "set Tutorial int 1", f"set Quest int {q}", "set SelectedWeapon int 4",
+             "at 1.5 click PopupCanvas/InfoPopUp/Ok"]
+    yaw0 = pitch0 = 0.0
+    t = 2.0
+    for name, x, z in shots(q):
+        ground = d.get("roof") if d.get("roof") is not None else town.ground_at(x, z)
+        head = ground + HEAD
+        yaw = math.degrees(math.atan2(x - sx, z - sz))
+        pitch = math.degrees(math.atan2(head - eye, math.hypot(x - sx, z - sz)))
+        dyaw = (yaw - yaw0 + 180) % 360 - 180
+        lines += [f"# {name}: {yaw:.2f} degrees from north, {pitch:.2f} up, {math.hypot(x - sx, z - sz):.0f} m",
+                  f"at {t:.1f} invoke Player PlayerInput SetScriptedLook {dyaw / DEG_PER_PX:.1f} "
+                  f"{(pitch - pitch0) / DEG_PER_PX:.1f}",
+                  f"at {t + 0.2:.1f} key Mouse1 down", f"at {t + 2.0:.1f} key Mouse0 press",
+                  f"at {t + 2.4:.1f} key Mouse1 up"]
+        yaw0, pitch0 = yaw, pitch
+        t += 2.6
+    lines += [f"at {t + 6:.1f} state", f"at {t + 6.1:.1f} quit"]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    town.build()
+    root = os.path.dirname(os.path.dirname(HERE))
+    for q in SCRIPTED:
+        with open(os.path.join(root, "tests", "scripts", f"quest{q}.txt"), "w") as f:
+            f.write(script(q))
+
+
+if __name__ == "__main__":
+    main()
