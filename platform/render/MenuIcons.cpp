@@ -13,7 +13,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kTau = 2 * engine::Mathf::PI;
+constexpr float kFullTurn = 2 * engine::Mathf::PI;
 
 Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
@@ -22,7 +22,7 @@ Vec2 Polar(Vec2 m, float radius, float angle) { return m + Vec2{std::cos(angle),
 void Ring(UiBuilder& b, Vec2 m, float radius, float t, Color c) {
     constexpr int kSeg = 32;
     for (int i = 0; i < kSeg; ++i)
-        b.AddLine(Polar(m, radius, kTau * i / kSeg), Polar(m, radius, kTau * (i + 1) / kSeg), t, c);
+        b.AddLine(Polar(m, radius, kFullTurn * i / kSeg), Polar(m, radius, kFullTurn * (i + 1) / kSeg), t, c);
 }
 
 void Coin(UiBuilder& b, Vec2 m, float s, Color c) {
@@ -35,9 +35,9 @@ void Coin(UiBuilder& b, Vec2 m, float s, Color c) {
 void Star(UiBuilder& b, Vec2 m, float s, Color c) {
     float outer = s * 0.5f, inner = s * 0.2f;
     for (int i = 0; i < 5; ++i) {
-        float a = engine::Mathf::PI / 2 + kTau * i / 5;
+        float a = engine::Mathf::PI / 2 + kFullTurn * i / 5;
         Vec2 tip = Polar(m, outer, a);
-        Vec2 l = Polar(m, inner, a - kTau / 10), r = Polar(m, inner, a + kTau / 10);
+        Vec2 l = Polar(m, inner, a - kFullTurn / 10), r = Polar(m, inner, a + kFullTurn / 10);
         b.AddTriangle(tip, l, r, c);
         b.AddTriangle(m, l, r, c);
     }
@@ -82,7 +82,7 @@ void Spinner(UiBuilder& b, Vec2 m, float s, float turn, Color c) {
     constexpr int kDots = 8;
     float lead = turn * engine::Mathf::Deg2Rad;
     for (int i = 0; i < kDots; ++i) {
-        float a = lead + kTau * i / kDots;
+        float a = lead + kFullTurn * i / kDots;
         float fade = 0.15f + 0.85f * static_cast<float>(i) / (kDots - 1);
         b.AddCircle(Polar(m, s * 0.38f, a), s * 0.07f + s * 0.04f * fade, WithAlpha(c, fade));
     }
