@@ -13,10 +13,19 @@ namespace {
 constexpr float kTau = 6.2831853f;
 }
 
-void HumanoidPoser::OnEnable() { animator_ = GetComponent<Animator>(); }
+void HumanoidPoser::OnEnable() {
+    animator_ = GetComponent<Animator>();
+    parts_.clear();
+}
 
-Transform* HumanoidPoser::Part(const std::string& path) const {
-    return path.empty() ? nullptr : transform().Find(path);
+Transform* HumanoidPoser::Part(const std::string& path) {
+    if (path.empty()) return nullptr;
+    // Found once per enable: a crowd of figures would otherwise search its children every frame.
+    auto it = parts_.find(path);
+    if (it != parts_.end() && it->second) return it->second.get();
+    Transform* t = transform().Find(path);
+    parts_[path] = t ? t->ref() : engine::Ref<Transform>();
+    return t;
 }
 
 void HumanoidPoser::Set(Transform* t, float x, float y, float z) const {

@@ -4,6 +4,7 @@
 // Parts are found by path below this object when enabled; a missing part is skipped. Runs in
 // LateUpdate, after the animator has stepped; a disabled animator leaves the pose frozen.
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 
@@ -34,9 +35,10 @@ public:
     static void Describe(engine::Describer<HumanoidPoser>& d);
 
 private:
-    engine::Transform* Part(const std::string& path) const;
+    engine::Transform* Part(const std::string& path);
     void Set(engine::Transform* t, float x, float y, float z) const;
     engine::Ref<Animator> animator_;
+    std::unordered_map<std::string, engine::Ref<engine::Transform>> parts_;
     bool haveBase_ = false;
     engine::Vec3 basePosition_;
     engine::Quat baseRotation_;

@@ -90,6 +90,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine, Component
     s->name = std::move(name);
     s->handle.promise().state = s.get();
     routines_.push_back(s);
+    ++live_[&owner];
     Resume(s);
     return s;
 }
@@ -107,6 +108,7 @@ void RoutineScheduler::DestroyFrame(RoutineState& s) {
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
     if (s->finished) return;
     s->finished = true;
+    if (auto it = live_.find(s->owner); it != live_.end() && --it->second <= 0) live_.erase(it);
     s->kind = WaitKind::None;
     if (!s->running) DestroyFrame(*s);
     // Whoever waits on it goes on in this frame, without recursing into them from here.
@@ -160,6 +162,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
     Finish(s);
 }
 void RoutineScheduler::StopAllOf(const Component& owner) {
+    if (!live_.count(&owner)) return;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         auto s = routines_[i];
         if (s->owner == &owner && !s->finished) Stop(s);
@@ -220,6 +223,7 @@ void RoutineScheduler::Clear() {
         DestroyFrame(*s);
     }
     ready_.clear();
+    live_.clear();
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -166,6 +167,9 @@ private:
     void DestroyFrame(RoutineState& s);
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::shared_ptr<RoutineState>> ready_;
+    // Unfinished routines per owner, so stopping a component with none (every destroyed object's
+    // components) costs nothing instead of a walk over every routine.
+    std::unordered_map<const Component*, int> live_;
 };
 
 }  // namespace engine

@@ -22,7 +22,9 @@ NpcBrain* NpcAttack::Brain() const {
 bool NpcAttack::TargetStands() const {
     NpcBrain* brain = Brain();
     if (!brain || !brain->target) return false;
-    if (auto walker = engine().FindObjectOfType<PlayerWalker>(true)) {
+    // The player's walker, looked up once: a burst asks every frame.
+    if (!walker_) walker_ = engine().FindObjectOfType<PlayerWalker>(true);
+    if (auto walker = walker_) {
         engine::Transform* t = brain->target.get();
         bool isPlayer = t == &walker->transform() || (walker->leanObj && t == &walker->leanObj->transform());
         if (isPlayer) return walker->gameObject().activeInHierarchy();
@@ -63,9 +65,16 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     Vec3 dir = Spread(aim, inaccuracy * CurrentDifficulty(prefs()).inaccuracyScale, random());
     if (fireSound) OneShotAudio::PlayClipAt(fireSound, origin, fireVolume, 1, 1, 1, 60);
 
-    ImpactEffectsHook* effects = nullptr;
-    for (auto& e : engine().FindObjectsOfType<ImpactEffectsHook>(true))
-        if ((effects = e.get())) break;
+    // Looked up again at most once a second while the scene has none.
+    if (!effects_ && time().unscaledTime() >= effectsSearchTime_ + 1) {
+        effectsSearchTime_ = time().unscaledTime();
+        for (auto& e : engine().FindObjectsOfType<ImpactEffectsHook>(true))
+            if (e) {
+                effects_ = e;
+                break;
+            }
+    }
+    ImpactEffectsHook* effects = effects_.get();
     if (effects) effects->BulletTracers(dir, origin, 1.0f, 0.5f, false);
 
     auto hit = CastShot(origin, dir, range, gameObject());

@@ -15,6 +15,7 @@
 namespace kit {
 
 class NpcBrain;
+class PlayerWalker;
 
 class NpcAttack : public engine::Component {
     LS_COMPONENT(NpcAttack)
@@ -45,6 +46,10 @@ public:
 private:
     NpcBrain* Brain() const;
     void Shoot(NpcBrain& brain);
+    // Scene lookups kept between shots (they test as none once their object is gone).
+    mutable engine::Ref<PlayerWalker> walker_;
+    engine::Ref<ImpactEffectsHook> effects_;
+    float effectsSearchTime_ = -16;
 };
 
 }  // namespace kit

@@ -3,9 +3,11 @@
 namespace kit {
 
 engine::Component& NpcBrain::brainComponent() const {
+    if (cache_.component) return *cache_.component;
     auto* c = dynamic_cast<const engine::Component*>(this);
     if (!c) throw engine::ScriptError("an NPC brain that is not a component");
-    return const_cast<engine::Component&>(*c);
+    cache_.component = const_cast<engine::Component*>(c);
+    return *cache_.component;
 }
 
 bool NpcBrain::brainActive() const {

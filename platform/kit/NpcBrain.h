@@ -81,6 +81,19 @@ public:
     // Enabled and on an active object.
     bool brainActive() const;
 
+private:
+    // The component this brain is, found once (the registry asks for every NPC on every search).
+    // A copy (a clone of the NPC) finds its own.
+    struct ComponentCache {
+        engine::Component* component = nullptr;
+        ComponentCache() = default;
+        ComponentCache(const ComponentCache&) {}
+        ComponentCache& operator=(const ComponentCache&) { return *this; }
+    };
+    mutable ComponentCache cache_;
+
+public:
+
     template <class C>
     static void DescribeBrain(engine::Describer<C>& d) {
         static_assert(std::is_base_of_v<NpcBrain, C>);
