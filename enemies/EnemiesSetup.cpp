@@ -11,6 +11,7 @@
 #include "enemies/FigureLook.h"
 #include "enemies/Freefall.h"
 #include "enemies/MyWayPointManager.h"
+#include "enemies/NameTag.h"
 #include "enemies/OnInteraction.h"
 #include "enemies/PlayerActive.h"
 #include "enemies/RotateCharacter.h"
@@ -23,7 +24,7 @@ void Register() {
     anim::RegisterAnimComponents();
     engine::RegisterComponents<AI, MyWayPointManager, DrawingWaypoint, EvadeAI, DeathRespawnEnemy, ConfinedMovement,
                                Freefall, OnInteraction, DestroyOnTouch, AnimateObject, RotateCharacter, PlayerActive,
-                               Characteristic, FigureLook>();
+                               Characteristic, FigureLook, NameTag>();
 }
 
 }  // namespace enemies

@@ -1,6 +1,7 @@
 #include "enemies/FigureLook.h"
 
 #include "enemies/AI.h"
+#include "enemies/NameTag.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace enemies {
@@ -15,9 +16,11 @@ engine::Color FigureLook::FactionColor(int f) {
 }
 
 void FigureLook::Start() {
+    auto ai = GetComponent<AI>();
+    // A living figure carries its name over its head.
+    if (ai && !GetComponent<NameTag>()) gameObject().AddComponent<NameTag>();
     int f = faction;
     if (f < 0) {
-        auto ai = GetComponent<AI>();
         if (!ai) return;
         f = ai->factionNum;
     }

@@ -5,6 +5,9 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderSetup.h"
+#include "enemies/FigureLook.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace enemytest {
 
@@ -43,6 +46,35 @@ TEST_F(EnemyFixture, TheEnemyPrefabLoadsCleanAndItsPartsCarryTheColliders) {
     EXPECT_TRUE(ai->NPCRegistryComponent);
     EXPECT_EQ(ai->target.get(), &player->transform());
     EXPECT_TRUE(ai->targetVisible);
+}
+
+}  // namespace enemytest
+
+namespace enemytest {
+
+TEST_F(EnemyFixture, TheNameShowsOverTheHeadAtCloseRangeAndGoesWithTheEnemy) {
+    render::RegisterRenderComponents();
+    LoadYard();
+    GameObject& camObj = engine.CreateObject("Main Camera");
+    camObj.tag = "MainCamera";
+    camObj.AddComponent<render::Camera>();
+    camObj.transform().SetPosition({0, 1.6f, -10});
+    auto& ai = AddEnemy("Courier", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; });
+    ai.gameObject().AddComponent<enemies::FigureLook>();
+    Frames(3);
+    GameObject* tag = engine.FindPath("Name Tags/Courier Tag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->activeSelf());
+    EXPECT_EQ(tag->GetComponent<ui::Text>()->text, "Courier");
+    camObj.transform().SetPosition({0, 1.6f, -25});
+    Frames(2);
+    EXPECT_FALSE(tag->activeSelf());
+    camObj.transform().SetPosition({0, 1.6f, -8});
+    Frames(2);
+    EXPECT_TRUE(tag->activeSelf());
+    engine.Destroy(ai.gameObject());
+    Frames(2);
+    EXPECT_EQ(engine.FindPath("Name Tags/Courier Tag"), nullptr);
 }
 
 }  // namespace enemytest
