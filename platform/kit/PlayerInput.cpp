@@ -3,6 +3,7 @@
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/ui/Modal.h"
 
 namespace kit {
 
@@ -62,8 +63,9 @@ void PlayerInput::ReadDevices() {
         lookY += drag.y * touchLookScale;
     }
 
-    // Holding Left Alt frees the desktop pointer for the HUD's buttons: its clicks are not shots.
-    bool pointerFree = in.GetKey(Key::LeftAlt);
+    // Holding Left Alt frees the desktop pointer for the HUD's buttons, and an open popup frees it
+    // for its own: those clicks are not shots.
+    bool pointerFree = in.GetKey(Key::LeftAlt) || ui::Modal::Top(engine()) != nullptr;
     bool fireNow = (in.GetMouseButton(0) && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
                    held("Fire") || scriptedFire_;
     firePress = fireNow && !fireHold;

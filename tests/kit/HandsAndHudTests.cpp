@@ -12,7 +12,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/WeaponModels.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
 
@@ -261,6 +263,38 @@ TEST_F(Hands, HudShowsHitsKillsAndHidesTheCrosshairUnderTheScope) {
     Controller().zoomed = false;
     Frames(1);
     EXPECT_TRUE(crossImg->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hands, ClicksOnAPopupOrWithLeftAltHeldAreNotShots) {
+    Hold("M1911");
+    auto click = [&] {
+        engine.input.InjectKey(Key::Mouse0, true);
+        Frames(1);
+        bool fired = Input().firePress;
+        engine.input.InjectKey(Key::Mouse0, false);
+        Frames(1);
+        return fired;
+    };
+    EXPECT_TRUE(click());
+    engine.input.InjectKey(Key::LeftAlt, true);
+    Frames(1);
+    EXPECT_FALSE(click());
+    engine.input.InjectKey(Key::LeftAlt, false);
+    Frames(1);
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& popup = engine.CreateObject("Popup", &canvas.transform());
+    popup.AddComponent<ui::Image>();
+    popup.AddComponent<ui::Modal>();
+    Frames(1);
+    EXPECT_FALSE(click());
+    popup.SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(click());
 }
 
 }  // namespace
