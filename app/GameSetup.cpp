@@ -4,30 +4,30 @@
 #include "combat/CombatSetup.h"
 #include "enemies/EnemiesSetup.h"
 #include "frontend/FrontendSetup.h"
-#include "mission/MissionTypes.h"
+#include "mission/MissionSetup.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/FxSetup.h"
 #include "platform/kit/KitSetup.h"
-#include "platform/nav/NavWorld.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/nav/NavSetup.h"
+#include "platform/physics/PhysicsSetup.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/services/Analytics.h"
-#include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchSetup.h"
 #include "platform/ui/UiSetup.h"
 
 namespace app {
 
 void RegisterGameTypes() {
-    ui::RegisterUiComponents();
-    audio::RegisterAudioComponents();
-    render::RegisterRenderComponents();
-    physics::RegisterPhysicsComponents();
-    nav::RegisterNavComponents();
-    touch::RegisterTouchComponents();
-    kit::RegisterKitComponents();
-    fx::RegisterFxComponents();
-    RegisterMissionComponents();
+    ui::Register();
+    audio::Register();
+    render::Register();
+    physics::Register();
+    nav::Register();
+    touch::Register();
+    kit::Register();
+    fx::Register();
+    mission::Register();
     enemies::Register();
     combat::Register();
     frontend::Register();
@@ -39,8 +39,8 @@ void InstallModules(engine::Engine& engine, const GameConfig& config) {
     services::Analytics::SetEcho(services::Analytics::PrintToStdout);
     physics::Install(engine);
     nav::Install(engine);  // after physics: agents move after the physics steps
-    ui::InstallUi(engine);
-    audio::InstallAudio(engine, config.headless);
+    ui::Install(engine);
+    audio::Install(engine, config.headless);
     // The window and its GL context exist by now when the run is not headless.
     if (config.offscreenGl) render::InstallOffscreenGlRenderer(engine);
     else if (config.headless) render::InstallNullRenderer(engine);

@@ -14,6 +14,7 @@
 #include "GameSetup.h"
 #include "Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenGl.h"
@@ -213,7 +214,7 @@ int Runner::Run() {
         LogError("Scene '" + opt_.scene + "' couldn't be loaded because it is not registered");
         return 2;
     }
-    e.scenes.LoadNow(opt_.scene);
+    engine::EngineInternal::LoadNow(e, opt_.scene);
     FrameStats stats;
     if (opt_.frameStats)
         if (auto* gl = e.GetModule<render::GlRenderer>()) gl->finishEachFrame = true;
@@ -282,9 +283,9 @@ int Runner::Run() {
     while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
 
     if (opt_.frameStats) Print(stats.Line());
-    e.Clear();
+    engine::EngineInternal::Clear(e);
     e.prefs.Commit();
-    if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump());
+    if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
     if (!opt_.screenshot.empty() && !screenshotSaved) {
         if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
         return 1;

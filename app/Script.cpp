@@ -38,7 +38,7 @@ namespace {
 
 using namespace engine;
 
-void Print(const std::string& line) {
+void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -158,13 +158,13 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"load", "<SceneName>", 1, 1, nullptr, [](ScriptRun& r, const ScriptCommand& c) { r.engine.scenes.LoadScene(c.args[0]); }},
         {"dump", "<object>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
-             if (GameObject* o = ObjectAt(r, c, c.args[0])) Print("[dump] " + o->Path() + " " + DumpObject(*o).dump(-1, ' ', false, json::error_handler_t::replace));
+             if (GameObject* o = ObjectAt(r, c, c.args[0])) PrintLine("[dump] " + o->Path() + " " + DumpObject(*o).dump(-1, ' ', false, json::error_handler_t::replace));
          }},
         {"state", "no arguments", 0, 0, nullptr,
-         [](ScriptRun& r, const ScriptCommand&) { Print("[state] " + r.engine.prefs.ToJson().dump(-1, ' ', false, json::error_handler_t::replace)); }},
+         [](ScriptRun& r, const ScriptCommand&) { PrintLine("[state] " + r.engine.prefs.ToJson().dump(-1, ' ', false, json::error_handler_t::replace)); }},
         {"find", "<Component>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
-             for (GameObject* o : r.engine.FindByComponentType(c.args[0])) Print("[find] " + c.args[0] + " " + o->Path());
+             for (GameObject* o : r.engine.FindByComponentType(c.args[0])) PrintLine("[find] " + c.args[0] + " " + o->Path());
          }},
         {"quit", "no arguments", 0, 0, nullptr, [](ScriptRun& r, const ScriptCommand&) { r.quit = true; }},
         {"clock", "+<seconds> or -<seconds>", 1, 1, CheckClock,

@@ -9,8 +9,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ScriptError.h"
 
-// Registers every component of the mission folder with the engine's type registry, so scene
-// files can name them. Safe to call more than once.
+// The older spelling of mission::Register() (MissionSetup.h).
 void RegisterMissionComponents();
 
 namespace mission {

@@ -22,3 +22,6 @@ echo "== Release smoke run =="
 cmake --preset ci-release >/dev/null
 cmake --build --preset ci-release -j "$JOBS"
 tools/smoke.sh build/ci-release/app/longshot
+
+echo "== fuzzing, about a minute in all =="
+tools/fuzz.sh 12

@@ -21,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 
@@ -123,7 +124,7 @@ void BuildWorkloadScene(Engine& e, const Layout& l) {
             c->navigationStatic = true;
         }
     });
-    e.scenes.LoadNow("Workload");
+    engine::EngineInternal::LoadNow(e, "Workload");
 }
 
 // ---- agents ----

@@ -17,5 +17,8 @@ void LoadSoundRecipes(const std::string& assetsDir);
 // and adds the AudioSystem: the null device when `headless` (or when no sound card can be opened,
 // with a warning), the SDL mixer otherwise.
 AudioSystem& InstallAudio(engine::Engine& e, bool headless);
+// The folder's set-up pair; the longer names above are the older spelling of the same calls.
+inline void Register() { RegisterAudioComponents(); }
+inline AudioSystem& Install(engine::Engine& e, bool headless) { return InstallAudio(e, headless); }
 
 }  // namespace audio

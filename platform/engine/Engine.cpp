@@ -168,24 +168,50 @@ void Engine::Destroy(Component& component) {
 }
 void Engine::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
 
+bool Engine::RefusedInPass(const char* what) const {
+    const char* during = pass_ ? pass_ : building() ? "a scene build" : nullptr;
+    if (!during) return false;
+    LogError(std::string(what) + " refused during " + during + ": ask LoadScene, which loads at the end of the frame");
+    return true;
+}
+
+void Engine::Wake(Component& c) {
+    if (c.destroyed_ || !c.owner_ || !c.owner_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+    }
+    Enable(c);
+}
+void Engine::Enable(Component& c) {
+    // Awake may have deactivated the object, disabled or destroyed the component.
+    if (!c.enabled_ || c.enableCalled_ || c.destroyed_ || !c.owner_ || !c.owner_->activeInHierarchy_) return;
+    c.enableCalled_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(c.weak_from_this());
+    }
+}
+
+void Engine::RunPass(const char* name, void (Component::*hook)()) {
+    PassScope scope(*this, name);
+    if (structureDirty_) RebuildOrder();
+    // Components added or destroyed during the pass keep their slot: `order_` is rebuilt only
+    // between passes, and a destroyed one is still owned until the end of the frame.
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        Guard(*c, name, [c, hook] { (c->*hook)(); });
+    }
+}
+
 void Engine::OnActivated(GameObject& o) {
     if (building()) return;
     auto list = o.components_;
     for (auto& c : list) {
         if (!o.activeInHierarchy_) return;
-        if (c->destroyed_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            Guard(*c, "Awake", [&] { c->Awake(); });
-        }
-        if (c->enabled_ && !c->enableCalled_ && o.activeInHierarchy_) {
-            c->enableCalled_ = true;
-            Guard(*c, "OnEnable", [&] { c->OnEnable(); });
-            if (!c->started_ && !c->startQueued_) {
-                c->startQueued_ = true;
-                startQueue_.push_back(c);
-            }
-        }
+        Wake(*c);
     }
 }
 void Engine::OnDeactivated(GameObject& o) { Deactivate(o, true); }
@@ -203,29 +229,13 @@ void Engine::Deactivate(GameObject& o, bool stopRoutines) {
 
 void Engine::OnComponentAdded(GameObject& o, Component& c) {
     structureDirty_ = true;
-    if (o.activeInHierarchy_ && !building()) {
-        c.awoken_ = true;
-        Guard(c, "Awake", [&] { c.Awake(); });
-        if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) {
-            c.enableCalled_ = true;
-            Guard(c, "OnEnable", [&] { c.OnEnable(); });
-            if (!c.started_ && !c.startQueued_) {
-                c.startQueued_ = true;
-                startQueue_.push_back(c.weak_from_this());
-            }
-        }
-    }
+    if (o.activeInHierarchy_ && !building()) Wake(c);
 }
 
 void Engine::OnComponentEnabledChanged(Component& c, bool enabled) {
     if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.destroyed_ || building()) return;
     if (enabled && !c.enableCalled_) {
-        c.enableCalled_ = true;
-        Guard(c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c.started_ && !c.startQueued_) {
-            c.startQueued_ = true;
-            startQueue_.push_back(c.weak_from_this());
-        }
+        Enable(c);
     } else if (!enabled && c.enableCalled_) {
         c.enableCalled_ = false;
         Guard(c, "OnDisable", [&] { c.OnDisable(); });
@@ -233,6 +243,7 @@ void Engine::OnComponentEnabledChanged(Component& c, bool enabled) {
 }
 
 void Engine::RunPendingStarts() {
+    PassScope scope(*this, "Start");
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         auto c = startQueue_[i].lock();
         if (!c) continue;
@@ -279,28 +290,30 @@ void Engine::Frame(float unscaledDt) {
     fixedAccumulator_ += time.deltaTime();
     int steps = 0;
     const float fdt = time.fixedDeltaTime;
-    while (fdt > 0 && fixedAccumulator_ + 1e-6 >= fdt && steps < 8) {
-        for (auto& m : modules_) m->FixedStep(fdt);
-        fixedAccumulator_ -= fdt;
-        ++steps;
+    {
+        PassScope scope(*this, "a physics step");
+        while (fdt > 0 && fixedAccumulator_ + 1e-6 >= fdt && steps < 8) {
+            for (auto& m : modules_) m->FixedStep(fdt);
+            fixedAccumulator_ -= fdt;
+            ++steps;
+        }
+        if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
     }
-    if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
-    for (auto& m : modules_) m->AfterPhysics();
+    {
+        PassScope scope(*this, "a physics callback");
+        for (auto& m : modules_) m->AfterPhysics();
+    }
 
-    if (structureDirty_) RebuildOrder();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-        Guard(*c, "Update", [c] { c->Update(); });
+    RunPass("Update", &Component::Update);
+    {
+        PassScope scope(*this, "a routine step");
+        routines.ResumeDue(time.timeAsDouble(), time.unscaledTimeAsDouble(), time.frameCount());
     }
-    routines.ResumeDue(time.timeAsDouble(), time.unscaledTimeAsDouble(), time.frameCount());
-    if (structureDirty_) RebuildOrder();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-        Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    RunPass("LateUpdate", &Component::LateUpdate);
+    {
+        PassScope scope(*this, "drawing");
+        for (auto& m : modules_) m->EndFrame();
     }
-    for (auto& m : modules_) m->EndFrame();
 
     // End of frame.
     double now = time.timeAsDouble();
@@ -369,7 +382,8 @@ void Engine::DestroyNow(GameObject& root) {
     structureDirty_ = true;
 }
 
-void Engine::SwitchScene(const std::string& name, const std::function<void()>& build) {
+bool Engine::SwitchScene(const std::string& name, const std::function<void()>& build) {
+    if (RefusedInPass(("Switching to scene '" + name + "'").c_str())) return false;
     sceneName = name;
     for (auto& m : modules_) m->BeforeSceneUnload();
     auto oldRoots = roots_;
@@ -400,13 +414,33 @@ void Engine::SwitchScene(const std::string& name, const std::function<void()>& b
     auto newRoots = roots_;
     for (GameObject* r : newRoots)
         if (!r->inWorld_) join(*r);
+    // Active flags for the whole new scene first, so modules see what will be active (the
+    // navigation mesh is built from it) before any object wakes.
+    std::vector<std::weak_ptr<GameObject>> woke;
+    std::function<void(GameObject&, bool)> flag = [&](GameObject& o, bool parentActive) {
+        bool now = o.activeSelf_ && parentActive && !o.template_ && o.inWorld_;
+        if (now != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = now;
+            if (now) woke.push_back(o.weak_from_this());
+        }
+        for (GameObject* k : o.transform_.children_) flag(*k, now);
+    };
     for (GameObject* r : newRoots)
-        if (Own(r)) r->RefreshActive(true);
+        if (Own(r)) flag(*r, true);
+    structureDirty_ = true;
+    {
+        PassScope scope(*this, "a scene build");
+        for (auto& m : modules_) m->OnSceneBuilt();
+        for (auto& w : woke)
+            if (auto o = w.lock(); o && o->activeInHierarchy_) OnActivated(*o);
+    }
     structureDirty_ = true;
     for (auto& m : modules_) m->OnSceneLoaded();
+    return true;
 }
 
-void Engine::Clear() {
+bool Engine::Clear() {
+    if (RefusedInPass("Clearing the scene")) return false;
     auto oldRoots = roots_;
     for (GameObject* r : oldRoots) DestroyNow(*r);
     std::vector<GameObject*> rest;
@@ -421,6 +455,7 @@ void Engine::Clear() {
     componentDestroyQueue_.clear();
     timedDestroys_.clear();
     routines.Clear();
+    return true;
 }
 
 GameObject* Engine::FindIn(const std::vector<GameObject*>& list, std::string_view path, bool activeOnly) const {

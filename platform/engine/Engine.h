@@ -11,6 +11,14 @@
 //   6. LateUpdate in the same order; modules draw;
 //   7. end of frame: timed and requested destroys, the requested scene load, saved-state commit.
 // Tree edits made during a pass (new objects, reparenting, activation) take effect for the next pass.
+// A scene switch or a clear asked from inside a pass (Start, physics, Update, a routine step,
+// LateUpdate, drawing, or a scene build) is refused with an error: behaviours ask LoadScene, which
+// loads at the end of the frame. The engine's own entry points (the immediate load, clearing,
+// building) live in EngineInternal.h for the runner, the scene loader and tests.
+//
+// A scene switch: modules' BeforeSceneUnload; the old scene destroyed; the new one built; modules'
+// OnSceneBuilt (the objects exist with their active flags, none has woken: the navigation mesh is
+// built here); then every active object wakes (Awake, OnEnable, Start queued); modules' OnSceneLoaded.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +49,9 @@ public:
     // After the physics steps of a frame: deliver contact callbacks here.
     virtual void AfterPhysics() {}
     virtual void BeforeSceneUnload() {}
+    // The new scene's objects exist and know whether they are active; none has woken yet.
+    virtual void OnSceneBuilt() {}
+    // After the new scene's objects have woken.
     virtual void OnSceneLoaded() {}
     // After LateUpdate (drawing).
     virtual void EndFrame() {}
@@ -132,17 +143,36 @@ public:
     void OnComponentEnabledChanged(Component& c, bool enabled);
     void MarkStructureDirty() { structureDirty_ = true; }
     bool building() const { return building_ > 0; }
-    void BeginBuild() { ++building_; }
-    void EndBuild() { --building_; }
-    // Unloads the scene (not the survivors) and builds the next with `build`; used by SceneManager.
-    void SwitchScene(const std::string& name, const std::function<void()>& build);
-    // Removes every object (shutdown and tests).
-    void Clear();
-    std::shared_ptr<GameObject> Own(GameObject* o) const;
+    // The pass running now ("Update", "a routine step", ...), or nullptr between frames.
+    const char* currentPass() const { return pass_; }
 
 private:
     friend class GameObject;
     friend class Transform;
+    friend class SceneManager;
+    friend struct EngineInternal;
+    void BeginBuild() { ++building_; }
+    void EndBuild() { --building_; }
+    // Unloads the scene (not the survivors) and builds the next with `build`. False when refused.
+    bool SwitchScene(const std::string& name, const std::function<void()>& build);
+    // Removes every object (shutdown and tests). False when refused.
+    bool Clear();
+    std::shared_ptr<GameObject> Own(GameObject* o) const;
+    // True (and logged) when `what` is asked from inside a pass or a scene build.
+    bool RefusedInPass(const char* what) const;
+    // The wake-up sequence for one component of an active object: Awake once, then OnEnable and a
+    // queued Start when it is enabled.
+    void Wake(Component& c);
+    void Enable(Component& c);
+    // Calls `hook` on every started, enabled component of an active object, in scene order.
+    void RunPass(const char* name, void (Component::*hook)());
+    struct PassScope {
+        Engine& e;
+        const char* outer;
+        PassScope(Engine& engine, const char* name) : e(engine), outer(engine.pass_) { e.pass_ = name; }
+        ~PassScope() { e.pass_ = outer; }
+    };
+    const char* pass_ = nullptr;
     Ref<GameObject> InstantiateTree(const GameObject& original, Transform* parent, const Vec3* position,
                                     const Quat* rotation);
     void RunPendingStarts();

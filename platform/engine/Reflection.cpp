@@ -154,18 +154,26 @@ json SaveBinding(const OpBinding& b) {
 void FieldTypeError(const char* expected, const json& j) {
     throw FieldError(std::string("expected ") + expected + ", got " + j.dump());
 }
+namespace {
+// One component of a vector or colour: a number that fits a float.
+float ReadFloat(const json& e, const char* what, const json& whole) {
+    if (!e.is_number()) FieldTypeError(what, whole);
+    double d = e.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw FieldError("number " + e.dump() + " out of range");
+    return static_cast<float>(d);
+}
+}  // namespace
 std::vector<float> ReadFloats(const json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
     std::vector<float> out;
     if (j.is_object()) {
         for (const char* k : {"x", "y", "z", "w"})
             if (j.contains(k)) {
-                if (!j[k].is_number()) FieldTypeError(what, j);
-                out.push_back(j[k].get<float>());
+                out.push_back(ReadFloat(j[k], what, j));
             }
     } else if (j.is_array()) {
         for (auto& e : j) {
-            if (!e.is_number()) FieldTypeError(what, j);
-            out.push_back(e.get<float>());
+            out.push_back(ReadFloat(e, what, j));
         }
     } else {
         FieldTypeError(what, j);
@@ -228,14 +236,13 @@ void LoadStruct(const StructInfo& info, void* obj, const json& j, LoadContext& c
 
 GameObject* FindObjectForArgument(const std::string& path) { return Engine::Current().FindPath(path); }
 
-long long ParseIntArg(const std::string& s, double min, double max) {
+long long ParseIntArg(const std::string& s, long long min, long long max) {
     long long v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ptr != s.data() + s.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || s.empty())
         throw ScriptError("'" + s + "' is not an integer");
-    if (r.ec == std::errc::result_out_of_range || static_cast<double>(v) < min || static_cast<double>(v) > max)
-        throw ScriptError("'" + s + "' is out of range [" + std::to_string(static_cast<long long>(min)) + ", " +
-                          std::to_string(static_cast<long long>(max)) + "]");
+    if (r.ec == std::errc::result_out_of_range || v < min || v > max)
+        throw ScriptError("'" + s + "' is out of range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
     return v;
 }
 double CheckedFloatArg(double v, double maxMagnitude) {
@@ -282,7 +289,7 @@ std::string CheckArgWord(const ParamInfo& p, const std::string& word) {
                     return "'" + word + "' is not a boolean";
                 return "";
             case K::Integer: ParseIntArg(word, p.min, p.max); return "";
-            case K::Float: ParseFloatArg(word, p.max); return "";
+            case K::Float: ParseFloatArg(word, p.maxMagnitude); return "";
             case K::Vec2: ParseFloatsArg(word, 2, 2); return "";
             case K::Vec3:
             case K::Quat: ParseFloatsArg(word, 3, 3); return "";

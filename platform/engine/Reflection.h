@@ -12,6 +12,8 @@
 // those, and structs with a static Describe of their own.
 #include <any>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -85,7 +87,8 @@ struct OpResult {
 struct ParamInfo {
     enum class Kind { Bool, Integer, Float, String, Vec2, Vec3, Quat, Color, Object, Transform, Component, Other };
     Kind kind = Kind::Other;
-    double min = 0, max = 0;  // integers: the type's range; floats: the largest finite magnitude
+    long long min = 0, max = 0;  // integers: the type's range (64-bit unsigned values stop at the signed limit)
+    double maxMagnitude = 0;     // floats: the largest finite magnitude
     std::string component;    // Component: the type name the object must carry
 };
 
@@ -250,7 +253,7 @@ void LoadField(Component& c, const std::string& field, const json& value, LoadCo
 // Console words are parsed by the same helpers at check time and at call time, so a word that
 // passed the check converts the same way when its line runs.
 GameObject* FindObjectForArgument(const std::string& path);
-long long ParseIntArg(const std::string& s, double min, double max);  // ScriptError when not whole or out of range
+long long ParseIntArg(const std::string& s, long long min, long long max);  // ScriptError when not whole or out of range
 double ParseFloatArg(const std::string& s, double maxMagnitude);      // ScriptError when not finite or out of range
 std::vector<float> ParseFloatsArg(const std::string& s, std::size_t minCount, std::size_t maxCount);  // "x,y,z"
 // Empty when `word` would convert to the parameter, else the reason. Object paths are only
@@ -270,13 +273,16 @@ ParamInfo ParamInfoOf() {
     if constexpr (std::is_same_v<P, bool>) {
         p.kind = K::Bool;
     } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
-        using I = std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
         p.kind = K::Integer;
-        p.min = static_cast<double>(std::numeric_limits<I>::min());
-        p.max = static_cast<double>(std::numeric_limits<I>::max());
+        p.min = static_cast<long long>(std::numeric_limits<I>::min());
+        if constexpr (std::numeric_limits<I>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            p.max = std::numeric_limits<long long>::max();
+        else
+            p.max = static_cast<long long>(std::numeric_limits<I>::max());
     } else if constexpr (std::is_floating_point_v<P>) {
         p.kind = K::Float;
-        p.max = static_cast<double>(std::numeric_limits<P>::max());
+        p.maxMagnitude = static_cast<double>(std::numeric_limits<P>::max());
     } else if constexpr (std::is_same_v<P, std::string>) {
         p.kind = K::String;
     } else if constexpr (std::is_same_v<P, Vec2>) {
@@ -327,12 +333,14 @@ P ConvertArg(const std::any& a) {
             else throw ScriptError("argument is not a number");
             // Numbers from bindings and messages clamp to the type, never wrap.
             if (!(v == v)) throw ScriptError("argument is not a number");
-            return static_cast<P>(static_cast<long long>(v < info.min ? info.min : v > info.max ? info.max : v));
+            if (v <= static_cast<double>(info.min)) return static_cast<P>(info.min);
+            if (v >= static_cast<double>(info.max)) return static_cast<P>(info.max);
+            return static_cast<P>(static_cast<long long>(v));
         } else {
-            if (word) return static_cast<P>(ParseFloatArg(*word, info.max));
+            if (word) return static_cast<P>(ParseFloatArg(*word, info.maxMagnitude));
             if (auto* i = std::any_cast<int>(&a)) return static_cast<P>(*i);
-            if (auto* f = std::any_cast<float>(&a)) return static_cast<P>(CheckedFloatArg(*f, info.max));
-            if (auto* d = std::any_cast<double>(&a)) return static_cast<P>(CheckedFloatArg(*d, info.max));
+            if (auto* f = std::any_cast<float>(&a)) return static_cast<P>(CheckedFloatArg(*f, info.maxMagnitude));
+            if (auto* d = std::any_cast<double>(&a)) return static_cast<P>(CheckedFloatArg(*d, info.maxMagnitude));
             if (auto* b = std::any_cast<bool>(&a)) return static_cast<P>(*b ? 1 : 0);
             throw ScriptError("argument is not a number");
         }
@@ -390,8 +398,10 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static json Save(T v) { return v; }
     static void Load(T& v, const json& j, LoadContext&) {
         double d;
-        if (j.is_number_integer()) d = static_cast<double>(j.get<long long>());
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) d = j.get<double>();
+        if (j.is_number_unsigned()) d = static_cast<double>(j.get<unsigned long long>());
+        else if (j.is_number_integer()) d = static_cast<double>(j.get<long long>());
+        // A whole float (3.0) is an integer; the range is checked before any conversion.
+        else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::trunc(j.get<double>())) d = j.get<double>();
         else return FieldTypeError("an integer", j);
         if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
             throw FieldError("integer " + j.dump() + " out of range");
@@ -404,7 +414,10 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static json Save(T v) { return v; }
     static void Load(T& v, const json& j, LoadContext&) {
         if (!j.is_number()) return FieldTypeError("a number", j);
-        v = static_cast<T>(j.get<double>());
+        double d = j.get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            throw FieldError("number " + j.dump() + " out of range");
+        v = static_cast<T>(d);
     }
     static void Remap(T&, const RefRemap&) {}
 };
@@ -413,7 +426,18 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static json Save(T v) { return static_cast<long long>(v); }
     static void Load(T& v, const json& j, LoadContext&) {
         if (!j.is_number_integer()) return FieldTypeError("an integer", j);
-        v = static_cast<T>(j.get<long long>());
+        using U = std::underlying_type_t<T>;
+        const auto lo = static_cast<long long>(std::numeric_limits<U>::min());
+        const auto hi = static_cast<unsigned long long>(std::numeric_limits<U>::max());
+        long long n = 0;
+        if (j.is_number_unsigned()) {
+            if (j.get<unsigned long long>() > hi) throw FieldError("value " + j.dump() + " out of range");
+            n = static_cast<long long>(j.get<unsigned long long>());
+        } else {
+            n = j.get<long long>();
+            if (n < lo || (n > 0 && static_cast<unsigned long long>(n) > hi)) throw FieldError("value " + j.dump() + " out of range");
+        }
+        v = static_cast<T>(static_cast<U>(n));
     }
     static void Remap(T&, const RefRemap&) {}
 };

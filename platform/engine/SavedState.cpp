@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "Log.h"
@@ -66,7 +69,11 @@ std::map<std::string, SavedValue> SqliteSaveBackend::LoadAll() {
             else
                 LogWarning("Saved state: ignoring out-of-range integer '" + key + "'");
         } else if (type == 1 && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-            out[key] = static_cast<float>(sqlite3_column_double(st, 2));
+            double v = sqlite3_column_double(st, 2);
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
+                out[key] = static_cast<float>(v);
+            else
+                LogWarning("Saved state: ignoring out-of-range float '" + key + "'");
         } else if (type == 2 && valueType == SQLITE_TEXT) {
             const unsigned char* s = sqlite3_column_text(st, 2);
             out[key] = std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
@@ -175,7 +182,10 @@ bool SavedState::Commit() {
 }
 nlohmann::json SavedState::ToJson() const {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) std::visit([&](auto& x) { j[k] = x; }, v);
+    for (auto& [k, v] : values_) {
+        const std::string& key = k;  // a structured binding cannot be captured before C++20 in clang 14
+        std::visit([&](auto& x) { j[key] = x; }, v);
+    }
     return j;
 }
 

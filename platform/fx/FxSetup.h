@@ -3,4 +3,6 @@
 // Registers their component types (before scene files that name them are loaded).
 namespace fx {
 void RegisterFxComponents();
+// The folder's set-up (the longer name above is the older spelling).
+inline void Register() { RegisterFxComponents(); }
 }

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
+#include "platform/render/PlayerOverlay.h"
 
 namespace kit {
 
@@ -20,7 +21,8 @@ class PlayerInput;
 class PlayerWalker;
 class WeaponInventory;
 
-class PlayerController : public engine::Component, public DamageReceiver {
+// What the renderer shows for the player (scope mask, fade) is read through PlayerOverlaySource.
+class PlayerController : public engine::Component, public DamageReceiver, public render::PlayerOverlaySource {
     LS_COMPONENT(PlayerController)
 public:
     float hitPoints = 100;
@@ -57,6 +59,7 @@ public:
     void StartBulletTime(float duration);
     // The use command: an NPC in front gets CommandNPC, an item gets "PickUpItem".
     void Use();
+    render::PlayerOverlay Overlay() const override { return {zoomed, fadeAmount}; }
 
     engine::Ref<WeaponInventory> Weapons() const;
 

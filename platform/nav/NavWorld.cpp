@@ -136,7 +136,7 @@ void NavWorld::Clear() {
 
 void NavWorld::BeforeSceneUnload() { Clear(); }
 
-void NavWorld::OnSceneLoaded() { BuildFromScene(); }
+void NavWorld::OnSceneBuilt() { BuildFromScene(); }
 
 namespace {
 

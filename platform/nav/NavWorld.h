@@ -37,14 +37,16 @@ public:
     explicit NavWorld(engine::Engine& engine);
     ~NavWorld() override;
 
-    void OnSceneLoaded() override;
+    // Before the scene's objects wake, so an agent active in a scene file is on the mesh in its
+    // first OnEnable.
+    void OnSceneBuilt() override;
     void BeforeSceneUnload() override;
     void AfterPhysics() override;
 
     static NavWorld* Current();
 
     // Builds the mesh from this scene's marked colliders and the registered sources, with the
-    // settings of the scene file (defaults when absent). Also run by OnSceneLoaded.
+    // settings of the scene file (defaults when absent). Also run by OnSceneBuilt.
     NavBuildResult BuildFromScene();
     // Builds from given geometry (tests and benchmarks). Replaces the current mesh; agents re-attach.
     NavBuildResult Build(const NavBuildSettings& settings, const NavGeometry& geometry);
@@ -106,10 +108,6 @@ private:
 // Hash of what a mesh is built from (settings and triangles), as 16 hex digits.
 std::string NavBakeKey(const NavBuildSettings& s, const NavGeometry& g);
 
-// NavMeshAgent.
-void RegisterNavComponents();
-// Registers the components and adds the NavWorld module (once per engine). Add it after the
-// physics module so agents move after the physics steps.
-NavWorld& Install(engine::Engine& e);
-
 }  // namespace nav
+
+#include "NavSetup.h"

@@ -67,12 +67,4 @@ private:
 
 }  // namespace engine
 
-namespace physics {
-
-// BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody (and the Collider base).
-void RegisterPhysicsComponents();
-// Registers the components and adds the PhysicsWorld module (once per engine; a second call
-// returns the module already there).
-engine::PhysicsWorld& Install(engine::Engine& e);
-
-}  // namespace physics
+#include "PhysicsSetup.h"

@@ -717,7 +717,7 @@ void GlRenderer::EndFrame() {
     }
     const RenderSettings& rs = im.settings;
 
-    CollectScene(engine_, im.scene);
+    CollectScene(engine_, im.scene, rs.greybox);
     im.order.resize(im.scene.items.size());
     for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;
     std::sort(im.order.begin(), im.order.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -31,6 +31,45 @@ void ReadFloat(const nlohmann::json& s, const char* key, float& out) {
     out = it->get<float>();
 }
 
+bool ReadStrings(const nlohmann::json& rule, const char* key, std::vector<std::string>& out, const std::string& where) {
+    auto it = rule.find(key);
+    if (it == rule.end()) return true;
+    bool ok = it->is_array();
+    for (std::size_t i = 0; ok && i < it->size(); ++i) ok = (*it)[i].is_string();
+    if (!ok) {
+        BadKey(where + "." + key, "an array of strings", *it);
+        return false;
+    }
+    for (auto& v : *it) out.push_back(v.get<std::string>());
+    return true;
+}
+
+void ReadGreybox(const nlohmann::json& g, GreyboxPalette& out) {
+    if (!g.is_object()) return BadKey("greybox", "an object", g);
+    ReadColor(g, "largeStatic", out.largeStatic);
+    ReadColor(g, "other", out.other);
+    auto rules = g.find("rules");
+    if (rules == g.end()) return;
+    if (!rules->is_array()) return BadKey("greybox.rules", "an array of rules", *rules);
+    for (std::size_t i = 0; i < rules->size(); ++i) {
+        const auto& r = (*rules)[i];
+        std::string where = "greybox.rules[" + std::to_string(i) + "]";
+        if (!r.is_object() || !r.contains("color")) {
+            BadKey(where, "an object with a \"color\"", r);
+            continue;
+        }
+        GreyboxRule rule;
+        engine::Color unset{-1, -1, -1, -1};
+        rule.color = unset;
+        ReadColor(r, "color", rule.color);
+        if (rule.color == unset) continue;  // logged by ReadColor
+        if (!ReadStrings(r, "tags", rule.tags, where) || !ReadStrings(r, "names", rule.names, where) ||
+            !ReadStrings(r, "parentTags", rule.parentTags, where))
+            continue;
+        out.rules.push_back(std::move(rule));
+    }
+}
+
 }  // namespace
 
 RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
@@ -56,6 +95,7 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
         if (f->is_boolean()) r.fog = f->get<bool>();
         else BadKey("fog", "true or false", *f);
     }
+    if (auto g = s.find("greybox"); g != s.end()) ReadGreybox(*g, r.greybox);
     if (r.fogEnd <= r.fogStart) {
         engine::LogError("Scene render settings: fogEnd (" + std::to_string(r.fogEnd) +
                          ") must be beyond fogStart (" + std::to_string(r.fogStart) + "); fog is off");

@@ -3,11 +3,35 @@
 //   "settings": { "render": { "skyColor": [r,g,b], "horizonColor": [r,g,b], "ambient": [r,g,b],
 //                             "fogColor": [r,g,b], "fogStart": 40, "fogEnd": 300, "fog": true } }
 // Missing keys keep their defaults; a key of the wrong kind is logged and keeps its default.
+//
+// Greybox colours (colliders drawn without a mesh) are the scene's too:
+//   "greybox": { "rules": [ { "tags": ["Flesh"], "names": ["Ground"], "parentTags": ["Enemy"],
+//                             "color": [r,g,b] }, ... ],
+//                "largeStatic": [r,g,b], "other": [r,g,b] }
+// The first rule that matches wins: the object's tag is one of "tags", its name contains one of
+// "names", or an ancestor's tag is one of "parentTags". Failing every rule, a solid box over 8 m
+// with no rigidbody takes "largeStatic" and anything else "other".
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 
 namespace render {
+
+struct GreyboxRule {
+    std::vector<std::string> tags;
+    std::vector<std::string> names;  // parts of the object's name
+    std::vector<std::string> parentTags;
+    engine::Color color{0.62f, 0.62f, 0.64f, 1};
+};
+
+struct GreyboxPalette {
+    std::vector<GreyboxRule> rules;
+    engine::Color largeStatic{0.58f, 0.52f, 0.43f, 1};
+    engine::Color other{0.62f, 0.62f, 0.64f, 1};
+};
 
 struct RenderSettings {
     engine::Color skyColor{0.36f, 0.56f, 0.82f, 1};      // straight up
@@ -17,6 +41,7 @@ struct RenderSettings {
     engine::Color fogColor{0.74f, 0.82f, 0.88f, 1};
     float fogStart = 110;
     float fogEnd = 430;
+    GreyboxPalette greybox;
 
     // From the engine's scene settings (the whole "settings" object, or null).
     static RenderSettings FromScene(const nlohmann::json& sceneSettings);

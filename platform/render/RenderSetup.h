@@ -8,6 +8,9 @@ class Renderer;
 
 // Camera, MeshRenderer, Light, ViewModel.
 void RegisterRenderComponents();
+// The folder's set-up (the longer name above is the older spelling). The renderer is installed by
+// the kind the run needs (InstallNullRenderer, InstallGlRenderer below).
+inline void Register() { RegisterRenderComponents(); }
 // Registers the components and adds the null renderer (headless runs and tests).
 NullRenderer& InstallNullRenderer(engine::Engine& e);
 // Registers the components and adds the OpenGL renderer drawing to the window whose GL 3.3 core

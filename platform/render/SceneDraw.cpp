@@ -24,24 +24,29 @@ constexpr std::uint64_t kColliderMeshBit = 1ULL << 63;
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-bool HasAny(const std::string& s, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (s.find(w) != std::string::npos) return true;
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    for (const std::string& w : list)
+        if (w == s) return true;
     return false;
 }
 
-engine::Color GreyboxColor(const engine::GameObject& o, const engine::Collider& c, Vec3 worldSize) {
-    const std::string& tag = o.tag;
-    if (tag == "Flesh" || tag == "Head" || tag == "Enemy" || tag == "NPC") return greybox::kFigure;
-    if (tag == "Environment" || tag == "Ground" || tag == "Terrain" || tag == "Dirt" ||
-        HasAny(o.name, {"Ground", "ground", "Terrain", "terrain", "Floor", "floor"}))
-        return greybox::kGround;
-    // Figures are often tagged only on their body parts: look at the parents too.
-    for (auto* p = o.transform().parent(); p; p = p->parent())
-        if (p->gameObject().CompareTag("Enemy") || p->gameObject().CompareTag("NPC")) return greybox::kFigure;
+bool Matches(const GreyboxRule& r, const engine::GameObject& o) {
+    if (Contains(r.tags, o.tag)) return true;
+    for (const std::string& part : r.names)
+        if (!part.empty() && o.name.find(part) != std::string::npos) return true;
+    if (!r.parentTags.empty())
+        for (auto* p = o.transform().parent(); p; p = p->parent())
+            if (Contains(r.parentTags, p->gameObject().tag)) return true;
+    return false;
+}
+
+engine::Color GreyboxColor(const engine::GameObject& o, const engine::Collider& c, Vec3 worldSize,
+                           const GreyboxPalette& palette) {
+    for (const GreyboxRule& r : palette.rules)
+        if (Matches(r, o)) return r.color;
     if (c.shape() == engine::ColliderShape::Box && !c.attachedRigidbody() && MaxAbs(worldSize) > 8)
-        return greybox::kStatic;
-    return greybox::kOther;
+        return palette.largeStatic;
+    return palette.other;
 }
 
 MeshId PrimitiveMesh(PrimitiveType p) {
@@ -105,7 +110,8 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
             break;
         }
     }
-    d.color = GreyboxColor(o, c, worldSize);
+    static const GreyboxPalette kNoRules;
+    d.color = GreyboxColor(o, c, worldSize, out.greybox ? *out.greybox : kNoRules);
     d.layer = o.layer;
     out.items.push_back(d);
     return true;
@@ -160,13 +166,15 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
 
 }  // namespace
 
-void CollectScene(const engine::Engine& e, SceneDraw& out) {
+void CollectScene(const engine::Engine& e, SceneDraw& out, const GreyboxPalette& greybox) {
     out.items.clear();
+    out.greybox = &greybox;
     out.sun = Sun{};
     out.viewModelFov = 55;
     out.sun.direction = Vec3{0.3f, -0.8f, 0.5f}.normalized();
     bool sunFound = false;
     for (const engine::GameObject* root : e.roots()) Visit(*root, false, false, out, sunFound);
+    out.greybox = nullptr;
 }
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Meshes.h"
+#include "RenderSettings.h"
 #include "platform/engine/Engine.h"
 
 namespace render {
@@ -40,22 +41,16 @@ struct Sun {
     bool shadows = true;
 };
 
-// Greybox colours by what a collider belongs to.
-namespace greybox {
-inline constexpr engine::Color kGround{0.45f, 0.50f, 0.32f, 1};   // "Environment", ground, terrain
-inline constexpr engine::Color kStatic{0.58f, 0.52f, 0.43f, 1};   // large static boxes
-inline constexpr engine::Color kFigure{0.80f, 0.28f, 0.20f, 1};   // "Flesh", "Head", enemies
-inline constexpr engine::Color kOther{0.62f, 0.62f, 0.64f, 1};
-}  // namespace greybox
-
 struct SceneDraw {
     std::vector<DrawItem> items;
     Sun sun;
+    const GreyboxPalette* greybox = nullptr;  // while CollectScene runs
     float viewModelFov = 55;  // of the first ViewModel met
 };
 
 // Active, enabled MeshRenderers and greybox colliders of the engine's objects. The object tagged
 // "Player" and everything under it draw no greybox (the view is first person).
-void CollectScene(const engine::Engine& e, SceneDraw& out);
+// Greybox colours come from the scene's render settings (RenderSettings.h).
+void CollectScene(const engine::Engine& e, SceneDraw& out, const GreyboxPalette& greybox = GreyboxPalette{});
 
 }  // namespace render

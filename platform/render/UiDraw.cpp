@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/render/MenuIcons.h"
+#include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIInput.h"
@@ -389,27 +390,12 @@ void UiBuilder::AddText(const std::string& text, const std::string& font, float 
 
 // ---------------------------------------------------------------- the pass
 
-namespace {
-
-// A field of a component known only by name (the player's controller lives above this layer).
-engine::json FieldOf(const engine::Engine& e, const char* type, const char* field) {
-    for (engine::GameObject* o : e.FindByComponentType(type, false)) {
-        engine::Component* c = o->GetComponentByType(type);
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (const engine::FieldInfo* f = c->type().Field(field)) return f->save(c->type().cast(c));
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void UiBuilder::BuildOnce(const engine::Engine& e) {
     float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     // Under the HUD: the scope's view and the player's fade to black.
-    if (engine::json z = FieldOf(e, "PlayerController", "zoomed"); z.is_boolean() && z.get<bool>())
-        AddScopeMask(sw, sh);
-    if (engine::json f = FieldOf(e, "PlayerController", "fadeAmount"); f.is_number())
-        AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(f.get<float>())});
+    PlayerOverlay overlay = CurrentPlayerOverlay(e);
+    if (overlay.scopeMask) AddScopeMask(sw, sh);
+    if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
         if (!g->drawn()) continue;
         Color c = g->drawColor();

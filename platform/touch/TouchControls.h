@@ -43,7 +43,6 @@ private:
     bool Usable(const TouchZone* z) const;
 };
 
-// Registers the touch component types.
-void RegisterTouchComponents();
-
 }  // namespace touch
+
+#include "TouchSetup.h"

@@ -11,5 +11,8 @@ class UIInput;
 void RegisterUiComponents();
 // Registers the components and adds the UIInput module (once per engine).
 UIInput& InstallUi(engine::Engine& e);
+// The folder's set-up pair; the longer names above are the older spelling of the same calls.
+inline void Register() { RegisterUiComponents(); }
+inline UIInput& Install(engine::Engine& e) { return InstallUi(e); }
 
 }  // namespace ui

@@ -2,30 +2,56 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <functional>
 #include <string>
 
 #include "app/GameSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 
 namespace {
 
 using namespace engine;
 
-std::string Fingerprint(Engine& e) {
-    std::string s = e.prefs.ToJson().dump();
-    char buf[160];
-    for (GameObject* o : e.AllObjects()) {
-        Vec3 p = o->transform().position();
-        Quat q = o->transform().rotation();
-        std::snprintf(buf, sizeof buf, "|%s %d %.5f %.5f %.5f %.5f %.5f %.5f %.5f", o->name.c_str(),
-                      o->activeInHierarchy() ? 1 : 0, p.x, p.y, p.z, q.x, q.y, q.z, q.w);
-        s += buf;
+// What a run leaves behind: the saved state and every object's activity and pose.
+struct ObjectState {
+    std::string name;
+    bool active = false;
+    Vec3 position;
+    Quat rotation;
+    bool operator==(const ObjectState& o) const {
+        return name == o.name && active == o.active && position == o.position && rotation == o.rotation;
     }
+};
+void PrintTo(const ObjectState& s, std::ostream* os) {
+    *os << s.name << (s.active ? " active " : " inactive ") << s.position.x << "," << s.position.y << ","
+        << s.position.z << " q" << s.rotation.x << "," << s.rotation.y << "," << s.rotation.z << "," << s.rotation.w;
+}
+struct GameState {
+    json saved;
+    std::vector<ObjectState> objects;
+};
+
+GameState Capture(Engine& e) {
+    GameState s;
+    s.saved = e.prefs.ToJson();
+    for (GameObject* o : e.AllObjects())
+        s.objects.push_back({o->name, o->activeInHierarchy(), o->transform().position(), o->transform().rotation()});
     return s;
 }
 
-std::string PlayQuest(int quest, unsigned seed) {
+const ObjectState* Named(const GameState& s, const std::string& name) {
+    for (auto& o : s.objects)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+struct QuestRun {
+    GameState start, end;
+};
+
+QuestRun PlayQuest(int quest, unsigned seed) {
     Engine::Options opt;
     opt.seed = seed;
     opt.assetsDir = LONGSHOT_ASSETS_DIR;
@@ -37,7 +63,9 @@ std::string PlayQuest(int quest, unsigned seed) {
     e.prefs.SetInt("Quest", quest);
     e.prefs.SetString("Scene", "MainScene");
     LogCapture quiet;
-    EXPECT_TRUE(e.scenes.LoadNow("MainScene"));
+    EXPECT_TRUE(engine::EngineInternal::LoadNow(e, "MainScene"));
+    QuestRun run;
+    run.start = Capture(e);
     const float dt = 1.0f / 60.0f;
     for (int f = 0; f < 400; ++f) {
         // Walk, turn and fire a little, the same way every run.
@@ -50,14 +78,27 @@ std::string PlayQuest(int quest, unsigned seed) {
         if (f % 90 == 47) e.input.InjectKey(Key::Mouse0, false);
         e.Frame(dt);
     }
-    return Fingerprint(e);
+    run.end = Capture(e);
+    return run;
 }
 
 TEST(Determinism, SameSeedAndInputsGiveTheSameGame) {
-    std::string a = PlayQuest(3, 7);
-    std::string b = PlayQuest(3, 7);
-    EXPECT_EQ(std::hash<std::string>{}(a), std::hash<std::string>{}(b));
-    EXPECT_EQ(a, b);
+    QuestRun a = PlayQuest(3, 7);
+    QuestRun b = PlayQuest(3, 7);
+    // The states themselves, object by object, so a difference names the object.
+    EXPECT_EQ(a.end.saved, b.end.saved);
+    ASSERT_EQ(a.end.objects.size(), b.end.objects.size());
+    for (std::size_t i = 0; i < a.end.objects.size(); ++i) EXPECT_EQ(a.end.objects[i], b.end.objects[i]) << i;
+    // And the run did something: the player walked and turned, and the state moved on.
+    const ObjectState* before = Named(a.start, "Player");
+    const ObjectState* after = Named(a.end, "Player");
+    ASSERT_TRUE(before && after);
+    EXPECT_GT(Vec3::Distance(before->position, after->position), 0.5f);
+    EXPECT_FALSE(before->rotation == after->rotation);
+    std::size_t moved = 0;
+    for (auto& o : a.end.objects)
+        if (const ObjectState* s = Named(a.start, o.name); !s || !(*s == o)) ++moved;
+    EXPECT_GT(moved, 3u);
 }
 
 }  // namespace

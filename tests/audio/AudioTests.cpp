@@ -12,6 +12,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using audio::AudioListener;
@@ -212,7 +213,7 @@ TEST(AudioClips, RecipeFilesAndSceneFieldsNameClips) {
       { "name": "A", "components": [ { "type": "AudioSource", "fields": { "clip": "Beep", "volume": 3, "playOnAwake": false } } ] },
       { "name": "B", "components": [ { "type": "AudioSource", "fields": { "clip": "NoSuchClip" } } ] } ] })");
     e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(e.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(e, "T"));
     auto a = e.FindPath("A")->GetComponent<AudioSource>();
     EXPECT_EQ(a->clip->name(), "Beep");
     EXPECT_FLOAT_EQ(a->volume, 1);

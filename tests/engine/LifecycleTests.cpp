@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "TestComponents.h"
+#include "platform/engine/EngineInternal.h"
+#include "tests/common/FrameStepping.h"
 
 using namespace engine;
 using namespace enginetest;
 
 namespace {
 
-struct Fixture : ::testing::Test {
-    Engine engine;
+struct Fixture : testsupport::EngineFixture {
     void SetUp() override { Calls().clear(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
-    }
 };
 
 struct Holder : Component {
@@ -56,7 +58,7 @@ TEST_F(Fixture, SceneOrderAwakeEnableThenStarts) {
         GameObject& b = e.CreateObject("B");
         Add(b, "b");
     });
-    ASSERT_TRUE(engine.scenes.LoadNow("S"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "S"));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "c.Awake",
                                                  "c.OnEnable", "b.Awake", "b.OnEnable"}));
     Calls().clear();
@@ -138,7 +140,7 @@ TEST_F(Fixture, LoadRequestedMidFrameHappensAfterFrameAndSurvivorsStay) {
         e.DontDestroyOnLoad(keep);
     });
     engine.scenes.Register("Two", [](Engine& e) { e.CreateObject("New"); });
-    engine.scenes.LoadNow("One");
+    engine::EngineInternal::LoadNow(engine, "One");
     engine.FindPath("Keeper")->GetComponent<Recorder>()->updates = 0;
     Frames(1);
     EXPECT_EQ(engine.scenes.activeScene(), "Two");
@@ -148,6 +150,73 @@ TEST_F(Fixture, LoadRequestedMidFrameHappensAfterFrameAndSurvivorsStay) {
     ASSERT_NE(keeper, nullptr);
     Frames(1);
     EXPECT_EQ(keeper->GetComponent<Recorder>()->updates, 2);  // state kept across the load
+}
+
+// Asks the engine's immediate entry points from inside a pass; each is refused and names LoadScene.
+struct Switcher : Component {
+    LS_COMPONENT(Switcher)
+public:
+    std::string when;  // "Update", "LateUpdate", "Start", "routine"
+    bool clear = false;
+    int updates = 0;
+    void Act() {
+        bool done = clear ? EngineInternal::Clear(engine()) : EngineInternal::LoadNow(engine(), "Two");
+        EXPECT_FALSE(done);
+        // Nothing of this object was freed: it still reads its own fields.
+        EXPECT_EQ(gameObject().name, "Old");
+    }
+    Routine Later() {
+        co_await NextFrame();
+        Act();
+    }
+    void Start() override {
+        if (when == "Start") Act();
+        if (when == "routine") StartRoutine(Later(), "Later");
+    }
+    void Update() override {
+        ++updates;
+        if (when == "Update") Act();
+    }
+    void LateUpdate() override {
+        if (when == "LateUpdate") Act();
+    }
+};
+
+TEST_F(Fixture, ImmediateLoadOrClearInsideAPassIsRefusedAndTheFrameGoesOn) {
+    struct Case {
+        const char* when;
+        bool clear;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Update", false, "Loading scene 'Two' at once refused during Update: ask LoadScene, which loads at the end of the frame"},
+        {"LateUpdate", true, "Clearing the scene refused during LateUpdate: ask LoadScene, which loads at the end of the frame"},
+        {"Start", false, "Loading scene 'Two' at once refused during Start: ask LoadScene, which loads at the end of the frame"},
+        {"routine", true, "Clearing the scene refused during a routine step: ask LoadScene, which loads at the end of the frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        engine.scenes.Register("One", [c](Engine& e) {
+            auto s = e.CreateObject("Old").AddComponent<Switcher>();
+            s->when = c.when;
+            s->clear = c.clear;
+            e.CreateObject("Neighbour").AddComponent<Recorder>();
+        });
+        engine.scenes.Register("Two", [](Engine& e) { e.CreateObject("New"); });
+        ASSERT_TRUE(EngineInternal::LoadNow(engine, "One"));
+        LogCapture log;
+        Frames(3);
+        EXPECT_TRUE(log.Has(LogLevel::Error, c.error));
+        EXPECT_EQ(engine.scenes.activeScene(), "One");
+        // The frame went on: later components still updated every frame.
+        EXPECT_EQ(engine.FindPath("Neighbour")->GetComponent<Recorder>()->updates, 3);
+        EXPECT_EQ(engine.FindPath("Old")->GetComponent<Switcher>()->updates, 3);
+    }
+    // Asked through LoadScene, the same switch happens at the end of the frame.
+    engine.FindPath("Old")->AddComponent<Loader>();
+    Frames(1);
+    EXPECT_EQ(engine.scenes.activeScene(), "Two");
+    EXPECT_NE(engine.FindPath("New"), nullptr);
 }
 
 TEST_F(Fixture, UnknownSceneIsRefusedAndGameGoesOn) {
@@ -179,7 +248,7 @@ TEST_F(Fixture, PauseHoldsScaleWritesUntilResumeAndSceneLoadEndsIt) {
     EXPECT_EQ(engine.time.timeScale(), 0.5f);
     engine.time.Pause();
     engine.scenes.Register("S", [](Engine&) {});
-    engine.scenes.LoadNow("S");
+    engine::EngineInternal::LoadNow(engine, "S");
     EXPECT_FALSE(engine.time.paused());
 }
 
@@ -191,7 +260,7 @@ TEST(AsyncLoad, ReportsProgressThenCompletes) {
     Engine engine;
     engine.scenes.Register("A", [](Engine& e) { e.CreateObject("InA"); });
     engine.scenes.Register("B", [](Engine& e) { e.CreateObject("InB"); });
-    engine.scenes.LoadNow("A");
+    engine::EngineInternal::LoadNow(engine, "A");
     auto op = engine.scenes.LoadSceneAsync("B");
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;
@@ -210,6 +279,58 @@ TEST(AsyncLoad, ReportsProgressThenCompletes) {
     EXPECT_EQ(engine.scenes.activeScene(), "B");
     EXPECT_EQ(engine.FindPath("InA"), nullptr);
     EXPECT_EQ(engine.scenes.LoadSceneAsync("Nowhere"), nullptr);
+}
+
+// A scene file read on the worker: progress only moves forward, holds below 1 until activation is
+// allowed, and a paused game (time scale 0) does not hold the switch.
+TEST(AsyncLoad, SceneFileIsReadOffTheMainThreadAndIgnoresTimeScale) {
+    std::string path = std::string(LONGSHOT_BIN_DIR) + "/async_scene.json";
+    {
+        std::ofstream out(path);
+        out << "{ \"scene\": \"Big\", \"objects\": [";
+        for (int i = 0; i < 3000; ++i) out << (i ? "," : "") << "{ \"name\": \"Crate" << i << "\", \"position\": [" << i << ", 0, 0] }";
+        out << "] }";
+    }
+    std::ofstream(std::string(LONGSHOT_BIN_DIR) + "/async_broken.json") << "{ \"objects\": [";
+    Engine engine;
+    engine.scenes.Register("A", [](Engine& e) { e.CreateObject("InA"); });
+    engine.scenes.RegisterFile("Big", path);
+    engine.scenes.RegisterFile("Broken", std::string(LONGSHOT_BIN_DIR) + "/async_broken.json");
+    EngineInternal::LoadNow(engine, "A");
+    engine.time.SetTimeScale(0);
+
+    auto op = engine.scenes.LoadSceneAsync("Big");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    float last = 0;
+    for (int i = 0; i < 2000 && op->progress < 0.9f; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);  // read and parsed, held for activation
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(engine.FindPath("InA"), nullptr);
+    op->allowSceneActivation = true;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(engine.scenes.activeScene(), "Big");
+    ASSERT_NE(engine.FindPath("Crate2999"), nullptr);
+    EXPECT_EQ(engine.FindPath("Crate2999")->transform().position().x, 2999.0f);
+
+    // A broken file ends the load with an error; the current scene stays.
+    LogCapture log;
+    auto bad = engine.scenes.LoadSceneAsync("Broken");
+    for (int i = 0; i < 2000 && !bad->isDone; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(bad->isDone);
+    EXPECT_LT(bad->progress, 1.0f);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "Scene 'Broken' couldn't be loaded from"));
+    EXPECT_EQ(engine.scenes.activeScene(), "Big");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -49,7 +50,7 @@ TEST(SceneFile, LoadsObjectsFieldsAndReferences) {
       ] })");
     LogCapture log;
     e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(e.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(e, "T"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     auto l = e.FindPath("A")->GetComponent<Linker>();
     ASSERT_TRUE(l->target);
@@ -73,7 +74,7 @@ TEST(SceneFile, ErrorsNameFileObjectFieldAndReason) {
           { "type": "NoSuchType" } ] } ] })");
     LogCapture log;
     e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(e.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(e, "T"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "T.json: A Linker.target: no object at 'Nowhere'"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "T.json: A Linker.offset: expected [x, y, z], got \"up\""));
     EXPECT_TRUE(log.Has(LogLevel::Error, "T.json: A Linker.bogus: no field 'bogus' on Linker"));
@@ -89,9 +90,9 @@ TEST(SceneFile, BrokenFileLoadsNothingAndKeepsCurrentScene) {
     fclose(f);
     e.scenes.Register("Good", [](Engine& en) { en.CreateObject("Here"); });
     e.scenes.RegisterFile("Broken", path);
-    e.scenes.LoadNow("Good");
+    engine::EngineInternal::LoadNow(e, "Good");
     LogCapture log;
-    EXPECT_FALSE(e.scenes.LoadNow("Broken"));
+    EXPECT_FALSE(engine::EngineInternal::LoadNow(e, "Broken"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_NE(e.FindPath("Here"), nullptr);
     EXPECT_EQ(e.scenes.activeScene(), "Good");

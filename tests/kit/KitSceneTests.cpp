@@ -3,6 +3,7 @@
 #include "KitTestScene.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace kittest;
 
@@ -23,7 +24,7 @@ struct KitScene : ::testing::Test {
 
 TEST_F(KitScene, AScriptedPlayerShootsTheNpcDeadAndTheKillIsReported) {
     LogCapture log;
-    ASSERT_TRUE(engine.scenes.LoadNow("KitTest"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "KitTest"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().front().text);
     GameObject* npc = engine.Find("Boss 1");
     ASSERT_NE(npc, nullptr);

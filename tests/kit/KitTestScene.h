@@ -16,6 +16,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerWalker.h"
+#include "tests/common/FrameStepping.h"
 
 namespace kittest {
 
@@ -85,18 +86,12 @@ inline void RegisterTestTypes() {
     RegisterComponents<TestMission, TestBrain>();
 }
 
-struct KitFixture : ::testing::Test {
-    Engine engine;
+struct KitFixture : testsupport::EngineFixture {
     GameObject* player = nullptr;
     GameObject* gameManager = nullptr;
     GameObject* npcManager = nullptr;
 
     KitFixture() { RegisterTestTypes(); }
-    void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
-    // Runs frames until `seconds` of unscaled time have passed.
-    void Seconds(float seconds, float dt = 1.0f / 60.0f) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
     TestMission& Mission() { return *gameManager->GetComponent<TestMission>(); }
     kit::NpcRegistry& Registry() { return *npcManager->GetComponent<kit::NpcRegistry>(); }

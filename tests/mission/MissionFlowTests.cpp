@@ -2,6 +2,7 @@
 #include "MissionScene.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/ui/Text.h"
+#include "platform/engine/EngineInternal.h"
 
 namespace missiontest {
 namespace {
@@ -10,7 +11,7 @@ std::string TextOf(GameObject* o) { return FirstText(*o); }
 
 TEST_F(MissionScene, FreshSaveRunsTheTutorialBeforeTheQuest) {
     e->prefs.DeleteAll();
-    ASSERT_TRUE(e->scenes.LoadNow("MainScene"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(*e, "MainScene"));
     Frames(1);
     EXPECT_EQ(e->prefs.GetInt("Tutorial"), 1);  // written at the first page
     EXPECT_TRUE(Active("PopupCanvas/TutorialPanel/Page0"));

@@ -27,6 +27,8 @@
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSetup.h"
+#include "platform/engine/EngineInternal.h"
+#include "tests/common/FrameStepping.h"
 
 namespace missiontest {
 
@@ -91,7 +93,7 @@ protected:
         e->prefs.SetInt("Quest", quest);
         e->prefs.SetInt("Tutorial", tutorial);
         const int errorsBefore = log->CountLevel(LogLevel::Error);
-        ASSERT_TRUE(e->scenes.LoadNow("MainScene"));
+        ASSERT_TRUE(engine::EngineInternal::LoadNow(*e, "MainScene"));
         ASSERT_EQ(log->CountLevel(LogLevel::Error), errorsBefore) << Errors();
         if (before) before();
     }
@@ -102,10 +104,8 @@ protected:
         At(m.levels, q).restrictTarget = restricted;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e->Frame(dt);
-    }
-    void Run(float seconds) { Frames(static_cast<int>(seconds / dt + 0.5f)); }
+    void Frames(int n) { testsupport::StepFrames(*e, n, dt); }
+    void Run(float seconds) { testsupport::StepSeconds(*e, seconds, dt); }
 
     GameObject* Find(const std::string& path) const {
         GameObject* o = e->FindPath(path);

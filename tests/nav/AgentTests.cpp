@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "NavTestScene.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using namespace navtest;
@@ -183,7 +184,7 @@ TEST_F(NavFixture, AgentsSurviveARebuildAndASceneSwitch) {
     EXPECT_NEAR(a.transform().position().x, 10, 0.3f);
     // A scene without navigation geometry: no mesh, nothing to stand on.
     engine.scenes.Register("Empty", [](Engine& e) { e.CreateObject("Nothing"); });
-    ASSERT_TRUE(engine.scenes.LoadNow("Empty"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Empty"));
     EXPECT_FALSE(world->hasMesh());
     Frames(2);
 }

@@ -1,6 +1,7 @@
 #include "NavTestScene.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using namespace navtest;
@@ -27,7 +28,7 @@ TEST_F(NavFixture, SceneLoadBuildsFromMarkedCollidersOnly) {
         AddBox(e, "Crate", {10, 1, 10}, {4, 2, 4}, false);
         AddBox(e, "Wall", {0, 1, 0}, {10, 2, 0.5f});
     });
-    ASSERT_TRUE(engine.scenes.LoadNow("Yard"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Yard"));
     ASSERT_TRUE(world->hasMesh());
     EXPECT_GT(world->polygonCount(), 0);
     Vec3 p;
@@ -57,7 +58,7 @@ TEST_F(NavFixture, RoundCollidersMeshesAndSourcesJoinTheBuild) {
                         1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
         m->navigationStatic = true;
     });
-    ASSERT_TRUE(engine.scenes.LoadNow("Mixed"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Mixed"));
     // Where a blocker stands, the nearest mesh is on its top, not on the ground beneath.
     Vec3 p;
     ASSERT_TRUE(world->SamplePosition({8, 0, 8}, p, 0.5f));
@@ -92,7 +93,7 @@ TEST_F(NavFixture, PathToAnEnclosedPointIsPartial) {
         AddBox(e, "E", {14, 1, 10}, {0.5f, 2, 8});
         AddBox(e, "W", {6, 1, 10}, {0.5f, 2, 8});
     });
-    ASSERT_TRUE(engine.scenes.LoadNow("Pen"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Pen"));
     std::vector<Vec3> corners;
     bool complete = true;
     ASSERT_TRUE(world->CalculatePath({-10, 0, -10}, {10, 0, 10}, corners, &complete));

@@ -8,6 +8,8 @@
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/engine/EngineInternal.h"
+#include "tests/common/FrameStepping.h"
 
 namespace navtest {
 
@@ -22,8 +24,7 @@ inline GameObject& AddBox(Engine& e, const char* name, Vec3 center, Vec3 size, b
     return o;
 }
 
-struct NavFixture : ::testing::Test {
-    Engine engine;
+struct NavFixture : testsupport::EngineFixture {
     nav::NavWorld* world = nullptr;
     json settings = json{{"navigation", {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentMaxClimb", 0.4}}}};
     bool withWall = true;
@@ -39,7 +40,7 @@ struct NavFixture : ::testing::Test {
             AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
             if (withWall) AddBox(e, "Wall", {0, 1, 0}, {10, 2, 0.5f});
         });
-        ASSERT_TRUE(engine.scenes.LoadNow("Yard"));
+        ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Yard"));
         ASSERT_TRUE(world->hasMesh());
     }
     nav::NavMeshAgent& AddAgent(const char* name, Vec3 at) {
@@ -50,9 +51,6 @@ struct NavFixture : ::testing::Test {
         a->speed = 4;
         a->acceleration = 20;
         return *a;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
     }
 };
 

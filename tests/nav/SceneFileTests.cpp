@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "NavTestScene.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using namespace navtest;
@@ -27,7 +28,7 @@ TEST_F(NavFixture, SceneFileDrivesTheBuildAndTheAgent) {
     std::fclose(f);
     engine.scenes.RegisterFile("NavFile", path);
     LogCapture log;
-    ASSERT_TRUE(engine.scenes.LoadNow("NavFile"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "NavFile"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     ASSERT_TRUE(world->hasMesh());
     EXPECT_FLOAT_EQ(world->settings().agentRadius, 0.6f);
@@ -46,6 +47,43 @@ TEST_F(NavFixture, SceneFileDrivesTheBuildAndTheAgent) {
     EXPECT_GT(p.z, 0.5f);
     EXPECT_LE(Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{0, 0, 6}), 0.5f + 0.1f);
     std::remove(path.c_str());
+}
+
+// An NPC-like behaviour: in its OnEnable it asks its agent whether it stands on the mesh and sends
+// it somewhere, as an enemy brain does when its scene starts.
+class Sentry : public Component {
+    LS_COMPONENT(Sentry)
+public:
+    bool onMeshAtEnable = false;
+    bool destinationTaken = false;
+    void OnEnable() override {
+        auto agent = gameObject().GetComponent<nav::NavMeshAgent>();
+        onMeshAtEnable = agent && agent->isOnNavMesh();
+        destinationTaken = agent && agent->SetDestination({5, 0, 5});
+    }
+};
+
+TEST_F(NavFixture, AnAgentActiveInASceneFileIsOnTheMeshInItsOnEnable) {
+    RegisterComponents<Sentry>();
+    const char* text = R"({
+      "scene": "Post",
+      "objects": [
+        { "name": "Ground", "position": [0, -0.5, 0],
+          "components": [ { "type": "BoxCollider", "fields": { "size": [20, 1, 20], "navigationStatic": true } } ] },
+        { "name": "Guard", "position": [-4, 0, -4],
+          "components": [ { "type": "NavMeshAgent", "fields": { "radius": 0.4 } }, { "type": "Sentry" } ] }
+      ] })";
+    std::string path = std::string(LONGSHOT_BIN_DIR) + "/nav_sentry_scene.json";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+    engine.scenes.RegisterFile("Post", path);
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Post"));
+    auto sentry = engine.FindPath("Guard")->GetComponent<Sentry>();
+    ASSERT_TRUE(sentry);
+    EXPECT_TRUE(sentry->onMeshAtEnable);
+    EXPECT_TRUE(sentry->destinationTaken);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 
@@ -389,7 +390,7 @@ TEST_F(PhysicsFixture, SceneFilesSetColliderAndBodyFields) {
           { "type": "SphereCollider", "fields": { "radius": 3, "isTrigger": true } } ] } ] })");
     LogCapture log;
     engine.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(engine.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "T"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     GameObject* crate = engine.FindPath("Crate");
     auto rb = crate->GetComponent<Rigidbody>();

@@ -2,6 +2,9 @@
 // render settings, and the generated meshes' winding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -13,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/SceneDraw.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using render::DrawItem;
@@ -26,15 +30,17 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
+float MaxSize(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
 class SceneDrawTest : public ::testing::Test {
 protected:
     SceneDrawTest() {
         physics::Install(e);
         render::InstallNullRenderer(e);
     }
-    std::vector<DrawItem> Collect() {
+    std::vector<DrawItem> Collect(const render::GreyboxPalette& palette = {}) {
         render::SceneDraw d;
-        render::CollectScene(e, d);
+        render::CollectScene(e, d, palette);
         sun = d.sun;
         return d.items;
     }
@@ -42,30 +48,52 @@ protected:
     render::Sun sun;
 };
 
-TEST_F(SceneDrawTest, GreyboxColourFollowsTagAndSize) {
+// The colours are the scene's: rules by tag, name part and ancestor tag, then size.
+TEST_F(SceneDrawTest, GreyboxColourFollowsTheScenesRules) {
+    const Color figure{0.8f, 0.3f, 0.2f, 1}, ground{0.4f, 0.5f, 0.3f, 1}, big{0.6f, 0.5f, 0.4f, 1}, other{0.6f, 0.6f, 0.6f, 1};
+    json settings = json::parse(R"({ "render": { "greybox": {
+        "rules": [ { "tags": ["Flesh", "Head"], "color": [0.8, 0.3, 0.2] },
+                   { "tags": ["Dirt"], "names": ["Ground"], "color": [0.4, 0.5, 0.3] },
+                   { "parentTags": ["Enemy"], "color": [0.8, 0.3, 0.2] } ],
+        "largeStatic": [0.6, 0.5, 0.4], "other": [0.6, 0.6, 0.6] } } })");
+    render::GreyboxPalette palette = render::RenderSettings::FromScene(settings).greybox;
     struct Case {
         const char* tag;
         const char* name;
+        const char* parentTag;
         Vec3 size;
         Color want;
     };
     const Case cases[] = {
-        {"Flesh", "Body", {1, 1, 1}, render::greybox::kFigure},
-        {"Head", "Head", {1, 1, 1}, render::greybox::kFigure},
-        {"Dirt", "Level", {800, 1, 800}, render::greybox::kGround},
-        {"Untagged", "Ground", {10, 1, 10}, render::greybox::kGround},
-        {"Untagged", "Wall", {20, 4, 1}, render::greybox::kStatic},
-        {"Untagged", "Crate", {1, 1, 1}, render::greybox::kOther},
+        {"Flesh", "Body", nullptr, {1, 1, 1}, figure},
+        {"Head", "Head", nullptr, {1, 1, 1}, figure},
+        {"Dirt", "Level", nullptr, {800, 1, 800}, ground},
+        {"Untagged", "BigGround", nullptr, {10, 1, 10}, ground},
+        {"Untagged", "Arm", "Enemy", {1, 1, 1}, figure},
+        {"Untagged", "Wall", nullptr, {20, 4, 1}, big},
+        {"Untagged", "Crate", nullptr, {1, 1, 1}, other},
     };
     for (const Case& c : cases) {
-        e.Clear();
-        GameObject& o = e.CreateObject(c.name);
+        engine::EngineInternal::Clear(e);
+        Transform* parent = nullptr;
+        if (c.parentTag) {
+            GameObject& p = e.CreateObject("Figure");
+            p.tag = c.parentTag;
+            parent = &p.transform();
+        }
+        GameObject& o = e.CreateObject(c.name, parent);
         o.tag = c.tag;
         o.AddComponent<BoxCollider>()->size = c.size;
-        auto items = Collect();
+        auto items = Collect(palette);
         ASSERT_EQ(items.size(), 1u) << c.name;
         EXPECT_EQ(items[0].color, c.want) << c.tag << " " << c.name;
+        // Without the scene's rules no tag or name means anything to the renderer.
+        items = Collect();
+        EXPECT_EQ(items[0].color, MaxSize(c.size) > 8 ? render::GreyboxPalette{}.largeStatic : render::GreyboxPalette{}.other);
     }
+    LogCapture log;
+    render::RenderSettings::FromScene(json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": "Flesh", "color": [1, 0, 0] } ] } } })"));
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "greybox.rules[0].tags\" should be an array of strings"));
 }
 
 TEST_F(SceneDrawTest, PlayerTriggersDisabledAndInactiveCollidersAreNotDrawn) {

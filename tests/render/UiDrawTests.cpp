@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/PlayerOverlay.h"
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Canvas.h"
@@ -17,16 +18,14 @@ using render::UiVertex;
 
 namespace {
 
-// Stands in for the player's controller, which the renderer knows only by type and field names.
-class PlayerController : public Component {
-    LS_COMPONENT(PlayerController)
+// Stands in for the player's controller: the renderer knows it only as an overlay source (its class
+// name and fields mean nothing to it).
+class ViewOwner : public Component, public render::PlayerOverlaySource {
+    LS_COMPONENT(ViewOwner)
 public:
     bool zoomed = false;
     float fadeAmount = 0;
-    static void Describe(Describer<PlayerController>& d) {
-        d.field("zoomed", &PlayerController::zoomed);
-        d.field("fadeAmount", &PlayerController::fadeAmount);
-    }
+    render::PlayerOverlay Overlay() const override { return {zoomed, fadeAmount}; }
 };
 
 float Area(const std::vector<UiVertex>& v) {
@@ -210,8 +209,8 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
     EXPECT_TRUE(Build().empty());
 }
 
-TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayerController) {
-    auto pc = e.CreateObject("Player").AddComponent<PlayerController>();
+TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayersOverlay) {
+    auto pc = e.CreateObject("Player").AddComponent<ViewOwner>();
     EXPECT_TRUE(Build().empty());
     pc->zoomed = true;
     const auto& v = Build();
@@ -236,6 +235,9 @@ TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayerController) {
     ASSERT_EQ(f.size(), 6u);
     EXPECT_FLOAT_EQ(f[0].a, 0.25f);
     EXPECT_FLOAT_EQ(f[0].r, 0);
+    // A disabled source shows nothing.
+    pc->SetEnabled(false);
+    EXPECT_TRUE(Build().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace uitest;
 using namespace engine;
@@ -158,7 +159,7 @@ TEST(UiAnimatorScene, StatesAndTweensReadFromASceneFile) {
       ] } ] })");
     LogCapture log;
     e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(e.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(e, "T"));
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "unknown value \"spin\""));
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "duration must be a number of seconds >= 0"));
     auto notice = e.FindPath("Canvas/Notice");

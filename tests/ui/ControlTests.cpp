@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/EngineInternal.h"
 
 using namespace uitest;
 using namespace engine;
@@ -50,7 +51,7 @@ TEST_F(UiTest, RefusedClicksDoNothingAndSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        e.Clear();
+        engine::EngineInternal::Clear(e);
         canvasObj = &e.CreateObject("Canvas");
         canvas = canvasObj->AddComponent<ui::Canvas>().get();
         manager = &e.CreateObject("GameManager");
@@ -174,7 +175,7 @@ TEST(UiScene, SceneFileWiresControlsAndReportsBadBindings) {
       ] } ] })");
     LogCapture log;
     e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
-    ASSERT_TRUE(e.scenes.LoadNow("T"));
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(e, "T"));
     auto* counter = e.FindPath("GameManager")->GetComponent<Counter>().get();
     EXPECT_TRUE(e.FindPath("Canvas/One")->GetComponent<ui::Button>()->Click());
     EXPECT_TRUE(e.FindPath("Canvas/Two")->GetComponent<ui::Button>()->Click());

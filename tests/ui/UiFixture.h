@@ -17,6 +17,7 @@
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiSetup.h"
+#include "tests/common/FrameStepping.h"
 
 namespace uitest {
 
@@ -78,7 +79,7 @@ public:
         b->onClick.push_back(Bind(*manager, "HitWith", {static_cast<int>(x)}));
         return *b;
     }
-    void Frame() { e.Frame(1.0f / 60.0f); }
+    void Frame() { testsupport::StepFrames(e, 1); }
     void MouseClick(Vec2 at) { MouseClick(at, at); }
     void MouseClick(Vec2 down, Vec2 up) {
         e.input.InjectMouseMove(down);

@@ -8,6 +8,7 @@
 #include "mission/PopUINotification.h"
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
+#include "mission/MissionSetup.h"
 #include "mission/TrapToAttack.h"
 #include "mission/TriggerAndRun.h"
 #include "mission/Tutorials.h"
@@ -15,9 +16,14 @@
 #include "mission/snapshotColider.h"
 #include "mission/watchvideo.h"
 
-void RegisterMissionComponents() {
-    using namespace mission;
+namespace mission {
+
+void Register() {
     engine::RegisterComponents<LevelManager, LevelMission, CLProgress, GuiFunctions, SoundContainer, PopUINotification,
                                Tutorials, CutsceneManager, CameraSnap, snapshotColider, TrapToAttack, TriggerAndRun,
                                bonusgenerator, SoundAndSensitivityManager, watchvideo>();
 }
+
+}  // namespace mission
+
+void RegisterMissionComponents() { mission::Register(); }

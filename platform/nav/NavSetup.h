@@ -1,0 +1,18 @@
+#pragma once
+// Sets the navigation folder up: its component types, and the NavWorld module (once per engine).
+// Install it after the physics module so agents move after the physics steps.
+namespace engine {
+class Engine;
+}
+
+namespace nav {
+
+class NavWorld;
+
+// NavMeshAgent.
+void RegisterNavComponents();
+NavWorld& Install(engine::Engine& e);
+// The folder's set-up (the longer name above is the older spelling).
+inline void Register() { RegisterNavComponents(); }
+
+}  // namespace nav

@@ -1,0 +1,37 @@
+// Saved state from an arbitrary file: any bytes stand in for save.db; the game opens it, reads
+// every entry, writes and commits.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "FuzzTypes.h"
+#include "platform/engine/SavedState.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Setup();
+    static const std::string path = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) + "/longshot-fuzz-file-" + std::to_string(::getpid()) + ".db";
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    auto backend = std::make_unique<engine::SqliteSaveBackend>(path);
+    if (!backend->ok()) return 0;
+    engine::SavedState prefs(std::move(backend));
+    for (auto& [k, v] : prefs.values()) {
+        prefs.GetInt(k);
+        prefs.GetFloat(k);
+        prefs.GetString(k);
+    }
+    // The runner prints the state with bytes that are not UTF-8 replaced.
+    prefs.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    prefs.SetString("Scene", "MainScene");
+    prefs.DeleteKey("Quest");
+    prefs.Commit();
+    return 0;
+}

@@ -1,0 +1,2 @@
+#include "combat/BulletCamShot.h"
+void f();
