@@ -26,7 +26,19 @@ SETTINGS = {
     "navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.5, "agentMaxSlope": 40,
                    "cellSize": 0.3, "cellHeight": 0.2, "tileSize": 128},
     "render": {"skyColor": [0.33, 0.55, 0.85], "horizonColor": [0.78, 0.85, 0.9], "ambient": [0.45, 0.47, 0.52],
-               "fogColor": [0.78, 0.85, 0.9], "fogStart": 180, "fogEnd": 650, "fog": True},
+               "fogColor": [0.78, 0.85, 0.9], "fogStart": 180, "fogEnd": 650, "fog": True,
+               # Colliders drawn without a mesh: the renderer knows no tag or name of its own.
+               "greybox": {
+                   "rules": [
+                       {"tags": ["Flesh", "Head", "Enemy", "NPC"], "color": [0.80, 0.28, 0.20]},
+                       {"tags": ["Environment", "Ground", "Terrain", "Dirt"],
+                        "names": ["Ground", "ground", "Terrain", "terrain", "Floor", "floor"],
+                        "color": [0.45, 0.50, 0.32]},
+                       {"parentTags": ["Enemy", "NPC"], "color": [0.80, 0.28, 0.20]},
+                   ],
+                   "largeStatic": [0.58, 0.52, 0.43],
+                   "other": [0.62, 0.62, 0.64],
+               }},
 }
 
 
