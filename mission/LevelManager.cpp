@@ -5,6 +5,7 @@
 #include "mission/CameraSnap.h"
 #include "mission/GuiFunctions.h"
 #include "mission/LevelMission.h"
+#include "mission/MissionStars.h"
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
@@ -60,6 +61,8 @@ void LevelManager::Start() {
     for (auto& zone : zoneEnemies)
         if (zone) zone->SetActive(false);
     if (questId == 9) timeLeft = 500;
+    // The rating's record keeper, unless the scene already carries one.
+    if (!GetComponent<MissionStars>()) gameObject().AddComponent<MissionStars>();
 }
 
 void LevelManager::initialSettings() {
@@ -253,7 +256,10 @@ void LevelManager::NoteFailReason(const std::string& reason) {
     if (outcome_ == Outcome::None && failReason.empty()) failReason = reason;
 }
 
-void LevelManager::HeadShotFire() { StartRoutine(HeadShotShhot(), "HeadShotShhot"); }
+void LevelManager::HeadShotFire() {
+    if (auto stars = GetComponent<MissionStars>()) stars->OnHeadshot();
+    StartRoutine(HeadShotShhot(), "HeadShotShhot");
+}
 
 Routine LevelManager::HeadShotShhot() {
     headShot->SetActive(true);
@@ -299,8 +305,10 @@ void LevelManager::OnSuccess() {
     const int level = prefs().GetInt("Level");
     if (level == 2 || level == 8) {
         ObjectOf(rateUsPopUp).SetActive(true);
+        if (auto stars = GetComponent<MissionStars>()) stars->Finish(levelID, timeLeft, nullptr);
     } else {
         ObjectOf(successPopUp).SetActive(true);
+        if (auto stars = GetComponent<MissionStars>()) stars->Finish(levelID, timeLeft, &ObjectOf(successPopUp));
         AdCalls::ShowNativeBanner();
         AdCalls::HideTopBanner();
     }
