@@ -22,6 +22,7 @@ void PlayerInput::SetScriptedLook(float x, float y) {
 void PlayerInput::ScriptedFire() { scriptedFire_ = true; }
 
 void PlayerInput::Start() {
+    bindings.Load(prefs());
     if (!touchControls) touchControls = engine().FindObjectOfType<touch::TouchControls>(true);
 }
 
@@ -41,8 +42,11 @@ void PlayerInput::ReadDevices() {
     auto held = [&](const char* zone) { return tc && tc->IsHeld(zone); };
     auto pressedZone = [&](const char* zone) { return tc && tc->WasPressed(zone); };
 
-    moveX = Axis(in.GetKey(Key::A) || in.GetKey(Key::LeftArrow), in.GetKey(Key::D) || in.GetKey(Key::RightArrow));
-    moveY = Axis(in.GetKey(Key::S) || in.GetKey(Key::DownArrow), in.GetKey(Key::W) || in.GetKey(Key::UpArrow));
+    // Keys and buttons come from the player's bindings (the defaults are the mapping above).
+    auto bound = [&](const char* action) { return bindings.Held(in, action); };
+    auto boundPress = [&](const char* action) { return bindings.Pressed(in, action); };
+    moveX = Axis(bound("Left") || in.GetKey(Key::LeftArrow), bound("Right") || in.GetKey(Key::RightArrow));
+    moveY = Axis(bound("Back") || in.GetKey(Key::DownArrow), bound("Forward") || in.GetKey(Key::UpArrow));
     moveX += DeadZone(in.GetPadAxis(PadAxis::LeftX)) + scriptedMoveX_;
     moveY += DeadZone(in.GetPadAxis(PadAxis::LeftY)) + scriptedMoveY_;
     touch::TouchControls* sticks = touchSticks ? touchSticks.get() : tc;
@@ -66,26 +70,26 @@ void PlayerInput::ReadDevices() {
     // Holding Left Alt frees the desktop pointer for the HUD's buttons, and an open popup frees it
     // for its own: those clicks are not shots.
     bool pointerFree = in.GetKey(Key::LeftAlt) || ui::Modal::Top(engine()) != nullptr;
-    bool fireNow = (in.GetMouseButton(0) && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
+    bool fireNow = (bound("Fire") && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
                    held("Fire") || scriptedFire_;
     firePress = fireNow && !fireHold;
     fireHold = fireNow;
-    bool zoomNow = (in.GetMouseButton(1) && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
+    bool zoomNow = (bound("Aim") && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
     zoomPress = zoomNow && !zoomHold;
     zoomHold = zoomNow;
-    reloadPress = in.GetKeyDown(Key::R) || in.GetPadButtonDown(PadButton::West) || pressedZone("Reload");
-    jumpPress = in.GetKeyDown(Key::Space) || in.GetPadButtonDown(PadButton::South) || pressedZone("Jump");
-    jumpHold = in.GetKey(Key::Space) || in.GetPadButton(PadButton::South) || held("Jump");
-    crouchPress = in.GetKeyDown(Key::C) || in.GetPadButtonDown(PadButton::East) || pressedZone("Crouch");
-    pronePress = in.GetKeyDown(Key::Z) || pressedZone("Prone");
-    sprintHold = in.GetKey(Key::LeftShift) || in.GetPadButton(PadButton::LeftStick) || held("RUN");
-    leanLeftHold = in.GetKey(Key::Q) || held("LeanLeft");
-    leanRightHold = in.GetKey(Key::E) || held("LeanRight");
-    usePress = in.GetKeyDown(Key::F) || in.GetPadButtonDown(PadButton::North) || pressedZone("Use");
-    toggleCameraPress = in.GetKeyDown(Key::V) || in.GetPadButtonDown(PadButton::Back) || pressedZone("Camera");
-    toggleCameraHold = in.GetKey(Key::V) || in.GetPadButton(PadButton::Back) || held("Camera");
-    grenadeHold = in.GetKey(Key::G) || held("Grenade");
-    meleePress = in.GetKeyDown(Key::B) || pressedZone("Melee");
+    reloadPress = boundPress("Reload") || pressedZone("Reload");
+    jumpPress = boundPress("Jump") || pressedZone("Jump");
+    jumpHold = bound("Jump") || held("Jump");
+    crouchPress = boundPress("Crouch") || pressedZone("Crouch");
+    pronePress = boundPress("Prone") || pressedZone("Prone");
+    sprintHold = bound("Sprint") || held("RUN");
+    leanLeftHold = bound("LeanLeft") || held("LeanLeft");
+    leanRightHold = bound("LeanRight") || held("LeanRight");
+    usePress = boundPress("Use") || pressedZone("Use");
+    toggleCameraPress = boundPress("Camera") || pressedZone("Camera");
+    toggleCameraHold = bound("Camera") || held("Camera");
+    grenadeHold = bound("Grenade") || held("Grenade");
+    meleePress = boundPress("Melee") || pressedZone("Melee");
     leftHold = in.GetKey(Key::LeftArrow) || in.GetPadButton(PadButton::LeftShoulder) || held("Left");
     rightHold = in.GetKey(Key::RightArrow) || in.GetPadButton(PadButton::RightShoulder) || held("Right");
     selectSlotPress = -1;

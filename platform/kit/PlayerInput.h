@@ -20,6 +20,7 @@
 //   lean Q / E ["LeanLeft"/"LeanRight"]   use F / North ["Use"]   camera toggle V / Back ["Camera"]
 //   weapon slots Alpha1..Alpha9    left/right walk Left/Right keys, shoulders ["Left"/"Right"]
 #include "platform/engine/Engine.h"
+#include "platform/kit/InputBindings.h"
 
 namespace touch {
 class TouchControls;
@@ -63,6 +64,8 @@ public:
     int selectSlotPress = -1;            // a weapon slot key pressed this frame, else -1
     float gamepadLookSpeed = 600;        // pixels per second at full stick
     float touchLookScale = 1;            // drag pixels to look pixels
+    // The player's keys and pad buttons (saved; the settings page hands over a changed set).
+    InputBindings bindings;
 
     // Scripts and bots may steer the player: these add to the devices for one frame.
     void SetScriptedMove(float x, float y);

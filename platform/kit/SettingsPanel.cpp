@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/kit/Difficulty.h"
+#include "platform/kit/PlayerInput.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -128,6 +129,8 @@ void SettingsPanel::Changed() {
     bindings_.Save(prefs());
     for (auto& aim : engine().FindObjectsOfType<SniperAim>(true))
         if (aim) aim->ApplySettings();
+    for (auto& in : engine().FindObjectsOfType<PlayerInput>(true))
+        if (in) in->bindings = bindings_;
     Refresh();
 }
 

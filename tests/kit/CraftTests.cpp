@@ -519,6 +519,34 @@ TEST(InputBindings, ARebindSurvivesARestartAndAConflictIsRefusedUnlessConfirmed)
     EXPECT_EQ(b.PadFor("Jump"), PadButton::South);
 }
 
+struct Rebound : kittest::KitFixture {};
+
+TEST_F(Rebound, ThePlayersInputReadsTheSavedBindings) {
+    kit::InputBindings b;
+    ASSERT_EQ(b.RebindKey("Jump", Key::T, false), kit::RebindResult::Done);
+    ASSERT_EQ(b.RebindPad("Reload", PadButton::DpadUp, false), kit::RebindResult::Done);
+    b.Save(engine.prefs);
+    BuildBasics();
+    Frames(1);
+    auto press = [&](auto inject, auto release) {
+        inject();
+        Frames(1);
+        std::pair<bool, bool> seen{Input().jumpPress, Input().reloadPress};
+        release();
+        Frames(1);
+        return seen;
+    };
+    auto t = press([&] { engine.input.InjectKey(Key::T, true); }, [&] { engine.input.InjectKey(Key::T, false); });
+    EXPECT_TRUE(t.first);
+    auto space = press([&] { engine.input.InjectKey(Key::Space, true); }, [&] { engine.input.InjectKey(Key::Space, false); });
+    EXPECT_FALSE(space.first);
+    auto up = press([&] { engine.input.InjectPadButton(PadButton::DpadUp, true); },
+                    [&] { engine.input.InjectPadButton(PadButton::DpadUp, false); });
+    EXPECT_TRUE(up.second);
+    auto r = press([&] { engine.input.InjectKey(Key::R, true); }, [&] { engine.input.InjectKey(Key::R, false); });
+    EXPECT_TRUE(r.second);  // the key stays R
+}
+
 TEST(InputBindings, BrokenOrDoubledSavedEntriesKeepTheDefaults) {
     SavedState prefs;
     prefs.SetString("BindKey.Reload", "NoSuchKey");
