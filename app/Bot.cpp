@@ -7,7 +7,13 @@
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/MissionHooks.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/kit/SniperAim.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -131,19 +137,40 @@ void DemoBot::LevelSelection() {
     }
 }
 
+void DemoBot::HoldKey(engine::Key key, bool down, engine::Key& held) {
+    if (key == Key::None) down = false;
+    if (down && held != key) {
+        if (held != Key::None) input().InjectKey(held, false);
+        input().InjectKey(key, true);
+        held = key;
+    } else if (!down && held != Key::None) {
+        input().InjectKey(held, false);
+        held = Key::None;
+    }
+}
+
+void DemoBot::ReleaseKeys() {
+    HoldKey(Key::None, false, aimKey_);
+    HoldKey(Key::None, false, breathKey_);
+}
+
 void DemoBot::Aim() {
     auto look = engine().FindObjectOfType<kit::LookController>();
     auto input = engine().FindObjectOfType<kit::PlayerInput>();
+    auto player = engine().FindObjectOfType<kit::PlayerController>();
     kit::MissionHooks* mission = kit::MissionHooks::Find();
-    if (!look || !input || !mission) return;
-    Vec3 eye = look->transform().position();
+    render::Camera* cam = render::Camera::main();
+    if (!look || !input || !player || !mission || !cam) return ReleaseKeys();
     // Open objectives only: in a restricted quest a stray kill fails the mission.
     std::vector<kit::MissionHooks::OpenObjective> open = mission->OpenObjectives();
-    if (open.empty()) return;  // every objective done: hold fire while the mission closes
+    if (open.empty()) return ReleaseKeys();  // every objective done: hold fire while the mission closes
     float perPixel = look->degreesPerPixel * std::max(look->sensitivity, 0.01f);
     float maxStep = turnSpeed * time().unscaledDeltaTime();
+    Vec3 eye = cam->transform().position();
     // The photo quest: walk to the spot where the camera comes out, then take pictures.
-    if (GameObject* spot = engine().FindPath("PhotoTrigger"); spot && spot->activeInHierarchy() && !Usable("HUDCanvas/SnapButton")) {
+    ui::Button* snap = Usable("HUDCanvas/SnapButton");
+    if (GameObject* spot = engine().FindPath("PhotoTrigger"); spot && spot->activeInHierarchy() && !snap) {
+        ReleaseKeys();
         Vec3 to = spot->transform().position() - eye;
         float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
         input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, 0);
@@ -154,11 +181,15 @@ void DemoBot::Aim() {
         }
         return;
     }
-    auto isWanted = [&](const std::string& name) {
-        std::string stripped;
+    auto stripped = [](const std::string& name) {
+        std::string out;
         for (char c : name)
-            if (!std::isspace(static_cast<unsigned char>(c))) stripped += c;
-        return std::any_of(open.begin(), open.end(), [&](const auto& o) { return o.target == stripped; });
+            if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+        return out;
+    };
+    auto isWanted = [&](const std::string& name) {
+        std::string s = stripped(name);
+        return std::any_of(open.begin(), open.end(), [&](const auto& o) { return o.target == s; });
     };
     kit::CharacterHealth* target = nullptr;
     float best = Mathf::Infinity;
@@ -171,32 +202,61 @@ void DemoBot::Aim() {
             target = h.get();
         }
     }
-    if (!target) return;
+    if (!target) return ReleaseKeys();
     if (target->gameObject().name != lastTarget_) {
         lastTarget_ = target->gameObject().name;
         Log("Bot: aiming at " + lastTarget_);
     }
-    // Chest height of a standing figure.
-    Vec3 to = target->transform().position() + Vec3{0, 1.2f, 0} - eye;
-    float wantYaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
-    float wantPitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * Mathf::Rad2Deg;
-    float dYaw = Mathf::DeltaAngle(look->rotationX, wantYaw);
-    float dPitch = wantPitch - look->appliedPitch();
-    dYaw = Mathf::Clamp(dYaw, -maxStep, maxStep);
-    dPitch = Mathf::Clamp(dPitch, -maxStep, maxStep);
-    input->SetScriptedLook(dYaw / perPixel, dPitch / perPixel);
+    kit::WeaponBehavior* weapon = nullptr;
+    if (auto inv = player->Weapons()) weapon = inv->CurrentWeaponBehavior().get();
+    const bool photo = snap || (weapon && weapon->photoCamera);
+    // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
+    // anyone with one hit of most guns.
+    Vec3 point = target->transform().position();
+    if (engine::Transform* part = target->transform().Find(photo ? "Torso" : "Head")) point = part->position();
+
+    // Kill quests: look through the scope and hold the breath so the view stays still.
+    kit::SniperAim* sniper = player->GetComponent<kit::SniperAim>().get();
+    const bool scope = !photo && weapon;
+    HoldKey(sniper ? sniper->bindings.KeyFor("Aim") : Key::Mouse1, scope, aimKey_);
+    HoldKey(sniper ? sniper->bindings.KeyFor("HoldBreath") : Key::LeftControl, scope && player->zoomed, breathKey_);
     double now = time().unscaledTimeAsDouble();
-    if (std::fabs(Mathf::DeltaAngle(look->rotationX, wantYaw)) < fireCone &&
-        std::fabs(wantPitch - look->appliedPitch()) < fireCone && now >= nextShot_) {
-        // The photo quest's camera takes pictures through its own on-screen button.
-        if (ui::Button* snap = Usable("HUDCanvas/SnapButton")) {
-            Log("Bot: photograph " + lastTarget_);
-            snap->Click();
-        } else {
-            input->ScriptedFire();
-        }
-        nextShot_ = now + 0.6;
+    if (!player->zoomed) zoomedSince_ = now;
+
+    engine::Transform& aimFrom = weapon && !photo && weapon->AimTransform() ? *weapon->AimTransform() : cam->transform();
+    Vec3 origin = aimFrom.position();
+    Vec3 want = (point - origin).normalized();
+    // A rifle's bullet falls and drifts: hold over so that its arc passes through the point.
+    if (scope && sniper && sniper->Ballistic(*weapon)) want = kit::AimThroughArc(sniper->ShotFor(*weapon, origin, want), point).normalized();
+    Vec3 fwd = aimFrom.forward();
+    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; };
+    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; };
+    float dYaw = Mathf::DeltaAngle(yawOf(fwd), yawOf(want));
+    float dPitch = pitchOf(want) - pitchOf(fwd);
+    input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
+
+    // Fire once the aim is off by less than a hand's width at the target's distance.
+    float distance = Vec3::Distance(point, origin);
+    float errorDeg = std::sqrt(dYaw * dYaw + dPitch * dPitch);
+    float tolerance = std::atan2(photo ? 0.12f : 0.06f, std::max(distance, 1.0f)) * Mathf::Rad2Deg;
+    if (errorDeg > std::min(fireCone, tolerance) || now < nextShot_) return;
+    if (photo) {
+        // The picture counts when the middle of the frame is on the character: look before pressing.
+        RaycastHit hit;
+        const Transform& t = cam->transform();
+        if (!Physics::Raycast(t.position(), t.forward(), hit, 500, engine::kDefaultRaycastLayers) || !hit.collider ||
+            &hit.collider->gameObject().transform().root().gameObject() != &target->gameObject())
+            return;
+        if (!snap) return;
+        Log("Bot: photograph " + lastTarget_);
+        snap->Click();
+        nextShot_ = now + 1.1;
+        return;
     }
+    if (!player->zoomed || now - zoomedSince_ < 0.4) return;  // let the scope settle
+    Log("Bot: fire at " + lastTarget_);
+    input->ScriptedFire();
+    nextShot_ = now + std::max(0.6f, weapon->fireRate + 0.2f);
 }
 
 void DemoBot::Update() {
@@ -218,6 +278,7 @@ void DemoBot::Update() {
         // "Loading" needs nothing: it hands over by itself.
     }
     if (inMission && !time().paused() && !ui::Modal::Top(engine())) Aim();
+    else ReleaseKeys();
 }
 
 }  // namespace app

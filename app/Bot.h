@@ -33,6 +33,9 @@ private:
     void Shop();
     void LevelSelection();
     void Aim();
+    // Presses `key` (releasing the one held before) or lets go, like a finger on a key.
+    void HoldKey(engine::Key key, bool down, engine::Key& held);
+    void ReleaseKeys();
     // An active button at `path` that takes input now, or nullptr.
     ui::Button* Usable(const std::string& path) const;
     bool ClickPath(const std::string& path);
@@ -42,6 +45,9 @@ private:
     std::set<std::string> tried_;  // buttons clicked on this visit that led nowhere
     bool saidStuck_ = false;
     std::string lastTarget_;
+    engine::Key aimKey_ = engine::Key::None;     // the scope key the bot holds down
+    engine::Key breathKey_ = engine::Key::None;  // the hold-breath key
+    double zoomedSince_ = 0;
 };
 
 }  // namespace app
