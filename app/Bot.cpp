@@ -34,6 +34,9 @@ int Rank(const std::string& name) {
     return -1;
 }
 
+// How far the bot goes looking for a quest's hidden people.
+constexpr float kSearchRadius = 150;
+
 bool TakesInput(const ui::Button& b) { return b.isActiveAndEnabled() && b.CanTakeInput(); }
 
 }  // namespace
@@ -191,6 +194,10 @@ void DemoBot::Aim() {
         std::string s = stripped(name);
         return std::any_of(open.begin(), open.end(), [&](const auto& o) { return o.target == s; });
     };
+    kit::WeaponBehavior* weapon = nullptr;
+    if (auto inv = player->Weapons()) weapon = inv->CurrentWeaponBehavior().get();
+    kit::SniperAim* sniper = player->GetComponent<kit::SniperAim>().get();
+    const double now = time().unscaledTimeAsDouble();
     kit::CharacterHealth* target = nullptr;
     float best = Mathf::Infinity;
     for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>()) {
@@ -202,13 +209,72 @@ void DemoBot::Aim() {
             target = h.get();
         }
     }
-    if (!target) return ReleaseKeys();
+    if (!target) {
+        // Objectives met by picking something up: walk up to the nearest such item, look at it
+        // and press the use key.
+        GameObject* item = nullptr;
+        float nearestItem = kSearchRadius;
+        for (GameObject* o : engine().FindGameObjectsWithTag("PickUp")) {
+            if (!o || !o->activeInHierarchy() || !isWanted(o->name)) continue;
+            float d = Vec3::Distance(o->transform().position(), eye);
+            if (d < nearestItem) {
+                nearestItem = d;
+                item = o;
+            }
+        }
+        if (item) {
+            ReleaseKeys();
+            if (lastTarget_ != "item:" + item->name) {
+                lastTarget_ = "item:" + item->name;
+                Log("Bot: going for " + item->name);
+            }
+            Vec3 to = item->transform().position() - eye;
+            float flat = std::sqrt(to.x * to.x + to.z * to.z);
+            float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+            float dPitch = std::atan2(to.y, flat) * Mathf::Rad2Deg - look->appliedPitch();
+            input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
+            if (nearestItem > player->useRange * 0.8f) {
+                if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, flat > 1.0f ? 1.0f : 0.0f);
+            } else if (std::fabs(dYaw) < 5 && std::fabs(dPitch) < 5 && now >= nextShot_) {
+                Key use = sniper ? sniper->bindings.KeyFor("Use") : Key::F;
+                if (use != Key::None) {
+                    Log("Bot: pick up " + item->name);
+                    engine().input.InjectKey(use, true);
+                    tapKey_ = use;
+                }
+                nextShot_ = now + 0.5;
+            }
+            return;
+        }
+        // None in sight: the rest wait somewhere ahead (behind the hedges, in a house). Walk towards
+        // the nearest one still hidden, as a player goes looking; far-off namesakes belong to other
+        // quests.
+        ReleaseKeys();
+        GameObject* hidden = nullptr;
+        float nearest = kSearchRadius;
+        for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>(true)) {
+            if (!h || h->dead || h->isActiveAndEnabled() || !isWanted(h->gameObject().name)) continue;
+            float d = Vec3::Distance(h->transform().position(), eye);
+            if (d < nearest) {
+                nearest = d;
+                hidden = &h->gameObject();
+            }
+        }
+        if (!hidden) return;
+        Vec3 to = hidden->transform().position() - eye;
+        float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+        input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, 0);
+        if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, 1);
+        if (lastTarget_ != "search") {
+            lastTarget_ = "search";
+            Log("Bot: looking for " + hidden->name);
+        }
+        return;
+    }
     if (target->gameObject().name != lastTarget_) {
         lastTarget_ = target->gameObject().name;
         Log("Bot: aiming at " + lastTarget_);
     }
-    kit::WeaponBehavior* weapon = nullptr;
-    if (auto inv = player->Weapons()) weapon = inv->CurrentWeaponBehavior().get();
     const bool photo = snap || (weapon && weapon->photoCamera);
     // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
     // anyone with one hit of most guns.
@@ -216,15 +282,23 @@ void DemoBot::Aim() {
     if (engine::Transform* part = target->transform().Find(photo ? "Torso" : "Head")) point = part->position();
 
     // Kill quests: look through the scope and hold the breath so the view stays still.
-    kit::SniperAim* sniper = player->GetComponent<kit::SniperAim>().get();
     const bool scope = !photo && weapon;
     HoldKey(sniper ? sniper->bindings.KeyFor("Aim") : Key::Mouse1, scope, aimKey_);
     HoldKey(sniper ? sniper->bindings.KeyFor("HoldBreath") : Key::LeftControl, scope && player->zoomed, breathKey_);
-    double now = time().unscaledTimeAsDouble();
     if (!player->zoomed) zoomedSince_ = now;
 
     engine::Transform& aimFrom = weapon && !photo && weapon->AimTransform() ? *weapon->AimTransform() : cam->transform();
     Vec3 origin = aimFrom.position();
+    // Lead a moving target (or a moving shooter) by where it will be when the shot lands.
+    float dt = time().deltaTime();
+    Vec3 relative = point - origin;
+    if (leadTarget_ == &target->gameObject() && dt > 0) {
+        Vec3 velocity = (relative - lastRelative_) / dt;
+        float flight = sniper && weapon && sniper->Ballistic(*weapon) ? relative.magnitude() / sniper->muzzleSpeed : 0;
+        point = point + velocity * (flight + dt);
+    }
+    leadTarget_ = &target->gameObject();
+    lastRelative_ = relative;
     Vec3 want = (point - origin).normalized();
     // A rifle's bullet falls and drifts: hold over so that its arc passes through the point.
     if (scope && sniper && sniper->Ballistic(*weapon)) want = kit::AimThroughArc(sniper->ShotFor(*weapon, origin, want), point).normalized();
@@ -260,6 +334,11 @@ void DemoBot::Aim() {
 }
 
 void DemoBot::Update() {
+    // A tapped key goes up the frame after it went down.
+    if (tapKey_ != Key::None) {
+        engine().input.InjectKey(tapKey_, false);
+        tapKey_ = Key::None;
+    }
     double now = time().unscaledTimeAsDouble();
     const std::string& scene = scenes().activeScene();
     bool inMission = scene == "MainScene";

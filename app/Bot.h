@@ -48,6 +48,9 @@ private:
     engine::Key aimKey_ = engine::Key::None;     // the scope key the bot holds down
     engine::Key breathKey_ = engine::Key::None;  // the hold-breath key
     double zoomedSince_ = 0;
+    engine::Key tapKey_ = engine::Key::None;     // pressed last frame, released this one
+    const engine::GameObject* leadTarget_ = nullptr;  // the target whose motion is being followed
+    engine::Vec3 lastRelative_;                       // its offset from the muzzle last frame
 };
 
 }  // namespace app
