@@ -220,7 +220,9 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
             }
             EXPECT_GE(found, obj.amount) << "fewer targets in the zone than the objective asks";
             // Pick-ups are walked to, not shot.
-            if (found > 0 && obj.target != "Intel") EXPECT_GT(seen, 0) << "no target in sight of Start" << q << "; in the way:" << blockers;
+            if (found > 0 && obj.target != "Intel") {
+                EXPECT_GT(seen, 0) << "no target in sight of Start" << q << "; in the way:" << blockers;
+            }
         }
     }
 }
