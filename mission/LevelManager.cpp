@@ -3,6 +3,7 @@
 #include "mission/AdCalls.h"
 #include "mission/CLProgress.h"
 #include "mission/CameraSnap.h"
+#include "mission/DifficultyLine.h"
 #include "mission/GuiFunctions.h"
 #include "mission/LevelMission.h"
 #include "mission/MissionStars.h"
@@ -181,6 +182,7 @@ void LevelManager::separateChildEnemies(engine::GameObject& enemies) {
 void LevelManager::showLevelInfo(std::string mission) {
     ObjectOf(InfoPopUp).SetActive(true);
     SetFirstText(ObjectOf(InfoPopUp), mission);
+    ShowDifficultyLine(ObjectOf(InfoPopUp));
     AdCalls::ShowNativeBanner();
     AdCalls::HideTopBanner();
 }

@@ -3,6 +3,8 @@
 
 #include "mission/MissionRating.h"
 #include "mission/MissionStars.h"
+#include "mission/DifficultyLine.h"
+#include "platform/kit/Difficulty.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/ui/Text.h"
@@ -76,6 +78,20 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     EXPECT_EQ(stars->stars, 2);
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
     EXPECT_EQ(mission::MissionStars::StarsLine(1), "Rating: *-- (1 of 3)");
+}
+
+TEST(DifficultyLine, TheInfoPopupNamesTheDifficultyInItsOwnLine) {
+    engine::Engine e;
+    engine::GameObject& popup = e.CreateObject("InfoPopUp");
+    e.CreateObject("Statement", &popup.transform()).AddComponent<ui::Text>()->text = "Photograph the courier";
+    mission::ShowDifficultyLine(popup);
+    ASSERT_EQ(popup.transform().childCount(), 2);
+    EXPECT_EQ(popup.transform().GetChild(0).gameObject().GetComponent<ui::Text>()->text, "Photograph the courier");
+    EXPECT_EQ(popup.transform().GetChild(1).gameObject().GetComponent<ui::Text>()->text, "Difficulty: Normal");
+    kit::SaveDifficulty(e.prefs, kit::DifficultyLevel::Easy);
+    mission::ShowDifficultyLine(popup);
+    EXPECT_EQ(popup.transform().childCount(), 2);
+    EXPECT_EQ(popup.transform().GetChild(1).gameObject().GetComponent<ui::Text>()->text, "Difficulty: Easy");
 }
 
 TEST(MissionStars, EachDeathCountsOnce) {

@@ -1,0 +1,30 @@
+#include "mission/DifficultyLine.h"
+
+#include "platform/kit/Difficulty.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace mission {
+
+void ShowDifficultyLine(engine::GameObject& popup) {
+    engine::Engine& e = engine::Engine::Current();
+    engine::GameObject* line = nullptr;
+    for (int i = 0; i < popup.transform().childCount(); ++i)
+        if (popup.transform().GetChild(i).gameObject().name == "Difficulty") line = &popup.transform().GetChild(i).gameObject();
+    if (!line) {
+        line = &e.CreateObject("Difficulty", &popup.transform());
+        auto rect = line->AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->pivot = {0, 0};
+        rect->sizeDelta = {300, 30};
+        line->transform().localPosition = {20, 14, 0};
+        auto text = line->AddComponent<ui::Text>();
+        text->fontSize = 20;
+        text->alignment = ui::TextAlignment::MiddleLeft;
+        text->color = {0.85f, 0.9f, 1.0f, 1};
+    }
+    if (auto text = line->GetComponent<ui::Text>())
+        text->text = std::string("Difficulty: ") + kit::DifficultyName(kit::LoadDifficulty(e.prefs));
+}
+
+}  // namespace mission
