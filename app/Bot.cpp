@@ -7,8 +7,10 @@
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/MissionHooks.h"
+#include "platform/kit/NpcBrain.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/kit/ShotPhysics.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
@@ -198,14 +200,44 @@ void DemoBot::Aim() {
     if (auto inv = player->Weapons()) weapon = inv->CurrentWeaponBehavior().get();
     kit::SniperAim* sniper = player->GetComponent<kit::SniperAim>().get();
     const double now = time().unscaledTimeAsDouble();
+    const bool photo = snap || (weapon && weapon->photoCamera);
+    // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
+    // anyone with one hit of most guns.
+    auto aimPoint = [&](const kit::CharacterHealth& h) {
+        if (engine::Transform* part = h.transform().Find(photo ? "Torso" : "Head")) return part->position();
+        return h.transform().position();
+    };
+    // Whether the straight line from the eye reaches that point on the character unobstructed.
+    const GameObject* weaponsObj = player->weaponObj ? player->weaponObj.get() : nullptr;
+    auto inSight = [&](const kit::CharacterHealth& h) {
+        Vec3 to = aimPoint(h) - eye;
+        auto hit = kit::CastShot(eye, to.normalized(), to.magnitude() + 1, player->gameObject(), weaponsObj);
+        return hit && hit->transform && &hit->transform->root().gameObject() == &h.transform().root().gameObject();
+    };
+    // Someone shooting at the player is answered first (not with the photo camera); then the
+    // objectives, those in sight before those behind cover.
+    const GameObject& me = player->transform().root().gameObject();
+    auto threatens = [&](const kit::CharacterHealth& h) {
+        for (auto& c : h.gameObject().components())
+            if (auto* brain = dynamic_cast<kit::NpcBrain*>(c.get()))
+                return brain->target && &brain->target->root().gameObject() == &me;
+        return false;
+    };
     kit::CharacterHealth* target = nullptr;
     float best = Mathf::Infinity;
     for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>()) {
         if (!h || h->dead || !h->isActiveAndEnabled()) continue;
-        if (!isWanted(h->gameObject().name)) continue;
+        bool wanted = isWanted(h->gameObject().name);
+        bool threat = !photo && !wanted && threatens(*h);
+        if (!wanted && !threat) continue;
         float d = Vec3::Distance(h->transform().position(), eye);
-        if (d < best) {
-            best = d;
+        bool seen = inSight(*h);
+        // Rank: threats in sight, objectives in sight, objectives behind cover (threats behind
+        // cover are left alone).
+        if (threat && !seen) continue;
+        float score = d + (threat ? 0 : 10000) + (seen ? 0 : 20000);
+        if (score < best) {
+            best = score;
             target = h.get();
         }
     }
@@ -275,11 +307,8 @@ void DemoBot::Aim() {
         lastTarget_ = target->gameObject().name;
         Log("Bot: aiming at " + lastTarget_);
     }
-    const bool photo = snap || (weapon && weapon->photoCamera);
-    // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
-    // anyone with one hit of most guns.
-    Vec3 point = target->transform().position();
-    if (engine::Transform* part = target->transform().Find(photo ? "Torso" : "Head")) point = part->position();
+    Vec3 point = aimPoint(*target);
+    const bool clear = inSight(*target);
 
     // Kill quests: look through the scope and hold the breath so the view stays still.
     const bool scope = !photo && weapon;
@@ -328,6 +357,7 @@ void DemoBot::Aim() {
         return;
     }
     if (!player->zoomed || now - zoomedSince_ < 0.4) return;  // let the scope settle
+    if (!clear) return;                                        // wait for it to step out of cover
     Log("Bot: fire at " + lastTarget_);
     input->ScriptedFire();
     nextShot_ = now + std::max(0.6f, weapon->fireRate + 0.2f);
