@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/LookController.h"
@@ -201,19 +203,28 @@ void DemoBot::Aim() {
     kit::SniperAim* sniper = player->GetComponent<kit::SniperAim>().get();
     const double now = time().unscaledTimeAsDouble();
     const bool photo = snap || (weapon && weapon->photoCamera);
-    // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
-    // anyone with one hit of most guns.
-    auto aimPoint = [&](const kit::CharacterHealth& h) {
-        if (engine::Transform* part = h.transform().Find(photo ? "Torso" : "Head")) return part->position();
-        return h.transform().position();
-    };
-    // Whether the straight line from the eye reaches that point on the character unobstructed.
+    // Whether the straight line from the eye reaches `point` on the character unobstructed.
     const GameObject* weaponsObj = player->weaponObj ? player->weaponObj.get() : nullptr;
-    auto inSight = [&](const kit::CharacterHealth& h) {
-        Vec3 to = aimPoint(h) - eye;
+    auto reaches = [&](const kit::CharacterHealth& h, Vec3 point) {
+        Vec3 to = point - eye;
         auto hit = kit::CastShot(eye, to.normalized(), to.magnitude() + 1, player->gameObject(), weaponsObj);
         return hit && hit->transform && &hit->transform->root().gameObject() == &h.transform().root().gameObject();
     };
+    // A picture wants the body in the middle of the frame; a shot goes for the head, which drops
+    // anyone with one hit of most guns, or for the body when only that shows over the cover.
+    // Second: whether the chosen point is in sight.
+    auto aimPoint = [&](const kit::CharacterHealth& h) -> std::pair<Vec3, bool> {
+        std::vector<const char*> parts = photo ? std::vector<const char*>{"Torso"} : std::vector<const char*>{"Head", "Torso"};
+        std::optional<Vec3> first;
+        for (const char* name : parts)
+            if (engine::Transform* part = h.transform().Find(name)) {
+                if (!first) first = part->position();
+                if (reaches(h, part->position())) return {part->position(), true};
+            }
+        Vec3 p = first ? *first : h.transform().position();
+        return {p, !first && reaches(h, p)};
+    };
+    auto inSight = [&](const kit::CharacterHealth& h) { return aimPoint(h).second; };
     // Someone shooting at the player is answered first (not with the photo camera); then the
     // objectives, those in sight before those behind cover.
     const GameObject& me = player->transform().root().gameObject();
@@ -264,7 +275,8 @@ void DemoBot::Aim() {
             float flat = std::sqrt(to.x * to.x + to.z * to.z);
             float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
             float dPitch = std::atan2(to.y, flat) * Mathf::Rad2Deg - look->appliedPitch();
-            input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
+            input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel,
+                                   (look->invertY ? -1.0f : 1.0f) * Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
             if (nearestItem > player->useRange * 0.8f) {
                 if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, flat > 1.0f ? 1.0f : 0.0f);
             } else if (std::fabs(dYaw) < 5 && std::fabs(dPitch) < 5 && now >= nextShot_) {
@@ -307,8 +319,22 @@ void DemoBot::Aim() {
         lastTarget_ = target->gameObject().name;
         Log("Bot: aiming at " + lastTarget_);
     }
-    Vec3 point = aimPoint(*target);
-    const bool clear = inSight(*target);
+    auto [point, clear] = aimPoint(*target);
+    // Everyone left is behind cover: where the quest offers a second firing position, go over to
+    // it (the keypad keys glide the player between the two) and look again from there.
+    if (clear) {
+        lastSeen_ = now;
+    } else if (now - lastSeen_ > 4 && now >= nextSwitch_) {
+        if (GameObject* mover = engine().Find("FiringPositionMover"); mover && mover->activeInHierarchy()) {
+            Key side = leftNext_ ? Key::Keypad4 : Key::Keypad6;
+            leftNext_ = !leftNext_;
+            Log(std::string("Bot: no target in sight, moving to the ") + (side == Key::Keypad4 ? "left" : "right") +
+                " firing position");
+            engine().input.InjectKey(side, true);
+            tapKey_ = side;
+            nextSwitch_ = now + 8;
+        }
+    }
 
     // Kill quests: look through the scope and hold the breath so the view stays still.
     const bool scope = !photo && weapon;
@@ -336,7 +362,10 @@ void DemoBot::Aim() {
     auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; };
     float dYaw = Mathf::DeltaAngle(yawOf(fwd), yawOf(want));
     float dPitch = pitchOf(want) - pitchOf(fwd);
-    input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
+    // The player's invert-look setting turns the vertical input round; the bot's hand follows it.
+    float pitchSign = look->invertY ? -1.0f : 1.0f;
+    input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel,
+                           pitchSign * Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
 
     // Fire once the aim is off by less than a hand's width at the target's distance.
     float distance = Vec3::Distance(point, origin);
@@ -374,6 +403,7 @@ void DemoBot::Update() {
     bool inMission = scene == "MainScene";
     if (scene != scene_) {
         scene_ = scene;
+        lastSeen_ = now;
         tried_.clear();
         saidStuck_ = false;
     }

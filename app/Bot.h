@@ -4,7 +4,13 @@
 // with an owned weapon, picks the newest unlocked quest, waits out the loading screen and plays.
 // Test ads are treated as a player treats them: an interstitial is closed as soon as it offers its
 // close control, a rewarded video is watched until its countdown lets it close. In a mission it
-// answers popups with their forward button and turns the view towards the nearest open objective.
+// answers popups with their forward button and plays the quest through the player's controls:
+// in the photo quest it walks to the spot where the camera comes out and takes a picture when the
+// middle of the frame is on the character; in the others it scopes in, holds its breath, turns the
+// view to the head of the nearest open objective in sight (leading it when it moves, holding over
+// for a rifle's arc) and fires with a clear line. Whoever shoots at it is answered first; items an
+// objective counts are walked up to and picked up with the use key; people of the quest not yet
+// out are looked for by walking towards them.
 // Everything it does goes through the same controls and player input a person uses; it never loads
 // a scene itself.
 #include <set>
@@ -48,6 +54,9 @@ private:
     engine::Key aimKey_ = engine::Key::None;     // the scope key the bot holds down
     engine::Key breathKey_ = engine::Key::None;  // the hold-breath key
     double zoomedSince_ = 0;
+    double lastSeen_ = 0;    // when an open target was last in sight
+    double nextSwitch_ = 0;  // earliest move to the other firing position
+    bool leftNext_ = true;   // the quest starts on the right-hand position
     engine::Key tapKey_ = engine::Key::None;     // pressed last frame, released this one
     const engine::GameObject* leadTarget_ = nullptr;  // the target whose motion is being followed
     engine::Vec3 lastRelative_;                       // its offset from the muzzle last frame
