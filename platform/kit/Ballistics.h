@@ -20,7 +20,7 @@ namespace kit {
 struct BallisticShot {
     engine::Vec3 origin;
     engine::Vec3 direction{0, 0, 1};  // where the barrel points (normalised on use)
-    float muzzleSpeed = 600;          // m/s; slow enough that the drop is felt in the game's ranges
+    float muzzleSpeed = 900;          // m/s
     float gravity = 9.81f;            // m/s²
     engine::Vec3 wind;                // m/s, world space
     float windCoupling = 0.6f;        // 1/s: how hard the wind pushes the bullet

@@ -10,6 +10,7 @@ void Breath::Reset() {
     holding = exhausted = waitRelease_ = false;
     exertion = 0;
     phase_ = 0;
+    scopedFor_ = 0;
     sway = {};
 }
 
@@ -19,6 +20,8 @@ float Breath::Amplitude(const BreathInput& in) const {
     if (in.prone) a *= proneScale;
     else if (in.crouched) a *= crouchScale;
     a *= 1 + sprintScale * exertion;
+    // The rifle settles into the shoulder: the breathing shows in over the first seconds.
+    a *= std::min(1.0f, scopedFor_ / std::max(0.01f, settleSeconds));
     if (exhausted) a *= exhaustedScale;
     if (holding) a *= heldScale;
     return a;
@@ -27,6 +30,7 @@ float Breath::Amplitude(const BreathInput& in) const {
 void Breath::Update(float dt, const BreathInput& in) {
     if (!(dt > 0) || !std::isfinite(dt)) return;  // paused: the breath stands still too
 
+    scopedFor_ = in.scoped ? scopedFor_ + dt : 0;
     if (in.sprinting) exertion = std::min(1.0f, exertion + dt / std::max(0.01f, exertionRise));
     else exertion = std::max(0.0f, exertion - dt / std::max(0.01f, exertionFade));
 

@@ -22,15 +22,16 @@ public:
     // ---- tuning ----
     float holdSeconds = 4;            // a full gauge steadies this long
     float recoverSeconds = 5;         // empty to full while breathing normally
-    float swayDegrees = 0.35f;        // half-width of the sway at rest, standing
+    float swayDegrees = 0.04f;        // half-width of the sway at rest, standing (a steady rest)
     float crouchScale = 0.6f;
     float proneScale = 0.3f;
     float heldScale = 0.05f;          // what is left of the sway while holding
-    float exhaustedScale = 2.5f;      // after running out, until recovered
-    float sprintScale = 1.5f;         // extra share at full exertion
+    float exhaustedScale = 4;          // after running out, until recovered
+    float sprintScale = 4;            // extra share at full exertion
     float exertionFade = 6;           // seconds for a full exertion to wear off
     float exertionRise = 2;           // seconds of sprinting to reach full exertion
     float breathsPerSecond = 0.25f;   // at rest; exertion adds up to twice as many
+    float settleSeconds = 6;          // after raising the scope the breathing shows in over this long
 
     // ---- state ----
     float gauge = 1;                  // 1 full, 0 empty: the HUD's breath gauge
@@ -46,6 +47,7 @@ public:
 
 private:
     float phase_ = 0;
+    float scopedFor_ = 0;             // seconds the scope has been up
     bool waitRelease_ = false;        // the key must come up before another hold
 };
 

@@ -189,6 +189,8 @@ void SniperAim::Describe(engine::Describer<SniperAim>& d) {
     d.field("scoped", &SniperAim::scoped);
     d.field("alerts", &SniperAim::alerts);
     d.op("ApplySettings", &SniperAim::ApplySettings);
+    d.op("ZoomIn", &SniperAim::ZoomIn);
+    d.op("ZoomOut", &SniperAim::ZoomOut);
 }
 
 }  // namespace kit

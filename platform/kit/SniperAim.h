@@ -29,9 +29,9 @@ class WeaponBehavior;
 class SniperAim : public engine::Component {
     LS_COMPONENT(SniperAim)
 public:
-    float maxWind = 6;               // m/s, the strongest wind a mission can draw
+    float maxWind = 4;               // m/s, the strongest wind a mission can draw
     float rangeFinderMax = 1500;     // metres
-    float muzzleSpeed = 600;         // m/s of the sniper rifles' bullets
+    float muzzleSpeed = 1500;        // m/s of the sniper rifles' bullets (the game's ranges are short)
 
     // ---- state, read by the HUD and the shot code ----
     engine::Vec3 wind;               // m/s, world space (zero when the difficulty has no wind)
@@ -48,6 +48,9 @@ public:
     DifficultyRules difficulty;
     std::vector<engine::Vec3> lastShotPath;  // the last sniper shot's arc
 
+    // One zoom step in or out (touch buttons and scripts; the wheel and pad buttons step by themselves).
+    void ZoomIn() { zoom.Step(1); }
+    void ZoomOut() { zoom.Step(-1); }
     // Reads the saved settings, bindings and difficulty again and applies them to the kit.
     void ApplySettings();
     // The ballistic shot this rifle would fire from `origin` along `direction` now.

@@ -138,14 +138,16 @@ TEST_F(Scoped, TheWheelStepsTheRifleAndLookSpeedFollowsEachStep) {
 TEST_F(Scoped, TheRiflesShotFliesTheArcWhileOtherWeaponsStayInstant) {
     engine::Transform& cam = *Controller().mainCamera;
     kit::BallisticShot shot = aim->ShotFor(*rifle, cam.position(), cam.forward());
-    Vec3 onArc = kit::BallisticPosition(shot, 200 / shot.muzzleSpeed);
+    rifle->range = 1000;
+    shot.range = 1000;
+    Vec3 onArc = kit::BallisticPosition(shot, 600 / shot.muzzleSpeed);
     auto box = [&](const char* name, Vec3 at) {
         GameObject& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         o.AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
         return &o;
     };
-    GameObject* sight = box("Sight", cam.position() + Vec3{0, 0, 200});
+    GameObject* sight = box("Sight", cam.position() + Vec3{0, 0, 600});
     GameObject* arc = box("OnArc", onArc);
     Frames(1);
     ASSERT_TRUE(rifle->Fire());
@@ -232,7 +234,20 @@ struct Breathing : ::testing::Test {
     }
 };
 
+TEST_F(Breathing, TheSwayShowsInAfterTheScopeComesUp) {
+    EXPECT_EQ(b.Amplitude(in), 0);
+    Run(3, false);
+    float half = b.Amplitude(in);
+    Run(3, false);
+    EXPECT_NEAR(half, b.Amplitude(in) * 0.5f, 1e-3f);
+    in.scoped = false;
+    Run(0.1f, false);
+    in.scoped = true;
+    EXPECT_EQ(b.Amplitude(in), 0);  // lowered and raised again: it settles again
+}
+
 TEST_F(Breathing, HoldingSteadiesThenRunsOutAndTheSwayComesBackStrongerUntilRecovered) {
+    Run(6, false);  // settled
     float rest = b.Amplitude(in);
     Run(2, true);
     EXPECT_TRUE(b.holding);
@@ -267,6 +282,7 @@ TEST_F(Breathing, ReleasingEarlyCostsOnlyWhatWasSpent) {
 }
 
 TEST_F(Breathing, SprintingWidensTheSwayCrouchAndProneNarrowItReduceMotionStopsIt) {
+    Run(6, false);  // settled
     float standing = PeakSway(8);
     in.sprinting = true;
     Run(2, false);
@@ -340,7 +356,7 @@ TEST_F(Arc, TheBulletHitsTheTargetOnTheArcNotTheOneOnTheLineOfSight) {
     ASSERT_TRUE(r.hit);
     EXPECT_EQ(r.hit->transform.get(), &arc->transform());
     EXPECT_NEAR(r.hit->point.z, 300 - 0.25f, 0.3f);
-    EXPECT_GT(10 - r.hit->point.y, 1);  // well below the line of sight
+    EXPECT_GT(10 - r.hit->point.y, 0.4f);  // well below the line of sight
     EXPECT_NEAR(r.flightTime, 300 / shot.muzzleSpeed, 0.01f);
     EXPECT_GE(r.path.size(), 15u);  // in segments, not one ray
     // Aiming through the arc at the one on the line of sight hits it after all.
