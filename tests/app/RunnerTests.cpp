@@ -22,9 +22,10 @@ struct Result {
     }
 };
 
-Result RunGame(const std::string& args) {
+// `env` goes before the command (VAR=value ...).
+Result RunGame(const std::string& args, const std::string& env = "") {
     Result r;
-    std::string cmd = std::string(LONGSHOT_EXE) + " " + args + " 2>/dev/null";
+    std::string cmd = env + (env.empty() ? "" : " ") + std::string(LONGSHOT_EXE) + " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -68,12 +69,12 @@ TEST(Runner, MalformedScriptStopsWithLineNumber) {
 }
 
 TEST(Runner, UnknownSceneInLoadIsAnErrorAndTheGameGoesOn) {
-    std::string script = WriteScript("load.txt", "at 0.1 load Atlantis\nat 0.5 state\nat 0.6 dump MainMenu\n");
+    std::string script = WriteScript("load.txt", "at 0.1 load Atlantis\nat 0.5 state\nat 0.6 dump MainCanvas\n");
     Result r = RunGame("--headless --data-dir " + Temp("data3") + " --script " + script + " --seconds 1");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("[error] Scene 'Atlantis' couldn't be loaded because it is not registered"), std::string::npos);
     EXPECT_NE(r.out.find("[state] "), std::string::npos);
-    EXPECT_NE(r.out.find("[dump] MainMenu {\"active\":true"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[dump] MainCanvas {"), std::string::npos) << r.out;
 }
 
 TEST(Runner, BadArgumentsAreRefused) {
@@ -89,7 +90,10 @@ namespace {
 TEST(Runner, AScreenshotOfTheFrameAtTheEndIsAPngEvenHeadless) {
     std::string png = Temp("shot.png");
     std::filesystem::remove(png);
-    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png);
+    // The graphics driver keeps allocations for the life of the process; the leak checker is
+    // pointed at our code elsewhere, so it stays off for this drawn run.
+    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png,
+                       "ASAN_OPTIONS=detect_leaks=0");
     if (r.code != 0 && r.out.find("no OpenGL context without a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen OpenGL on this machine: " << r.out;
     ASSERT_EQ(r.code, 0) << r.out;

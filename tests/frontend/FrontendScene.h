@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/kit/KitSetup.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
@@ -68,6 +69,7 @@ protected:
         ui::RegisterUiComponents();
         audio::RegisterAudioComponents();
         render::RegisterRenderComponents();
+        kit::RegisterKitComponents();  // the settings panel is the kit's
         frontend::Register();
         ads::Register();
         frontend::vidmngr::allowLogo = true;
