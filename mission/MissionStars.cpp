@@ -40,8 +40,10 @@ MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject
     MissionRecord r = Record(timeLeft);
     MissionRating m = MissionRating::RateAndRecord(prefs(), quest, r);
     stars = m.stars();
-    shown = StarsLine(stars);
-    for (const std::string& line : m.Breakdown(r)) shown += "\n" + line;
+    // Two lines under the popup's title: the stars, then the three parts of the breakdown.
+    shown = StarsLine(stars) + "\n";
+    std::vector<std::string> parts = m.Breakdown(r);
+    for (size_t i = 0; i < parts.size(); ++i) shown += (i ? "   " : "") + parts[i];
     if (!popup) return m;
     engine::GameObject* box = nullptr;
     for (int i = 0; i < popup->transform().childCount(); ++i) {
@@ -51,12 +53,12 @@ MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject
     if (!box) {
         box = &engine().CreateObject("Rating", &popup->transform());
         auto rect = box->AddComponent<ui::UIRect>();
-        rect->anchorMin = rect->anchorMax = {0.5f, 0};
-        rect->pivot = {0.5f, 0};
-        rect->sizeDelta = {520, 120};
-        box->transform().localPosition = {0, 90, 0};
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+        rect->pivot = {0.5f, 1};
+        rect->sizeDelta = {620, 56};
+        box->transform().localPosition = {0, -62, 0};
         auto text = box->AddComponent<ui::Text>();
-        text->fontSize = 22;
+        text->fontSize = 16;
         text->alignment = ui::TextAlignment::MiddleCenter;
     }
     if (auto text = box->GetComponent<ui::Text>()) text->text = shown;

@@ -71,7 +71,7 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     ASSERT_EQ(popup.transform().childCount(), 1);
     auto text = popup.transform().GetChild(0).gameObject().GetComponent<ui::Text>();
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, "Rating: *** (3 of 3)\nTime: 150 s left [*]\nHeadshots: 1 of 2 [*]\nUnseen: no alarm raised [*]");
+    EXPECT_EQ(text->text, "Rating: *** (3 of 3)\nTime: 150 s left [*]   Headshots: 1 of 2 [*]   Unseen: no alarm raised [*]");
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
     stars->Finish(4, 10, &popup);  // a second, slower win: the same text box, the best kept
     EXPECT_EQ(popup.transform().childCount(), 1);
