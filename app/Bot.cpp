@@ -404,6 +404,7 @@ void DemoBot::Update() {
     if (scene != scene_) {
         scene_ = scene;
         lastSeen_ = now;
+        leadTarget_ = nullptr;  // compared only, never followed: a new scene starts the lead afresh
         tried_.clear();
         saidStuck_ = false;
     }
