@@ -20,8 +20,8 @@ void KillMessage::Start() {
 
 void KillMessage::LateUpdate() {
     auto text = GetComponent<ui::Text>();
-    for (auto& h : engine().FindObjectsOfType<CharacterHealth>(true)) {
-        if (!h->dead || !seenDead_.insert(h.get()).second) continue;
+    for (auto& h : healths_.Get(engine())) {
+        if (!h || !h->dead || !seenDead_.insert(h.get()).second) continue;
         int left = 0;
         if (MissionHooks* hooks = MissionHooks::Find())
             for (const auto& o : hooks->OpenObjectives()) left += o.needed;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/HealthCache.h"
 
 namespace kit {
 
@@ -27,6 +28,7 @@ public:
 
 private:
     std::unordered_set<const engine::Component*> seenDead_;
+    HealthCache healths_;
 };
 
 }  // namespace kit

@@ -69,8 +69,9 @@ void MinimapView::LateUpdate() {
         for (const auto& o : hooks->OpenObjectives()) wanted.insert(o.target);
 
     std::size_t n = 0;
-    for (auto& h : engine().FindObjectsOfType<CharacterHealth>()) {
-        if (h->dead || !wanted.count(Stripped(h->gameObject().name))) continue;
+    for (auto& h : healths_.Get(engine())) {
+        if (!h || h->dead || !h->gameObject().activeInHierarchy() || !wanted.count(Stripped(h->gameObject().name)))
+            continue;
         if (n >= dots_.size()) dots_.emplace_back();
         engine::GameObject& dot = Dot(n, false);
         Vec2 p = MapPoint(h->transform().position() - at, forward);

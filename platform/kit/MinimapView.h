@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/HealthCache.h"
 
 namespace kit {
 
@@ -29,6 +30,7 @@ private:
     engine::GameObject& Dot(std::size_t i, bool player);
     engine::Ref<engine::GameObject> playerDot_;
     std::vector<engine::Ref<engine::GameObject>> dots_;
+    HealthCache healths_;
 };
 
 }  // namespace kit
