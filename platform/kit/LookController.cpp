@@ -16,6 +16,16 @@ void LookController::Start() {
     rotationX = e.y;
     rotationY = -engine::Mathf::DeltaAngle(0, e.x);
     rotationY = Clamp(rotationY, minimumY, maximumY);
+    if (engine::Transform* p = transform().parent()) parentYaw_ = p->eulerAngles().y;
+}
+
+void LookController::FollowParent() {
+    engine::Transform* p = transform().parent();
+    if (!p) return;
+    float yaw = p->eulerAngles().y;
+    float turn = engine::Mathf::DeltaAngle(parentYaw_, yaw);
+    parentYaw_ = yaw;
+    if (std::abs(turn) > 1e-4f) rotationX = engine::Mathf::Repeat(rotationX + turn, 360.0f);
 }
 
 void LookController::Look(float dx, float dy) {
@@ -34,6 +44,7 @@ void LookController::Update() {
     horizontalDelta = 0;
     // A paused game does not turn the view.
     if (time().timeScale() <= 0) return;
+    FollowParent();
     if (PlayerInput* in = input.get(); in && !thirdPerson) Look(in->lookX, in->lookY);
     float k = std::min(1.0f, recoilRecovery * time().deltaTime());
     recoilX -= recoilX * k;

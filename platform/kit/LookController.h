@@ -42,6 +42,12 @@ public:
     static void Describe(engine::Describer<LookController>& d);
 
     void Apply();  // writes the rotation to the object (public for tests)
+
+private:
+    // The parent's yaw last seen: when something turns the parent (a quest placing the player at
+    // its start position, a firing-position move), the view turns with it.
+    float parentYaw_ = 0;
+    void FollowParent();
 };
 
 }  // namespace kit

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "platform/render/UiDraw.h"
 #include "platform/ui/Image.h"
@@ -109,6 +111,33 @@ void LevelIcon(UiBuilder& b, const ui::Rect& r, int level, Color c) {
     b.AddFrame(r, std::max(2.0f, r.height * 0.03f), WithAlpha(Color{1, 1, 1, 0.6f}, c.a));
 }
 
+// A target's card on the quest's panel: a head-and-shoulders silhouette on a backdrop in the
+// target's own shade (taken from its name, so two targets of one quest read apart), inside a
+// scope's ring and cross. The image's colour tints the silhouette.
+void TargetIcon(UiBuilder& b, const ui::Rect& r, const std::string& name, Color c) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    static const Color kShade[6] = {{0.22f, 0.3f, 0.45f, 1}, {0.4f, 0.22f, 0.22f, 1}, {0.22f, 0.38f, 0.28f, 1},
+                                    {0.38f, 0.32f, 0.18f, 1}, {0.32f, 0.22f, 0.4f, 1}, {0.2f, 0.36f, 0.4f, 1}};
+    float s = std::min(r.width, r.height);
+    Vec2 m = r.center();
+    b.AddCircle(m, s * 0.5f, WithAlpha(Scale(kShade[h % 6], 0.6f), c.a));
+    b.AddCircle(m, s * 0.46f, WithAlpha(kShade[h % 6], c.a));
+    // Shoulders: a wedge from the neck out to the card's foot, broader for some builds.
+    float broad = 0.3f + 0.08f * static_cast<float>((h >> 8) % 3);
+    Vec2 neck{m.x, m.y - s * 0.02f};
+    float foot = m.y - s * 0.4f;
+    b.AddTriangle({neck.x - s * 0.08f, neck.y}, {m.x - s * broad, foot}, {m.x + s * broad, foot}, c);
+    b.AddTriangle({neck.x - s * 0.08f, neck.y}, {m.x + s * broad, foot}, {neck.x + s * 0.08f, neck.y}, c);
+    b.AddCircle({m.x, m.y + s * 0.14f}, s * 0.15f, c);
+    Color ink = WithAlpha(Color{0.9f, 0.12f, 0.1f, 1}, c.a);
+    float t = std::max(1.5f, s * 0.03f);
+    Ring(b, m, s * 0.44f, t, ink);
+    b.AddRect({m.x - s * 0.44f, m.y + s * 0.14f - t / 2, s * 0.2f, t}, ink);
+    b.AddRect({m.x + s * 0.24f, m.y + s * 0.14f - t / 2, s * 0.2f, t}, ink);
+    b.AddRect({m.x - t / 2, m.y + s * 0.24f, t, s * 0.2f}, ink);
+}
+
 }  // namespace
 
 void UiBuilder::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color col) { Tri(a, b, c, col); }
@@ -128,7 +157,9 @@ bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, Color 
     else if (sprite == "badge") {
         b.AddRect(r, c);
         b.AddFrame(r, std::max(2.0f, s * 0.06f), Scale(c, 1.6f));
-    } else if (sprite.rfind("level", 0) == 0 && sprite.size() > 5 && std::isdigit(static_cast<unsigned char>(sprite[5])))
+    } else if (sprite.rfind("target_", 0) == 0 && sprite.size() > 7)
+        TargetIcon(b, r, sprite.substr(7), c);
+    else if (sprite.rfind("level", 0) == 0 && sprite.size() > 5 && std::isdigit(static_cast<unsigned char>(sprite[5])))
         LevelIcon(b, r, std::atoi(sprite.c_str() + 5), c);
     else
         return false;

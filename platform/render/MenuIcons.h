@@ -1,7 +1,8 @@
 #pragma once
 // Code-drawn pictures of the menus: coins, stars, locks, the logo, level icons, name badges, the
-// daily ring and turning spinners. An image names one by its sprite; the spinner follows the
-// image object's own turn about z, since UI rectangles themselves are drawn unrotated.
+// daily ring, turning spinners and the quest targets' cards ("target_<name>"). An image names one
+// by its sprite; the spinner follows the image object's own turn about z, since UI rectangles
+// themselves are drawn unrotated.
 #include <string>
 
 #include "platform/engine/Engine.h"

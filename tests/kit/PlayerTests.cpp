@@ -1,5 +1,6 @@
 // The player input's request flags, the pause toggle, bullet time and the player's death.
 #include "KitTestScene.h"
+#include "platform/kit/LookController.h"
 
 using namespace kittest;
 
@@ -123,5 +124,35 @@ TEST_F(KitFixture, DamageFillsTheHealthBarAndDeathEndsTheMissionOnce) {
     Seconds(Controller().fadeTime + 0.1f);
     EXPECT_FLOAT_EQ(Controller().fadeAmount, 1.0f);
 }
+
+// A quest turns the player to its start position's heading, before or after the view's Start;
+// either way the view faces that heading and look input turns from there.
+struct Heading : KitFixture {
+    void Check(bool turnFirst) {
+        BuildBasics();
+        GameObject& rig = engine.CreateObject("CameraRig", &player->transform());
+        auto look = rig.AddComponent<kit::LookController>();
+        if (turnFirst) player->transform().SetRotation(engine::Quat::Euler(0, 120, 0));
+        Frames(2);
+        if (!turnFirst) {
+            player->transform().SetRotation(engine::Quat::Euler(0, 120, 0));
+            Frames(1);
+        }
+        EXPECT_NEAR(look->rotationX, 120, 0.01f);
+        EXPECT_NEAR(rig.transform().eulerAngles().y, 120, 0.01f);
+        look->Look(100, 0);  // 15 degrees at the default sensitivity
+        Frames(1);
+        EXPECT_NEAR(rig.transform().eulerAngles().y, 135, 0.01f);
+        // Standing still, the player's own heading does not keep adding to the view.
+        Frames(5);
+        EXPECT_NEAR(look->rotationX, 135, 0.01f);
+        player->transform().SetRotation(engine::Quat::Euler(0, 0, 0));
+        Frames(1);
+        EXPECT_NEAR(look->rotationX, 15, 0.01f);
+    }
+};
+
+TEST_F(Heading, ThePlayerTurnedBeforeTheViewStarts) { Check(true); }
+TEST_F(Heading, ThePlayerTurnedAfterTheViewStarted) { Check(false); }
 
 }  // namespace

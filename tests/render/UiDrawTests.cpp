@@ -209,6 +209,27 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
     EXPECT_TRUE(Build().empty());
 }
 
+// A quest's target cards are drawn pictures, one backdrop shade per name, tinted by the image.
+TEST_F(UiPassTest, TargetCardsAreDrawnAndTwoNamesReadApart) {
+    auto backdrop = [&](const char* sprite) {
+        ui::Image& img = Add("Card", 0, Color::white());
+        img.sprite = sprite;
+        std::vector<UiVertex> v = Build();
+        img.gameObject().transform().parent()->gameObject().SetActive(false);
+        return v;
+    };
+    const auto guard = backdrop("target_Sentry");
+    const auto boss = backdrop("target_Boss1");
+    ASSERT_GT(guard.size(), 60u);  // silhouette, ring and cross: far more than a plain quad
+    ASSERT_GT(boss.size(), 60u);
+    Box box = Extent(guard);
+    EXPECT_NEAR(box.x1 - box.x0, 100, 2);
+    // The outer disc comes first: its shade differs between the two names.
+    const UiVertex& a = guard.front();
+    const UiVertex& b2 = boss.front();
+    EXPECT_TRUE(a.r != b2.r || a.g != b2.g || a.b != b2.b);
+}
+
 TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayersOverlay) {
     auto pc = e.CreateObject("Player").AddComponent<ViewOwner>();
     EXPECT_TRUE(Build().empty());

@@ -11,7 +11,9 @@
 
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
+#include "enemies/ConfinedMovement.h"
 #include "enemies/EnemiesSetup.h"
+#include "enemies/Freefall.h"
 #include "frontend/FrontendSetup.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/KitSetup.h"
+#include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
@@ -225,6 +228,44 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
             }
         }
     }
+}
+
+// Quest 5 opens with the drop-in and quest 9 is fought from two firing positions: both live in
+// their quest's zone, so they start only with that quest.
+TEST_F(SceneCheck, TheDropInAndTheFiringPositionsBelongToTheirQuests) {
+    Load("MainScene");
+    auto& lm = *e->FindPath("GameManager")->GetComponent<mission::LevelManager>();
+    GameObject* player = e->FindPath("Player");
+    ASSERT_NE(player, nullptr);
+    for (int q = 0; q < 10; ++q) {
+        GameObject& zone = *lm.zoneEnemies[static_cast<std::size_t>(q)];
+        EXPECT_EQ(zone.GetComponentInChildren<enemies::Freefall>(true) != nullptr, q == 5) << q;
+        EXPECT_EQ(zone.GetComponentInChildren<enemies::ConfinedMovement>(true) != nullptr, q == 9) << q;
+    }
+    auto fall = lm.zoneEnemies[5]->GetComponentInChildren<enemies::Freefall>(true);
+    EXPECT_EQ(fall->Player.get(), player);
+    ASSERT_FALSE(fall->models.empty());
+    EXPECT_TRUE(fall->models[0] && fall->Glider && fall->flightCamera);
+    // The rig starts beside the player's start, high up, over ground it can land on: the fields
+    // are "Dirt", so the landing field is the one "Environment" ground in reach.
+    const Vec3 rig = fall->transform().position();
+    EXPECT_GT(rig.y - lm.playerPositions[5]->position().y, -1.0f);
+    bool field = false;
+    for (GameObject* o : Below(*lm.zoneEnemies[5]))
+        field = field || (o->CompareTag("Environment") && o->GetComponent<Collider>());
+    EXPECT_TRUE(field);
+
+    auto move = lm.zoneEnemies[9]->GetComponentInChildren<enemies::ConfinedMovement>(true);
+    ASSERT_EQ(move->points.size(), 2u);
+    ASSERT_TRUE(move->points[0] && move->points[1]);
+    // Element 0 (the right, where a quest starts) is the start position; element 1 the second spot.
+    EXPECT_LT(Vec3::Distance(move->points[0]->position(), lm.playerPositions[9]->position()), 0.1f);
+    EXPECT_GT(Vec3::Distance(move->points[1]->position(), move->points[0]->position()), 5.0f);
+    // The walk lasts 3 seconds: its speed covers the distance in that time.
+    EXPECT_GE(move->speed * 3, Vec3::Distance(move->points[1]->position(), move->points[0]->position()));
+    auto rigHolder = move->playerComponent ? move->playerComponent->GetComponent<kit::PlayerRig>() : nullptr;
+    ASSERT_NE(rigHolder, nullptr);
+    EXPECT_EQ(rigHolder->playerObj.get(), player);
 }
 
 }  // namespace

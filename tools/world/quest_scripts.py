@@ -3,7 +3,7 @@
 
 Each script closes the mission-info popup, then for every target in turn turns the view with the
 player input's look (0.15 degrees per pixel at the default sensitivity; the view starts facing
-north, level), scopes with the right button and fires the rifle with the left, aiming at the
+the start position's heading, level), scopes with the right button and fires the rifle with the left, aiming at the
 head. Only targets that stand still until shot are scripted this way.
 
     python3 tools/world/quest_scripts.py
@@ -19,7 +19,10 @@ import town  # noqa: E402
 
 DEG_PER_PX = 0.15
 EYE = 0.05 + 0.9          # start height above the ground plus the walker's standing camera height
-HEAD = 0.9 + 0.8          # the prefab's hip over the ground, then its head over the hip
+# The prefab's hip over the ground, then its head over the hip; aimed a little above the head's
+# centre so that a shot a hair low still takes the head, not the neck (the boss's head is the part
+# the bullet camera finishes).
+HEAD = 0.9 + 0.8 + 0.04
 # Quests whose targets stand still until shot. Not yet: 0 (walk to the photo spot, photograph), 4
 # (the driver runs once the guard falls), 5 (hunters charge), 7 (walk to the pick-ups), 9 (guards
 # behind the villa need the second firing position).
@@ -38,14 +41,28 @@ def shots(q):
     return out
 
 
+def bullet_cam(q):
+    """Whether a target of quest q has a special-attack head (the bullet camera finishes it)."""
+    for p in quests.QUESTS[q]["people"]:
+        parts = (p[4] if len(p) > 4 else {}).get("parts", {})
+        if parts.get("Head:LocationDamage", {}).get("specialAttack"):
+            return True
+    return False
+
+
 def script(q):
     d = quests.QUESTS[q]
     sx, sy, sz = d["start"]
     eye = sy + EYE
     lines = [f"# Quest {q}: written by tools/world/quest_scripts.py from the quest layout.",
              "set Tutorial int 1", f"set Quest int {q}", "set SelectedWeapon int 4",
+             # Easy: no bullet drop and no wind, so the straight line to the head is the shot;
+             # reduced motion: no breathing sway.
+             "set Difficulty int 0", "set ReduceMotion int 1",
              "at 1.5 click PopupCanvas/InfoPopUp/Ok"]
-    yaw0 = pitch0 = 0.0
+    # The view starts on the start position's heading (towards the quest's zone).
+    look = d["zone"][0], (d.get("roof") or 0), d["zone"][2]
+    yaw0, pitch0 = quests.yaw_to((sx, 0, sz), look), 0.0
     t = 2.0
     for name, x, z in shots(q):
         ground = d.get("roof") if d.get("roof") is not None else town.ground_at(x, z)
@@ -60,7 +77,10 @@ def script(q):
                   f"at {t + 2.4:.1f} key Mouse1 up"]
         yaw0, pitch0 = yaw, pitch
         t += 2.6
-    lines += [f"at {t + 6:.1f} state", f"at {t + 6.1:.1f} quit"]
+    # Room for the success popup after the last shot, and for the bullet camera's slow-motion
+    # flight where the last target's head is finished by it.
+    wait = 14 if bullet_cam(q) else 6
+    lines += [f"at {t + wait:.1f} state", f"at {t + wait + 0.1:.1f} quit"]
     return "\n".join(lines) + "\n"
 
 

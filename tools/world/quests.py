@@ -106,13 +106,18 @@ QUESTS = [
                    ("Hunter", -212, 40, "guard", {"ai": {"huntPlayer": True}})],
         "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
         "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
+        "drop": ((-215, -60), 40),
     },
     {   # 6: the warlord in the compound while a rival gang storms the gate.
         "statement": "A rival gang is storming the warlord's compound. Let them fight, then finish the warlord: "
                      "a shot at his head is followed by the bullet camera.",
         "restrict": False, "objectives": [("Warlord", 1)],
         "start": (190, G(190, -150), -150), "zone": (200, 0, -5),
-        "people": [("Warlord", 200, -5, "boss"), ("Guard", 192, 4, "guard"), ("Guard", 208, 6, "guard"),
+        "people": [("Warlord", 200, -5, "boss", {"parts": {"Head:LocationDamage": {
+                       # The player's head shot is held for the bullet camera, then lands lethal
+                       # whatever the weapon (the pistol's 15 makes 150 against his 100).
+                       "specialAttack": True, "damageMultiplier": 10, "gameManager": "GameManager"}}}),
+                   ("Guard", 192, 4, "guard"), ("Guard", 208, 6, "guard"),
                    ("Guard", 180, -14, "guard"), ("Raider", 150, -6, "rival"), ("Raider", 148, -14, "rival"),
                    ("Raider", 152, -20, "rival")],
     },
@@ -148,6 +153,55 @@ def yaw_to(a, b):
     return round(math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360, 1)
 
 
+def confined_movement(q, d):
+    """The two firing positions: keypad 4 / 6 (or the touch buttons) glide the player between them.
+
+    The rig names only the player object: the camera, the weapons and the main camera are its
+    children and move with it. Element 0 is the start (right), element 1 the second spot (left);
+    the speed covers the distance in the walk's 3 seconds."""
+    sx, sy, sz = d["start"]
+    x, z = d["second"]
+    dist = math.dist((sx, sy, sz), (x, G(x, z), z))
+    return {"name": "FiringPositionMover", "position": [sx, round(sy, 2), sz], "components": [
+        {"type": "PlayerRig", "fields": {"playerObj": "Player"}},
+        {"type": "ConfinedMovement", "fields": {
+            "playerComponent": f"Zones/Zone{q}/FiringPositionMover",
+            "points": [f"Level/FiringPositions/Quest{q}A", f"Level/FiringPositions/Quest{q}B"],
+            "speed": round(dist / 3 + 0.5, 2)}}]}
+
+
+def drop_in(q, d):
+    """The drop-in: a dummy falls from beside the start position, glides over the landing field
+    (ground tagged "Environment": the fields around are "Dirt") and puts the player down there."""
+    sx, sy, sz = d["start"]
+    (fx, fz), size = d["drop"]
+    top = max(G(fx + dx, fz + dz) for dx in (-size / 2, 0, size / 2) for dz in (-size / 2, 0, size / 2)) + 0.2
+    rig = f"Zones/Zone{q}/DropIn"
+    field = {"name": "LandingField", "tag": "Environment", "position": [fx, round(top - 0.2, 2), fz], "components": [
+        {"type": "BoxCollider", "fields": {"size": [size, 0.4, size]}},
+        {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [size, 0.4, size],
+                                            "color": [0.55, 0.47, 0.33, 1]}}]}
+    rig_obj = {"name": "DropIn", "position": [sx + 3, round(sy, 2), sz], "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1, "freezeRotation": True}},
+        {"type": "SphereCollider", "fields": {"radius": 0.4}},
+        {"type": "Freefall", "fields": {
+            "models": [f"{rig}/Dummy"], "Glider": f"{rig}/Glider", "AirParticle": f"{rig}/AirStream",
+            "Player": "Player", "flightCamera": f"{rig}/FlightCamera", "gameManager": "GameManager"}}],
+        "children": [
+            {"name": "Dummy", "active": False, "components": [
+                {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.5, 1.8, 0.5],
+                                                    "color": [0.25, 0.3, 0.22, 1]}}]},
+            {"name": "Glider", "active": False, "position": [0, 1.4, 0], "components": [
+                {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [5, 0.08, 1.6],
+                                                    "color": [0.8, 0.35, 0.12, 1]}}]},
+            {"name": "AirStream", "components": [{"type": "ParticleSystem", "fields": {
+                "emissionRate": 30, "startSpeed": 6, "startLifetime": 0.4, "startSize": 0.05,
+                "startColor": [1, 1, 1, 0.6], "coneAngle": 20, "gravityModifier": 0}}]},
+            {"name": "FlightCamera", "position": [0, 4, -9], "rotation": [20, 0, 0], "components": [
+                {"type": "Camera", "fields": {"fieldOfView": 60, "depth": 5}}]}]}
+    return [field, rig_obj]
+
+
 def objects():
     """The scene objects this module owns, by top-level name."""
     zones, starts, paths, escapes, traps, flee, firing, pickups = [], [], [], [], [], [], [], []
@@ -176,6 +230,10 @@ def objects():
             crate["components"] += [{"type": "TriangleExplosion", "fields": {"totalhealth": 30, "bonus": k % 5 == 0}},
                                     {"type": "MeshExploder"}]
             people.append(crate)
+        if "second" in d:
+            people.append(confined_movement(q, d))
+        if "drop" in d:
+            people += drop_in(q, d)
         zones.append({"name": f"Zone{q}", "position": [zx, 0, zz],
                       "children": [rel(p, zx, zz) for p in people]})
         sx, sy, sz = d["start"]
