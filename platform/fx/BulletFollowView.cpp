@@ -35,7 +35,8 @@ void BulletFollowView::EndSequence() {
     ended = true;
     if (viewObj) engine().Destroy(*viewObj);
     viewObj.reset();
-    if (!onSequenceEnd.empty()) {
+    // The owner of the sequence may be gone first (the scene is being unloaded): nobody to tell.
+    if (!onSequenceEnd.empty() && onSequenceEnd.target) {
         engine::Engine::Current().Guard(*this, "onSequenceEnd", [&] { onSequenceEnd.Invoke(); });
     }
 }
