@@ -4,6 +4,7 @@
 #include "combat/LocationDamage.h"
 #include "platform/fx/BulletFollowView.h"
 #include "platform/kit/MissionHooks.h"
+#include "platform/kit/SniperAim.h"
 #include "platform/kit/SlowMotion.h"
 
 namespace combat {
@@ -38,6 +39,7 @@ void BulletCamShot::startBulletCam(engine::Ref<engine::Transform> targetPart, en
         view->onSequenceEnd.op = "endBulletAction";
     }
     moving = true;
+    lineStart_ = linePos_ = made->transform().position();
     // Slow motion for the flight (and a little after), ended early by the kill shot.
     float flight = speed > 0 ? engine::Vec3::Distance(attackPoint->position(), targetPart ? targetPart->position()
                                                                                           : attackPoint->position()) /
@@ -79,7 +81,13 @@ void BulletCamShot::Update() {
         return;
     }
     engine::Transform& b = bulletObj->transform();
-    b.SetPosition(engine::Vec3::MoveTowards(b.position(), target->position(), speed * time().deltaTime()));
+    const engine::Vec3 to = target->position();
+    linePos_ = engine::Vec3::MoveTowards(linePos_, to, speed * time().deltaTime());
+    // The same arc the rifle's shot flies (none on Easy), meeting the target at the end.
+    const float whole = engine::Vec3::Distance(lineStart_, to);
+    const float progress = whole > 1e-4f ? engine::Vec3::Distance(lineStart_, linePos_) / whole : 1.0f;
+    auto aim = engine().FindObjectOfType<kit::SniperAim>();
+    b.SetPosition(aim ? aim->BulletCamPoint(lineStart_, to, progress) : linePos_);
 }
 
 void BulletCamShot::Describe(engine::Describer<BulletCamShot>& d) {

@@ -32,6 +32,8 @@ private:
     void stopMotionOfTarget(engine::Ref<kit::NpcBrain> AIComponent);
     void LandAtOnce(engine::Transform* part);
     int slowRequest_ = 0;
+    // The straight flight's start and its point now; the bullet rides the sniper's arc around it.
+    engine::Vec3 lineStart_, linePos_;
 };
 
 }  // namespace combat
