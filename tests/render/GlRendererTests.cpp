@@ -118,6 +118,8 @@ TEST_F(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
 
 TEST_F(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
     physics::Install(e);
+    // The greybox colours are the scene's: people drawn warm.
+    e.sceneSettings = json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": ["Flesh"], "color": [0.8, 0.28, 0.2] } ] } } })");
     GameObject& wall = e.CreateObject("Wall");
     wall.tag = "Flesh";
     wall.transform().SetPosition({0, 0, 4});
