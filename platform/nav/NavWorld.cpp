@@ -382,13 +382,14 @@ void NavWorld::Impl::ResetCrowd(int capacity) {
         crowdCapacity = 0;
         return;
     }
-    // Avoidance quality: the middle of the usual settings.
+    // Avoidance quality: two rings of samples refined once. Deeper refinement costs a crowd of
+    // hundreds more than it shows on screen.
     dtObstacleAvoidanceParams p;
     std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof(p));
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &p);
 }
 
@@ -404,10 +405,13 @@ dtCrowdAgentParams NavWorld::Impl::ParamsOf(const NavMeshAgent& a) const {
     p.height = Sane(a.height, 0.1f, 100.0f, 2.0f);
     p.maxAcceleration = Sane(a.acceleration, 0.0f, 1000.0f, 0.0f);
     p.maxSpeed = a.isStopped ? 0.0f : Sane(a.speed, 0.0f, 1000.0f, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Neighbours and walls within six radii steer the agent; farther ones only cost time.
+    p.collisionQueryRange = p.radius * 6.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    // No per-frame visibility shortcut: the corners are string-pulled along the corridor anyway,
+    // and the topology pass still re-plans long corridors now and then.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
