@@ -33,7 +33,7 @@ GameRun Play(const std::string& script, const std::filesystem::path& data) {
 
 TEST(QuestScripts, EachScriptedQuestIsWonThroughThePlayersInput) {
     const auto dir = std::filesystem::temp_directory_path() / ("longshot_quests_" + std::to_string(::getpid()));
-    for (int q : {1, 2, 3, 6, 8}) {
+    for (int q : {1, 2, 3, 4, 6, 8}) {
         SCOPED_TRACE("quest " + std::to_string(q));
         const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
         std::filesystem::remove_all(dir);

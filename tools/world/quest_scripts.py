@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import quests  # noqa: E402
 import town  # noqa: E402
+import build_world  # noqa: E402
 
 DEG_PER_PX = 0.15
 EYE = 0.05 + 0.9          # start height above the ground plus the walker's standing camera height
@@ -23,10 +24,11 @@ EYE = 0.05 + 0.9          # start height above the ground plus the walker's stan
 # centre so that a shot a hair low still takes the head, not the neck (the boss's head is the part
 # the bullet camera finishes).
 HEAD = 0.9 + 0.8 + 0.04
-# Quests whose targets stand still until shot. Not yet: 0 (walk to the photo spot, photograph), 4
-# (the driver runs once the guard falls), 5 (hunters charge), 7 (walk to the pick-ups), 9 (guards
-# behind the villa need the second firing position).
-SCRIPTED = (1, 2, 3, 6, 8)
+# Quests whose targets stand still until shot (4: the driver first, before anything alarms him).
+# Not yet: 0 (walk to the photo spot, photograph), 5 (hunters charge), 7 (walk to the pick-ups),
+# 9 (one guard is hidden from both firing positions by the villa; the script would take the
+# second position for him, see below).
+SCRIPTED = (1, 2, 3, 4, 6, 8)
 
 
 def shots(q):
@@ -39,6 +41,11 @@ def shots(q):
             wanted[name] -= 1
             out.append((p[0], p[1], p[2]))
     return out
+
+
+def head_y(d, x, z):
+    ground = d.get("roof") if d.get("roof") is not None else town.ground_at(x, z)
+    return ground + HEAD
 
 
 def bullet_cam(q):
@@ -64,9 +71,23 @@ def script(q):
     look = d["zone"][0], (d.get("roof") or 0), d["zone"][2]
     yaw0, pitch0 = quests.yaw_to((sx, 0, sz), look), 0.0
     t = 2.0
-    for name, x, z in shots(q):
-        ground = d.get("roof") if d.get("roof") is not None else town.ground_at(x, z)
-        head = ground + HEAD
+    # With two firing positions, what the start cannot see is shot from the second spot after the
+    # move (keypad 4: the walk takes 3 seconds; the heading stays as it was).
+    order = [(n, x, z, False) for n, x, z in shots(q)]
+    if "second" in d:
+        order = [(n, x, z, bool(build_world.blocked((sx, eye, sz), (x, head_y(d, x, z), z))))
+                 for n, x, z, _ in order]
+        order.sort(key=lambda o: o[3])
+    moved = False
+    for name, x, z, second in order:
+        if second and not moved:
+            sx, sz = d["second"]
+            sy = town.ground_at(sx, sz)
+            eye = sy + EYE
+            lines += ["# To the second firing position.", f"at {t:.1f} key Keypad4 press"]
+            t += 3.5
+            moved = True
+        head = head_y(d, x, z)
         yaw = math.degrees(math.atan2(x - sx, z - sz))
         pitch = math.degrees(math.atan2(head - eye, math.hypot(x - sx, z - sz)))
         dyaw = (yaw - yaw0 + 180) % 360 - 180
