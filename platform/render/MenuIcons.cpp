@@ -119,10 +119,12 @@ void TargetIcon(UiBuilder& b, const ui::Rect& r, const std::string& name, Color 
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     static const Color kShade[6] = {{0.22f, 0.3f, 0.45f, 1}, {0.4f, 0.22f, 0.22f, 1}, {0.22f, 0.38f, 0.28f, 1},
                                     {0.38f, 0.32f, 0.18f, 1}, {0.32f, 0.22f, 0.4f, 1}, {0.2f, 0.36f, 0.4f, 1}};
+    // Bit 1 up keeps the targets that share a quest on different shades.
+    const Color shade = kShade[(h >> 1) % 6];
     float s = std::min(r.width, r.height);
     Vec2 m = r.center();
-    b.AddCircle(m, s * 0.5f, WithAlpha(Scale(kShade[h % 6], 0.6f), c.a));
-    b.AddCircle(m, s * 0.46f, WithAlpha(kShade[h % 6], c.a));
+    b.AddCircle(m, s * 0.5f, WithAlpha(Scale(shade, 0.6f), c.a));
+    b.AddCircle(m, s * 0.46f, WithAlpha(shade, c.a));
     // Shoulders: a wedge from the neck out to the card's foot, broader for some builds.
     float broad = 0.3f + 0.08f * static_cast<float>((h >> 8) % 3);
     Vec2 neck{m.x, m.y - s * 0.02f};
