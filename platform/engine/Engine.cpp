@@ -268,11 +268,10 @@ void Engine::RebuildOrder() {
 
 std::vector<GameObject*> Engine::AllObjects() const {
     std::vector<GameObject*> out;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    VisitObjects([&](GameObject* o) {
         out.push_back(o);
-        for (GameObject* k : o->transform_.children_) walk(k);
-    };
-    for (GameObject* r : roots_) walk(r);
+        return Walk::Next;
+    });
     return out;
 }
 

@@ -122,6 +122,11 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Every object in scene order (depth-first from the roots).
     std::vector<GameObject*> AllObjects() const;
+    // Walks the objects in the same order as AllObjects without building a list. `f(object)`
+    // answers Walk::Next, Walk::SkipChildren (leave out the object's subtree) or Walk::Stop.
+    enum class Walk { Next, SkipChildren, Stop };
+    template <class F>
+    void VisitObjects(F&& f) const;
 
     // ---- the frame ----
     void Frame(float unscaledDt);
@@ -216,19 +221,42 @@ void Engine::Guard(const Component& c, const char* what, F&& f) {
     }
 }
 
+template <class F>
+void Engine::VisitObjects(F&& f) const {
+    // An explicit stack: scenes are deep and wide, and this runs many times a frame.
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const Walk w = f(o);
+        if (w == Walk::Stop) return;
+        if (w == Walk::SkipChildren) continue;
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+}
 template <class T>
 Ref<T> Engine::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* o : AllObjects())
-        if (includeInactive || o->activeInHierarchy())
-            if (auto r = o->GetComponent<T>()) return r;
-    return {};
+    Ref<T> found;
+    VisitObjects([&](GameObject* o) {
+        // An inactive object's whole subtree is inactive in the hierarchy.
+        if (!includeInactive && !o->activeInHierarchy()) return Walk::SkipChildren;
+        if (auto r = o->GetComponent<T>()) {
+            found = r;
+            return Walk::Stop;
+        }
+        return Walk::Next;
+    });
+    return found;
 }
 template <class T>
 std::vector<Ref<T>> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<Ref<T>> out;
-    for (GameObject* o : AllObjects())
-        if (includeInactive || o->activeInHierarchy())
-            for (auto& r : o->GetComponents<T>()) out.push_back(r);
+    VisitObjects([&](GameObject* o) {
+        if (!includeInactive && !o->activeInHierarchy()) return Walk::SkipChildren;
+        for (auto& r : o->GetComponents<T>()) out.push_back(r);
+        return Walk::Next;
+    });
     return out;
 }
 template <class M, class... Args>

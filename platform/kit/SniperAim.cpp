@@ -96,7 +96,8 @@ void SniperAim::Update() {
     in.sprinting = walker && walker->sprintActive;
     in.crouched = walker && walker->crouched;
     in.prone = walker && walker->prone;
-    auto tc = engine().FindObjectOfType<touch::TouchControls>();
+    if (!touch_) touch_ = engine().FindObjectOfType<touch::TouchControls>();
+    auto& tc = touch_;
     in.holdPressed = bindings.Held(engine().input, "HoldBreath") || (tc && tc->IsHeld("Breath"));
     in.reduceMotion = settings.reduceMotion;
     breath.Update(time().deltaTime(), in);

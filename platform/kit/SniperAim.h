@@ -20,6 +20,7 @@
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/InputBindings.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/touch/TouchControls.h"
 #include "platform/kit/ScopeZoom.h"
 
 namespace kit {
@@ -75,6 +76,7 @@ private:
     void UpdateZoom(WeaponBehavior* weapon, bool zoomed);
     void CountAlerts();
     engine::Ref<WeaponBehavior> zoomWeapon_;
+    engine::Ref<touch::TouchControls> touch_;  // looked up once, not every frame
     engine::Vec2 appliedSway_;
     bool wasScoped_ = false;
     std::set<const void*> alerted_;

@@ -1,10 +1,31 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
 
 namespace ui {
+
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> enabled;
+    return enabled;
+}
+void Forget(Canvas* c) {
+    auto& v = EnabledList();
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+Canvas::~Canvas() { Forget(this); }
+void Canvas::OnEnable() {
+    Forget(this);
+    EnabledList().push_back(this);
+}
+void Canvas::OnDisable() { Forget(this); }
+
 
 float Canvas::scaleFactor() const {
     const engine::Engine* e = engine::Engine::TryCurrent();

@@ -4,6 +4,8 @@
 // width and height ratios in log space (matchWidthOrHeight 0 = follow the width, 1 = the height).
 // Root canvases draw in sortingOrder (then scene order); a canvas under another canvas is laid out
 // and drawn as part of it. A disabled canvas draws nothing and takes no clicks.
+#include <vector>
+
 #include "Rect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +28,13 @@ public:
 
     // The root canvas a UI object belongs to (the topmost Canvas among it and its ancestors), or nullptr.
     static Canvas* RootOf(const engine::GameObject& o);
+    // The enabled canvases, in the order they were enabled (the UI asks every frame; a walk of
+    // the whole scene is too slow for a town).
+    static const std::vector<Canvas*>& Enabled();
+
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(engine::Describer<Canvas>& d);
 };

@@ -10,15 +10,32 @@ namespace ui {
 
 namespace {
 
+// Where an object stands in scene order: its root's index, then each ancestor's sibling index.
+// Empty when the object is not under one of this engine's roots.
+std::vector<int> ScenePlace(const engine::Engine& e, const engine::GameObject& o) {
+    std::vector<int> place;
+    const engine::Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) place.push_back(t->GetSiblingIndex());
+    const auto& roots = e.roots();
+    auto root = std::find(roots.begin(), roots.end(), &t->gameObject());
+    if (root == roots.end()) return {};
+    place.push_back(static_cast<int>(root - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
 std::vector<Canvas*> VisibleRootCanvases(const engine::Engine& e) {
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    for (Canvas* c : Canvas::Enabled())
+        if (c->visible() && Canvas::RootOf(c->gameObject()) == c)
+            if (auto place = ScenePlace(e, c->gameObject()); !place.empty()) found.emplace_back(std::move(place), c);
+    // Sorting order first, scene order among equals.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
     std::vector<Canvas*> out;
-    for (engine::GameObject* o : e.AllObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        auto c = o->GetComponent<Canvas>();
-        if (c && c->visible() && Canvas::RootOf(*o) == c.get()) out.push_back(c.get());
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto& f : found) out.push_back(f.second);
     return out;
 }
 

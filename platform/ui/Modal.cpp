@@ -3,17 +3,40 @@
 #include "UIInput.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ui {
 
-Modal* Modal::Top(const engine::Engine& e) {
+namespace {
+// The enabled popups, kept as they are enabled and disabled: the input and the runner ask for the
+// top one every frame, and a walk of the whole scene each time is too slow for a town.
+std::vector<Modal*>& Enabled() {
+    static std::vector<Modal*> enabled;
+    return enabled;
+}
+void Forget(Modal* m) {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), m), v.end());
+}
+}  // namespace
+
+Modal::~Modal() { Forget(this); }
+void Modal::OnEnable() {
+    Forget(this);
+    Enabled().push_back(this);
+}
+void Modal::OnDisable() { Forget(this); }
+
+Modal* Modal::Top(const engine::Engine&) {
     Modal* top = nullptr;
     long long best = -1;
-    for (auto& m : e.FindObjectsOfType<Modal>()) {
+    for (Modal* m : Enabled()) {
         if (!m->isActiveAndEnabled()) continue;
         long long i = DrawIndexOf(m->gameObject());
         if (i > best) {  // a popup under no visible canvas is not shown, so it blocks nothing
             best = i;
-            top = m.get();
+            top = m;
         }
     }
     return top;

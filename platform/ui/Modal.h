@@ -16,6 +16,10 @@ public:
     // The modal that blocks input to `o`, or nullptr when `o` may take input.
     static Modal* Blocking(const engine::GameObject& o);
 
+    ~Modal() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(engine::Describer<Modal>& d);
 };
 
