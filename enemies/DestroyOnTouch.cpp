@@ -1,24 +1,11 @@
 #include "enemies/DestroyOnTouch.h"
 
+#include "enemies/TouchEffects.h"
 #include "platform/physics/Collider.h"
 
 namespace enemies {
 
-void DestroyOnTouch::Execute() {
-    for (auto& o : enableObjects)
-        if (o) o->SetActive(true);
-    for (auto& o : disableObjects)
-        if (o) o->SetActive(false);
-    for (const auto& e : triggerEvents) {
-        if (e.empty()) continue;
-        // One broken binding is logged and the rest still run.
-        try {
-            e.Invoke();
-        } catch (const std::exception& ex) {
-            engine::LogError("DestroyOnTouch on '" + gameObject().Path() + "': " + e.op + ": " + ex.what());
-        }
-    }
-}
+void DestroyOnTouch::Execute() { RunTouchEffects(*this, "DestroyOnTouch", enableObjects, disableObjects, triggerEvents); }
 
 void DestroyOnTouch::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().tag != touchTarget) return;

@@ -1,24 +1,11 @@
 #include "enemies/OnInteraction.h"
 
+#include "enemies/TouchEffects.h"
 #include "platform/physics/Collider.h"
 
 namespace enemies {
 
-void OnInteraction::Execute() {
-    for (auto& o : enableObjects)
-        if (o) o->SetActive(true);
-    for (auto& o : disableObjects)
-        if (o) o->SetActive(false);
-    for (const auto& e : triggerEvents) {
-        if (e.empty()) continue;
-        // One broken binding is logged and the rest still run.
-        try {
-            e.Invoke();
-        } catch (const std::exception& ex) {
-            engine::LogError("OnInteraction on '" + gameObject().Path() + "': " + e.op + ": " + ex.what());
-        }
-    }
-}
+void OnInteraction::Execute() { RunTouchEffects(*this, "OnInteraction", enableObjects, disableObjects, triggerEvents); }
 
 void OnInteraction::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().tag != touchTarget) return;
