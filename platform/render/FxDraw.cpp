@@ -6,6 +6,7 @@
 
 #include "Camera.h"
 #include "FxSource.h"
+#include "GlProgram.h"
 #include "platform/engine/Log.h"
 
 namespace render {
@@ -28,22 +29,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-GLuint CompileFx(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        engine::LogError(std::string("Renderer: the effects shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 void FxTri(std::vector<FxPass::Vertex>& out, Vec3 a, Vec3 b, Vec3 c, const Color& k) {
     for (Vec3 p : {a, b, c}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
@@ -59,22 +44,8 @@ void FxQuadOf(std::vector<FxPass::Vertex>& out, Vec3 center, Vec3 right, Vec3 up
 FxPass::~FxPass() { Release(); }
 
 bool FxPass::Init() {
-    GLuint vs = CompileFx(GL_VERTEX_SHADER, kFxVs), fs = CompileFx(GL_FRAGMENT_SHADER, kFxFs);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        engine::LogError("Renderer: the effects program does not link");
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
+    program_ = BuildGlProgram(kFxVs, kFxFs, "effects");
+    if (!program_) return false;
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

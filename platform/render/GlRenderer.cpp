@@ -12,6 +12,7 @@
 
 #include "Camera.h"
 #include "FxDraw.h"
+#include "GlProgram.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "UiDraw.h"
@@ -158,47 +159,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
 
-GLuint Compile(GLenum type, const char* src, const char* name) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        engine::LogError(std::string("Renderer: the ") + name + " shader does not compile: " + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Program(const char* vs, const char* fs, const char* name) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-        engine::LogError(std::string("Renderer: the ") + name + " program does not link: " + log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // ---------------------------------------------------------------- matrices
 
 // Orthographic view of the sun: looks along `dir` at `centre`, `radius` around it, `depth` deep.
@@ -293,10 +253,10 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::Init() {
-    lit = Program(kLitVs, kLitFs, "scene");
-    shadow = Program(kShadowVs, kShadowFs, "shadow");
-    sky = Program(kSkyVs, kSkyFs, "sky");
-    ui = Program(kUiVs, kUiFs, "UI");
+    lit = BuildGlProgram(kLitVs, kLitFs, "scene");
+    shadow = BuildGlProgram(kShadowVs, kShadowFs, "shadow");
+    sky = BuildGlProgram(kSkyVs, kSkyFs, "sky");
+    ui = BuildGlProgram(kUiVs, kUiFs, "UI");
     fx.Init();  // without it the effects are not drawn; the scene still is
     if (!lit || !shadow || !sky || !ui) return false;
     uViewProj = glGetUniformLocation(lit, "uViewProj");

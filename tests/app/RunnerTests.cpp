@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/RunCommand.h"
+
 namespace {
 
 struct Result {
@@ -26,13 +28,9 @@ struct Result {
 Result RunGame(const std::string& args, const std::string& env = "") {
     Result r;
     std::string cmd = env + (env.empty() ? "" : " ") + std::string(LONGSHOT_EXE) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto o = testing_common::RunCommand(cmd);
+    r.code = o.code;
+    r.out = std::move(o.out);
     return r;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/common/RunCommand.h"
+
 namespace {
 
 struct Result {
@@ -23,14 +25,10 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
+    auto o = testing_common::RunCommand(std::string(LONGSHOT_EXE) + " " + args + " 2>&1");
     Result r;
-    FILE* p = popen((std::string(LONGSHOT_EXE) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = o.code;
+    r.out = std::move(o.out);
     return r;
 }
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/RunCommand.h"
+
 namespace {
 
 struct GameRun {
@@ -21,13 +23,9 @@ GameRun Play(const std::string& script, const std::filesystem::path& data) {
     GameRun r;
     const std::string cmd = std::string(LONGSHOT_EXE) + " --headless --scene MainScene --data-dir " + data.string() +
                             " --script " + script + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto o = testing_common::RunCommand(cmd);
+    r.code = o.code;
+    r.out = std::move(o.out);
     return r;
 }
 

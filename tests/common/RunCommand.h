@@ -1,0 +1,28 @@
+#pragma once
+// Runs a shell command (the game binary in scenario tests) and gathers its standard output and
+// exit code; -1 when it could not be started or did not exit normally.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace testing_common {
+
+struct CommandOutput {
+    int code = -1;
+    std::string out;
+};
+
+inline CommandOutput RunCommand(const std::string& cmd) {
+    CommandOutput r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace testing_common
