@@ -20,7 +20,7 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
     ss << in.rdbuf();
     try {
         return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too large for any type
         error = e.what();
         return std::nullopt;
     }

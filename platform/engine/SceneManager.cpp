@@ -69,7 +69,7 @@ void ReadSceneWork(const std::shared_ptr<AsyncLoadWork>& w, const std::string& p
     }
     try {
         w->parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too large for any type
         w->error = e.what();
     }
     w->progress = 0.9f;

@@ -83,19 +83,23 @@ TEST(SceneFile, ErrorsNameFileObjectFieldAndReason) {
 }
 
 TEST(SceneFile, BrokenFileLoadsNothingAndKeepsCurrentScene) {
-    Engine e;
-    std::string path = std::string(LONGSHOT_BIN_DIR) + "/broken_scene.json";
-    FILE* f = fopen(path.c_str(), "w");
-    fputs("{ \"objects\": [ { \"name\": ", f);
-    fclose(f);
-    e.scenes.Register("Good", [](Engine& en) { en.CreateObject("Here"); });
-    e.scenes.RegisterFile("Broken", path);
-    engine::EngineInternal::LoadNow(e, "Good");
-    LogCapture log;
-    EXPECT_FALSE(engine::EngineInternal::LoadNow(e, "Broken"));
-    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
-    EXPECT_NE(e.FindPath("Here"), nullptr);
-    EXPECT_EQ(e.scenes.activeScene(), "Good");
+    // Cut short, and a number too large for any type (the parser throws a different error for it).
+    for (const char* text : {"{ \"objects\": [ { \"name\": ", "{ \"objects\": [ { \"name\": \"A\", \"x\": 1e99999 } ] }"}) {
+        SCOPED_TRACE(text);
+        Engine e;
+        std::string path = std::string(LONGSHOT_BIN_DIR) + "/broken_scene.json";
+        FILE* f = fopen(path.c_str(), "w");
+        fputs(text, f);
+        fclose(f);
+        e.scenes.Register("Good", [](Engine& en) { en.CreateObject("Here"); });
+        e.scenes.RegisterFile("Broken", path);
+        engine::EngineInternal::LoadNow(e, "Good");
+        LogCapture log;
+        EXPECT_FALSE(engine::EngineInternal::LoadNow(e, "Broken"));
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_NE(e.FindPath("Here"), nullptr);
+        EXPECT_EQ(e.scenes.activeScene(), "Good");
+    }
 }
 
 }  // namespace
