@@ -10,6 +10,7 @@
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
+#include "platform/kit/PlayerInput.h"
 
 namespace mission {
 
@@ -599,6 +600,12 @@ void LevelManager::SetHudPiecesForIntro(bool visible) {
     timePanel->SetActive(visible);
 }
 
+void LevelManager::HoldPlayerForCutscene(bool hold) {
+    // The player gets control only when the shots are over.
+    if (!fpsPlayer) return;
+    if (auto in = fpsPlayer->GetComponent<kit::PlayerInput>()) in->heldByCutscene = hold;
+}
+
 void LevelManager::questZeroIntro() {
     cameraSettings.cameraSettingPanel->SetActive(false);
     CfppControl("all", false);
@@ -609,11 +616,13 @@ void LevelManager::questZeroIntro() {
     CameracuScene->SetActive(true);
     ObjectOf(CutSceneText).SetActive(true);
     Enemies->SetActive(true);
+    HoldPlayerForCutscene(true);
     StartRoutine(waitForCutscene(12), "waitForCutscene");
 }
 
 Routine LevelManager::waitForCutscene(float wait) {
     co_await Wait(wait);
+    HoldPlayerForCutscene(false);
     SetHudPiecesForIntro(true);
     CameracuScene->SetActive(false);
     ObjectOf(CutSceneText).SetActive(false);

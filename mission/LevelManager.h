@@ -162,6 +162,7 @@ private:
     void initialSettings();
     void questZeroIntro();
     void SetHudPiecesForIntro(bool visible);
+    void HoldPlayerForCutscene(bool hold);
     void StartSuccess();
     void StartFailure();
     // Claims the mission's outcome; false when it is already decided.

@@ -98,6 +98,14 @@ void PlayerInput::ReadDevices() {
 
     scriptedMoveX_ = scriptedMoveY_ = scriptedLookX_ = scriptedLookY_ = 0;
     scriptedFire_ = false;
+    if (heldByCutscene) {
+        moveX = moveY = lookX = lookY = 0;
+        fireHold = firePress = zoomHold = zoomPress = reloadPress = false;
+        jumpPress = jumpHold = crouchPress = pronePress = sprintHold = false;
+        leanLeftHold = leanRightHold = usePress = toggleCameraPress = toggleCameraHold = false;
+        grenadeHold = meleePress = leftHold = rightHold = false;
+        selectSlotPress = -1;
+    }
 }
 
 void PlayerInput::HandleRequestFlags() {

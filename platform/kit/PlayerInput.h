@@ -66,6 +66,9 @@ public:
     float touchLookScale = 1;            // drag pixels to look pixels
     // The player's keys and pad buttons (saved; the settings page hands over a changed set).
     InputBindings bindings;
+    // Set while a cutscene holds the player (the quest-0 intro): every action reads as idle, so a
+    // click or a key during the shots neither fires nor walks. Pause and the popups still work.
+    bool heldByCutscene = false;
 
     // Scripts and bots may steer the player: these add to the devices for one frame.
     void SetScriptedMove(float x, float y);

@@ -23,7 +23,13 @@ TEST_F(MissionScene, QuestZeroIntroLastsTwelveSeconds) {
     const char* hidden[] = {"HUDCanvas/HudPanel/Minimap", "HUDCanvas/HudPanel/PauseButton",
                             "HUDCanvas/HudPanel/HealthBar", "HUDCanvas/HudPanel/TimePanel",
                             "HUDCanvas/HudPanel/SettingsButton/Gear0"};
+    // The player has no control during the shots: a held fire button and walk key read as idle.
+    auto in = Find("Player")->GetComponent<kit::PlayerInput>();
+    e->input.InjectKey(Key::Mouse0, true);
+    e->input.InjectKey(Key::W, true);
     Run(11.8f);
+    EXPECT_FALSE(in->fireHold);
+    EXPECT_EQ(in->moveY, 0);
     EXPECT_TRUE(Active("Intro/CutsceneCamera"));
     EXPECT_TRUE(Active("HUDCanvas/HudPanel/CutSceneText"));
     EXPECT_TRUE(Active("Intro/IntroActors"));
@@ -34,6 +40,9 @@ TEST_F(MissionScene, QuestZeroIntroLastsTwelveSeconds) {
     EXPECT_FALSE(Active("Intro/CutsceneCamera"));
     EXPECT_FALSE(Active("Intro/IntroActors"));
     for (auto p : hidden) EXPECT_TRUE(Active(p)) << p;
+    EXPECT_EQ(in->moveY, 1) << "the walk key works again once the intro is over";
+    e->input.InjectKey(Key::Mouse0, false);
+    e->input.InjectKey(Key::W, false);
     EXPECT_TRUE(Active("HUDCanvas/HudPanel/CameraSettingPanel"));
     EXPECT_TRUE(Active("PopupCanvas/InfoPopUp"));
     auto inv = Find("Player/CameraRig/MainCamera/Weapons")->GetComponent<kit::WeaponInventory>();
