@@ -49,14 +49,20 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
         rect->anchorMin = rect->anchorMax = {0.5f, 0};
         rect->pivot = {0.5f, 0};
         rect->sizeDelta = {150, 30};
-        box->transform().localPosition = {0, 4, 0};
+        box->transform().localPosition = {0, 30, 0};  // above the quest's label
         auto text = box->AddComponent<ui::Text>();
         text->fontSize = 24;
         text->alignment = ui::TextAlignment::MiddleCenter;
         text->color = {1.0f, 0.85f, 0.2f, 1};
     }
     if (auto text = box->GetComponent<ui::Text>())
-        text->text = std::string(static_cast<size_t>(best), '*') + std::string(static_cast<size_t>(3 - best), '-');
+        text->text = QuestStarsText(best);
+}
+
+std::string CLManager::QuestStarsText(int best) {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += i < best ? "\u2605" : "\u2606";  // filled and hollow stars
+    return s;
 }
 
 void CLManager::Update() {

@@ -32,8 +32,9 @@ MissionRecord MissionStars::Record(float timeLeft) const {
 
 std::string MissionStars::StarsLine(int n) {
     n = std::clamp(n, 0, 3);
-    return "Rating: " + std::string(static_cast<size_t>(n), '*') + std::string(static_cast<size_t>(3 - n), '-') + " (" +
-           std::to_string(n) + " of 3)";
+    std::string line = "Rating: ";
+    for (int i = 0; i < 3; ++i) line += i < n ? "\u2605" : "\u2606";  // filled and hollow stars
+    return line + " (" + std::to_string(n) + " of 3)";
 }
 
 MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject* popup) {

@@ -27,7 +27,7 @@ public:
     MissionRecord Record(float timeLeft) const;
     // Rates the won mission, keeps the best for `quest` and shows it on `popup`.
     MissionRating Finish(int quest, float timeLeft, engine::GameObject* popup);
-    // "★★☆"-style line with ASCII stars: "Rating: ** (2 of 3)".
+    // "Rating: ★★☆ (2 of 3)": filled stars earned, hollow ones not.
     static std::string StarsLine(int stars);
 
     void Update() override;

@@ -35,8 +35,8 @@ TEST(LevelStars, UnlockedQuestsShowTheirBestStarsAndOthersStayAsTheyWere) {
             if (b.GetChild(c).gameObject().name == "Stars") return b.GetChild(c).gameObject().GetComponent<ui::Text>()->text;
         return "(none)";
     };
-    EXPECT_EQ(starsOf(0), "***");
-    EXPECT_EQ(starsOf(1), "*--");
+    EXPECT_EQ(starsOf(0), "\u2605\u2605\u2605");
+    EXPECT_EQ(starsOf(1), "\u2605\u2606\u2606");
     EXPECT_EQ(starsOf(2), "(none)");
     EXPECT_EQ(starsOf(3), "(none)");
     EXPECT_EQ(starsOf(5), "(none)");

@@ -44,9 +44,9 @@ TEST(MissionRating, TheBreakdownAndTheBestPerQuestAreKept) {
     EXPECT_EQ(m.stars(), 2);
     auto lines = m.Breakdown(seen);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Time: 131 s left [*]");
-    EXPECT_EQ(lines[1], "Headshots: 1 of 2 [*]");
-    EXPECT_EQ(lines[2], "Seen: the alarm was raised [ ]");
+    EXPECT_EQ(lines[0], "Time: 131 s left \u2605");
+    EXPECT_EQ(lines[1], "Headshots: 1 of 2 \u2605");
+    EXPECT_EQ(lines[2], "Seen: the alarm was raised \u2606");
     EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
     MissionRating::RateAndRecord(prefs, 5, {200, 10, 2, 0, 1});  // a worse run keeps the best
     EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
@@ -71,13 +71,13 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     ASSERT_EQ(popup.transform().childCount(), 1);
     auto text = popup.transform().GetChild(0).gameObject().GetComponent<ui::Text>();
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, "Rating: *** (3 of 3)\nTime: 150 s left [*]   Headshots: 1 of 2 [*]   Unseen: no alarm raised [*]");
+    EXPECT_EQ(text->text, "Rating: \u2605\u2605\u2605 (3 of 3)\nTime: 150 s left \u2605   Headshots: 1 of 2 \u2605   Unseen: no alarm raised \u2605");
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
     stars->Finish(4, 10, &popup);  // a second, slower win: the same text box, the best kept
     EXPECT_EQ(popup.transform().childCount(), 1);
     EXPECT_EQ(stars->stars, 2);
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
-    EXPECT_EQ(mission::MissionStars::StarsLine(1), "Rating: *-- (1 of 3)");
+    EXPECT_EQ(mission::MissionStars::StarsLine(1), "Rating: \u2605\u2606\u2606 (1 of 3)");
 }
 
 TEST(DifficultyLine, TheInfoPopupNamesTheDifficultyInItsOwnLine) {
