@@ -1,6 +1,7 @@
 #include "mission/CameraSnap.h"
 
 #include "mission/LevelManager.h"
+#include "platform/kit/KillMessage.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/WeaponBehavior.h"
@@ -23,6 +24,8 @@ void CameraSnap::TakeSnap() {
         hit.collider && hit.collider->gameObject().CompareTag("Flesh")) {
         engine::GameObject& root = hit.collider->gameObject().transform().root().gameObject();
         LevelManager::levelManager->targetKilled(root.name);
+        // Tell the player the picture counted; the shutter alone does not say whom it caught.
+        if (auto line = engine().FindObjectOfType<kit::KillMessage>()) line->Photographed(root.name);
     }
     PlayOnce(gameObject(), snapSound);
 }

@@ -188,6 +188,8 @@ TEST(HudLines, AmmoAndKillMessages) {
     EXPECT_EQ(kit::KillMessage::Compose("Sentry", 1), "Sentry down, 1 left");
     EXPECT_EQ(kit::KillMessage::Compose("Boss 1", 3), "Boss 1 down, 3 left");
     EXPECT_EQ(kit::KillMessage::Compose("Sentry", 0), "Sentry down, all targets done");
+    EXPECT_EQ(kit::KillMessage::ComposePhoto("Courier", 1), "Courier photographed, 1 left");
+    EXPECT_EQ(kit::KillMessage::ComposePhoto("Informant", 0), "Informant photographed, all targets done");
 }
 
 TEST(HudLines, MinimapPutsWhatIsAheadUpAndFarTargetsOnTheRim) {

@@ -3,11 +3,13 @@
 #include "mission/CameraSnap.h"
 #include "mission/TrapToAttack.h"
 #include "mission/snapshotColider.h"
+#include "platform/kit/KillMessage.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/touch/TouchZone.h"
+#include "platform/ui/Text.h"
 
 namespace missiontest {
 namespace {
@@ -105,9 +107,13 @@ protected:
 };
 
 TEST_F(Photo, AtMostOnePhotographPerSecond) {
+    GameObject& hud = e->CreateObject("KillLine");
+    auto line = hud.AddComponent<ui::Text>();
+    hud.AddComponent<kit::KillMessage>();
     Run(0.1f);
     snap->TakeSnap();
     EXPECT_EQ(Left(), 4);
+    EXPECT_EQ(line->text.rfind("Boss 1 photographed, ", 0), 0u) << "the HUD says whom the picture caught: " << line->text;
     Run(0.5f);
     snap->TakeSnap();
     EXPECT_EQ(Left(), 4);
