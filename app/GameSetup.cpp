@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/fx/FxSetup.h"
 #include "platform/kit/KitSetup.h"
+#include "platform/kit/PlayerSettings.h"
 #include "platform/nav/NavSetup.h"
 #include "platform/physics/PhysicsSetup.h"
 #include "platform/render/RenderSetup.h"
@@ -41,6 +42,7 @@ void InstallModules(engine::Engine& engine, const GameConfig& config) {
     nav::Install(engine);  // after physics: agents move after the physics steps
     ui::Install(engine);
     audio::Install(engine, config.headless);
+    kit::InstallPlayerSettings(engine);  // after audio: the volumes go to its buses
     // The window and its GL context exist by now when the run is not headless.
     if (config.offscreenGl) render::InstallOffscreenGlRenderer(engine);
     else if (config.headless) render::InstallNullRenderer(engine);

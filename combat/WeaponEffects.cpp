@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/TriangleExplosion.h"
+#include "platform/kit/Captions.h"
 #include "platform/kit/DecalFader.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/ObjectPool.h"
@@ -107,6 +108,7 @@ bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject
     }
     hitVolumeAmt = volume;
     kit::OneShotAudio::PlayClipAt(hitSound, hitPoint, hitVolumeAmt, 1, 1, 3, 500);
+    if (NpcAttack) kit::PostCaption(kit::CaptionCue::BulletImpact, hitPoint);  // being shot at
     return true;
 }
 

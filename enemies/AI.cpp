@@ -4,6 +4,7 @@
 
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
+#include "platform/kit/Captions.h"
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/NpcAttack.h"
 #include "platform/kit/NpcRegistry.h"
@@ -515,6 +516,7 @@ engine::Routine AI::AttackTarget() {
         }
         if (!alertTaunt && !alertSnds.empty()) {
             PlayVoice(alertSnds[random().Range(0, static_cast<int>(alertSnds.size()))], alertVol);
+            kit::PostCaption(kit::CaptionCue::Alert, transform().position());
             lastTauntTime = now;
             alertTaunt = true;
         }
@@ -751,6 +753,7 @@ engine::Routine AI::PlayFootSteps() {
             footstepsFx->volume = footStepVol;
             const auto& clip = footSteps[random().Range(0, static_cast<int>(footSteps.size()))];
             if (clip) footstepsFx->PlayOneShot(clip);
+            if (clip) kit::PostCaption(kit::CaptionCue::Footsteps, transform().position());
         }
         if (stepInterval > 0) co_await engine::Wait(stepInterval);
         else co_await engine::NextFrame();

@@ -1,6 +1,12 @@
 #include "enemies/NameTag.h"
 
+#include <algorithm>
+
+#include "enemies/AI.h"
+#include "platform/kit/Markers.h"
+#include "platform/kit/PlayerSettings.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -26,9 +32,40 @@ void NameTag::Start() {
     text->fontSize = fontSize;
     text->alignment = ui::TextAlignment::MiddleCenter;
     text->color = {1, 1, 1, 0.9f};
+    engine::GameObject& mark = engine().CreateObject("Mark", &label.transform());
+    auto markRect = mark.AddComponent<ui::UIRect>();
+    markRect->sizeDelta = {12, 12};
+    mark_ = mark.AddComponent<ui::Image>();
+    mark_->raycastTarget = false;
+    mark.SetActive(false);
     label.SetActive(false);
     label_ = label.ref();
     text_ = text;
+}
+
+void NameTag::UpdateMark() {
+    if (!mark_) return;
+    bool on = kit::AppliedSettings().colourBlindMarkers;
+    if (!on) {
+        role.clear();
+        if (mark_->gameObject().activeSelf()) mark_->gameObject().SetActive(false);
+        return;
+    }
+    // Roles change slowly (a target reported, a faction turned): a few looks a second are enough.
+    float now = time().unscaledTime();
+    if (!role.empty() && now < roleCheckedAt_ + 0.5f) return;
+    roleCheckedAt_ = now;
+    auto ai = GetComponent<AI>();
+    kit::MarkerRole r = kit::RoleOf(gameObject().name, ai ? ai->factionNum : 2);
+    kit::MarkerStyle style = kit::StyleFor(r, true);
+    role = kit::RoleName(r);
+    mark_->sprite = style.sprite;
+    mark_->color = style.color;
+    // Left of the name, which is centred in the label.
+    float glyphs = static_cast<float>(gameObject().name.size());
+    float halfText = 0.3f * (text_ ? text_->drawnFontSize() : static_cast<float>(fontSize)) * glyphs;
+    mark_->transform().localPosition = {-halfText - 10, 0, 0};
+    if (!mark_->gameObject().activeSelf()) mark_->gameObject().SetActive(true);
 }
 
 void NameTag::LateUpdate() {
@@ -47,6 +84,7 @@ void NameTag::LateUpdate() {
     if (show) {
         engine::Vec2 size = canvas->size();
         label_->transform().localPosition = {vp.x * size.x, vp.y * size.y, 0};
+        UpdateMark();
     }
     if (label_->activeSelf() != show) label_->SetActive(show);
 }

@@ -2,10 +2,14 @@
 // The enemy's name over its head, readable at close range: a label on a shared screen canvas that
 // follows the head and shows while the figure looks near (its distance, scaled by the camera's
 // zoom, is within `range`). It goes with the enemy: hidden while the enemy is inactive, removed
-// with it.
+// with it. With the colour-blind setting on, a mark left of the name shows the figure's role
+// (target, enemy or civilian) by shape and colour (kit/Markers.h).
+#include <string>
+
 #include "platform/engine/Engine.h"
 
 namespace ui {
+class Image;
 class Text;
 }
 
@@ -17,6 +21,7 @@ public:
     float range = 18;      // metres at the unzoomed field of view
     float height = 1.15f;  // above the object's position
     int fontSize = 16;
+    std::string role;  // the role its mark shows ("target", "enemy", "civilian"); empty without a mark
 
     void Start() override;
     void LateUpdate() override;
@@ -27,6 +32,9 @@ public:
 private:
     engine::Ref<engine::GameObject> label_;
     engine::Ref<ui::Text> text_;
+    engine::Ref<ui::Image> mark_;
+    float roleCheckedAt_ = -16;
+    void UpdateMark();
 };
 
 }  // namespace enemies

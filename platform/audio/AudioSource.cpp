@@ -132,6 +132,7 @@ void AudioSource::Describe(engine::Describer<AudioSource>& d) {
     d.field("minDistance", &AudioSource::minDistance);
     d.field("maxDistance", &AudioSource::maxDistance);
     d.field("mute", &AudioSource::mute);
+    d.field("bus", &AudioSource::bus);
     d.op("Play", &AudioSource::PlayOp);
     d.op("Stop", &AudioSource::Stop);
     d.op("Pause", &AudioSource::Pause);

@@ -5,16 +5,21 @@
 // listener's right. A disabled source (the "Sound" key turns them off) plays nothing: Play and
 // PlayOneShot on it are refused with a warning, and disabling stops what it plays.
 // Playing needs the AudioSystem module (InstallAudio); without it the calls are silent no-ops.
+// `bus` says which of the player's two volumes scales it: game sounds (Effects) or the menus'
+// clicks and popups (Interface).
 #include <cstdint>
 
 #include "AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/EnumCodec.h"
 #include "platform/ui/UnitFloat.h"
 
 namespace audio {
 
 class AudioSystem;
+
+enum class Bus { Effects = 0, Interface = 1 };
 
 class AudioSource : public engine::Component {
     LS_COMPONENT(AudioSource)
@@ -31,6 +36,7 @@ public:
     float minDistance = 1;
     float maxDistance = 500;
     bool mute = false;
+    Bus bus = Bus::Effects;
 
     void Play();
     void Stop();                     // the main clip and every one-shot of this source
@@ -69,3 +75,5 @@ private:
 };
 
 }  // namespace audio
+
+LS_ENUM_CODEC(audio::Bus, {"Effects", "Interface"});

@@ -1,6 +1,7 @@
 #include "AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AudioListener.h"
 #include "AudioSource.h"
@@ -16,9 +17,13 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (device) device_ = std::move(device);
 }
 
+void AudioSystem::SetBusVolume(Bus bus, float volume) {
+    busVolumes_[static_cast<int>(bus) & 1] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
 AudioSystem::Gains AudioSystem::Compute(const AudioSource& s, float scale) const {
     const AudioListener* l = AudioListener::Active(engine_);
-    float master = AudioListener::volume();
+    float master = AudioListener::volume() * busVolume(s.bus);
     if (!l) {
         float g = s.mute ? 0.0f : s.volume * scale * master;  // nobody to hear from: heard flat
         return {g, g};

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "AudioDevice.h"
+#include "AudioSource.h"
 #include "Mixer.h"
 #include "platform/engine/Engine.h"
 
 namespace audio {
-
-class AudioSource;
 
 struct PlayRecord {
     std::string clip;
@@ -40,6 +39,11 @@ public:
     // Used by AudioSource.
     std::uint64_t Start(AudioSource& s, const AudioClipRef& clip, bool loop, float volumeScale, bool oneShot);
     void Forget(const AudioSource& s);
+
+    // The player's volume of a bus (0..1), on top of each source's own volume and the master
+    // volume; the master mute and the "Sound" switch still silence everything.
+    void SetBusVolume(Bus bus, float volume);
+    float busVolume(Bus bus) const { return busVolumes_[static_cast<int>(bus) & 1]; }
 
     // The last plays, oldest first (at most kHistory).
     const std::deque<PlayRecord>& history() const { return history_; }
@@ -70,6 +74,7 @@ private:
     std::vector<Tracked> voices_;
     std::deque<PlayRecord> history_;
     std::vector<std::pair<std::uint64_t, Gains>> lastGains_;
+    float busVolumes_[2] = {1, 1};
 };
 
 }  // namespace audio

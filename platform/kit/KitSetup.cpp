@@ -1,6 +1,7 @@
 #include "platform/kit/KitSetup.h"
 
 #include "platform/kit/CameraAnimDriver.h"
+#include "platform/kit/Captions.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/HudReadouts.h"
 #include "platform/kit/KillMessage.h"
@@ -30,6 +31,7 @@ namespace kit {
 
 void RegisterKitComponents() {
     engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark, SettingsPanel>();
+    engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion,

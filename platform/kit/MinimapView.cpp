@@ -7,6 +7,7 @@
 
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/HudReadouts.h"
+#include "platform/kit/Markers.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/ui/Image.h"
@@ -68,6 +69,8 @@ void MinimapView::LateUpdate() {
     if (MissionHooks* hooks = MissionHooks::Find())
         for (const auto& o : hooks->OpenObjectives()) wanted.insert(o.target);
 
+    // The targets' mark: a dot, or the target's shape with the colour-blind setting.
+    MarkerStyle style = StyleFor(MarkerRole::Target);
     std::size_t n = 0;
     for (auto& h : healths_.Get(engine())) {
         if (!h || h->dead || !h->gameObject().activeInHierarchy() || !wanted.count(Stripped(h->gameObject().name)))
@@ -76,6 +79,10 @@ void MinimapView::LateUpdate() {
         engine::GameObject& dot = Dot(n, false);
         Vec2 p = MapPoint(h->transform().position() - at, forward);
         dot.transform().localPosition = {p.x, p.y, 0};
+        if (auto img = dot.GetComponent<ui::Image>(); img && img->sprite != style.sprite) {
+            img->sprite = style.sprite;
+            img->color = style.color;
+        }
         if (!dot.activeSelf()) dot.SetActive(true);
         ++n;
     }

@@ -3,7 +3,8 @@
 // quest's living targets as red dots around it, `range` metres to the rim; a target farther away
 // sits on the rim in its direction. It sits on the minimap's UI object and keeps one child image
 // per dot ("PlayerDot", "TargetDot0", ...). Targets are the character healths whose object name,
-// with whitespace removed, is an open objective of the mission hooks.
+// with whitespace removed, is an open objective of the mission hooks. With the colour-blind setting
+// the target marks are the target's shape (kit/Markers.h) instead of dots.
 #include <vector>
 
 #include "platform/engine/Engine.h"

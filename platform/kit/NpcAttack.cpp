@@ -1,5 +1,6 @@
 #include "platform/kit/NpcAttack.h"
 
+#include "platform/kit/Captions.h"
 #include "platform/kit/DamageReceiver.h"
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/NpcBrain.h"
@@ -64,6 +65,7 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     if (aim.sqrMagnitude() < 1e-6f) aim = self.forward();
     Vec3 dir = Spread(aim, inaccuracy * CurrentDifficulty(prefs()).inaccuracyScale, random());
     if (fireSound) OneShotAudio::PlayClipAt(fireSound, origin, fireVolume, 1, 1, 1, 60);
+    PostCaption(CaptionCue::Gunshot, origin);
 
     // Looked up again at most once a second while the scene has none.
     if (!effects_ && time().unscaledTime() >= effectsSearchTime_ + 1) {

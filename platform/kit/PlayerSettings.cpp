@@ -5,7 +5,10 @@
 #include <string>
 #include <variant>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace kit {
 
@@ -23,6 +26,21 @@ constexpr const char* kCaptions = "Captions";
 constexpr const char* kMatch = "ScopedMatchZoom";
 constexpr const char* kScoped = "ScopedSensitivity";
 constexpr const char* kAll[] = {kInvert, kFov, kReduce, kFx, kUi, kText, kHud, kMarkers, kCaptions, kMatch, kScoped};
+
+PlayerSettings& Applied() {
+    static PlayerSettings applied;
+    return applied;
+}
+
+class SettingsModule : public engine::EngineModule {
+public:
+    explicit SettingsModule(engine::Engine& e) : engine_(e) {}
+    // Before anything in the scene wakes, so the first frame is already drawn and heard as set.
+    void OnSceneBuilt() override { ApplyPlayerSettings(engine_, PlayerSettings::Load(engine_.prefs)); }
+
+private:
+    engine::Engine& engine_;
+};
 
 void Bad(const char* key, const std::string& why) {
     engine::LogWarning(std::string("Settings: ") + key + " " + why + "; using the default");
@@ -92,6 +110,24 @@ void PlayerSettings::Save(engine::SavedState& p) const {
     p.SetInt(kCaptions, s.captions ? 1 : 0);
     p.SetInt(kMatch, s.scopedMatchZoom ? 1 : 0);
     p.SetFloat(kScoped, s.scopedSensitivity);
+}
+
+const PlayerSettings& AppliedSettings() { return Applied(); }
+
+void ApplyPlayerSettings(engine::Engine& e, const PlayerSettings& settings) {
+    PlayerSettings s = settings;
+    s.Clamp();
+    Applied() = s;
+    ui::Text::SetScale(s.textScale);
+    ui::Canvas::SetHudScale(s.hudScale);
+    if (auto* audio = e.GetModule<audio::AudioSystem>()) {
+        audio->SetBusVolume(audio::Bus::Effects, s.effectsVolume);
+        audio->SetBusVolume(audio::Bus::Interface, s.interfaceVolume);
+    }
+}
+
+void InstallPlayerSettings(engine::Engine& e) {
+    if (!e.GetModule<SettingsModule>()) e.AddModule<SettingsModule>(e);
 }
 
 void PlayerSettings::Forget(engine::SavedState& p) {

@@ -8,6 +8,7 @@
 // the player camera and gun sway (reduce motion), the mixer (effects and interface volumes), the UI
 // (text and HUD scale), enemy markers (colour-blind-safe shapes), the caption line (captions).
 // Written by: the settings popup and the main menu's settings panel.
+#include "platform/engine/Engine.h"
 #include "platform/engine/SavedState.h"
 
 namespace kit {
@@ -39,5 +40,15 @@ struct PlayerSettings {
 
     bool operator==(const PlayerSettings&) const = default;
 };
+
+// The settings in force now: loaded from the saved state when each scene is built (the module
+// below), replaced by the settings pages when the player changes one.
+const PlayerSettings& AppliedSettings();
+// Puts `s` (clamped) in force at once: the text and HUD scales of the UI, the effects and
+// interface volumes of the audio module (when installed), and AppliedSettings for the markers and
+// captions. Components that hold a copy (the sniper aim) are told by their own callers.
+void ApplyPlayerSettings(engine::Engine& e, const PlayerSettings& s);
+// Installs the module that applies the saved settings as each scene is built.
+void InstallPlayerSettings(engine::Engine& e);
 
 }  // namespace kit

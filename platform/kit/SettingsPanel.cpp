@@ -1,5 +1,7 @@
 #include "platform/kit/SettingsPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/kit/Difficulty.h"
@@ -18,9 +20,29 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kFixedRows = 6;  // difficulty, invert, field of view, reduce motion, scoped look, reset
+// Two columns of settings above the bindings: the controls on the left, sound, reading and
+// markers on the right.
+constexpr int kFixedRows = 12;
+constexpr int kRowsPerColumn = 6;
 
 std::string OnOff(bool v) { return v ? "ON" : "OFF"; }
+
+std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
+
+std::string Times(float v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2fx", static_cast<double>(v));
+    return buf;
+}
+
+// One step up or down a ladder of values that wraps at its ends (a click past the top comes back
+// at the bottom, so one button reaches every value).
+float Step(float v, float step, float lo, float hi, int delta) {
+    float next = std::round((v + step * static_cast<float>(delta)) / step) * step;
+    if (next > hi + 1e-4f) return lo;
+    if (next < lo - 1e-4f) return hi;
+    return std::clamp(next, lo, hi);
+}
 
 std::string KeyLabel(Key k) { return k == Key::None ? std::string("--") : std::string(engine::KeyName(k)); }
 
@@ -48,6 +70,12 @@ std::vector<std::string> SettingsPanel::Lines() const {
                   settings_.scopedMatchZoom ? "match the zoom" : "fixed");
     out.push_back(buf);
     out.push_back("Reset controls");
+    out.push_back("Effects volume: " + Percent(settings_.effectsVolume));
+    out.push_back("Interface volume: " + Percent(settings_.interfaceVolume));
+    out.push_back("Text size: " + Times(settings_.textScale));
+    out.push_back("HUD size: " + Times(settings_.hudScale));
+    out.push_back("Colour-blind markers: " + OnOff(settings_.colourBlindMarkers));
+    out.push_back("Captions: " + OnOff(settings_.captions));
     for (const auto& b : bindings_.bindings()) {
         std::string k = listeningAction == b.action && !listeningPad ? "..." : KeyLabel(b.key);
         std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
@@ -70,6 +98,7 @@ void SettingsPanel::Build() {
         engine::GameObject& label = engine().CreateObject("Label", &o.transform());
         auto text = label.AddComponent<ui::Text>();
         text->fontSize = fontSize;
+        text->scaleLimit = 1.25f;  // larger would spill out of the rows
         text->alignment = ui::TextAlignment::MiddleLeft;
         text->color = engine::Color::white();
         labels_.push_back(text);
@@ -77,12 +106,24 @@ void SettingsPanel::Build() {
     auto rowY = [&](int i) { return -(i + 0.5f) * rowHeight; };
     const Vec2 top{0.5f, 1};
     const Vec2 full{width, rowHeight - 4};
-    makeButton("Difficulty", top, {0, rowY(0)}, full, [this] { CycleDifficulty(); });
-    makeButton("InvertLook", top, {0, rowY(1)}, full, [this] { ToggleInvertLook(); });
-    makeButton("FieldOfView", top, {0, rowY(2)}, full, [this] { StepFieldOfView(5); });
-    makeButton("ReduceMotion", top, {0, rowY(3)}, full, [this] { ToggleReduceMotion(); });
-    makeButton("ScopedLook", top, {0, rowY(4)}, full, [this] { ToggleScopedMatchZoom(); });
-    makeButton("ResetControls", top, {0, rowY(5)}, full, [this] { ResetControls(); });
+    const Vec2 half{width / 2 - 4, rowHeight - 4};
+    auto fixed = [&](int i, const std::string& name, std::function<void()> onClick) {
+        float x = (i < kRowsPerColumn ? -1 : 1) * (width / 4);
+        makeButton(name, top, {x, rowY(i % kRowsPerColumn)}, half, std::move(onClick));
+    };
+    fixed(0, "Difficulty", [this] { CycleDifficulty(); });
+    fixed(1, "InvertLook", [this] { ToggleInvertLook(); });
+    fixed(2, "FieldOfView", [this] { StepFieldOfView(5); });
+    fixed(3, "ReduceMotion", [this] { ToggleReduceMotion(); });
+    fixed(4, "ScopedLook", [this] { ToggleScopedMatchZoom(); });
+    fixed(5, "ResetControls", [this] { ResetControls(); });
+    fixed(6, "EffectsVolume", [this] { StepEffectsVolume(1); });
+    fixed(7, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
+    fixed(8, "TextScale", [this] { StepTextScale(1); });
+    fixed(9, "HudScale", [this] { StepHudScale(1); });
+    fixed(10, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
+    fixed(11, "Captions", [this] { ToggleCaptions(); });
+    const int bindTop = kRowsPerColumn;
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
     const auto& actions = bindings_.bindings();
     int perColumn = static_cast<int>((actions.size() + 1) / 2);
@@ -91,21 +132,22 @@ void SettingsPanel::Build() {
         int col = i / perColumn, row = i % perColumn;
         float x = (col == 0 ? -1 : 1) * (width / 4);
         std::string action = actions[static_cast<size_t>(i)].action;
-        makeButton("Bind" + action, top, {x - colW / 4, rowY(kFixedRows + row)}, {colW / 2 - 2, rowHeight - 4},
+        makeButton("Bind" + action, top, {x - colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rowHeight - 4},
                    [this, action] { StartRebind(action, false); });
-        makeButton("BindPad" + action, top, {x + colW / 4, rowY(kFixedRows + row)}, {colW / 2 - 2, rowHeight - 4},
+        makeButton("BindPad" + action, top, {x + colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rowHeight - 4},
                    [this, action] { StartRebind(action, true); });
     }
-    makeButton("Close", top, {0, rowY(kFixedRows + perColumn + 1)}, {200, rowHeight - 4}, [this] { Close(); });
+    makeButton("Close", top, {0, rowY(bindTop + perColumn + 1)}, {200, rowHeight - 4}, [this] { Close(); });
     labels_.back()->text = "Close";
     labels_.back()->alignment = ui::TextAlignment::MiddleCenter;
     engine::GameObject& s = engine().CreateObject("Status", &transform());
     auto rect = s.AddComponent<ui::UIRect>();
     rect->anchorMin = rect->anchorMax = top;
     rect->sizeDelta = full;
-    s.transform().localPosition = {0, rowY(kFixedRows + perColumn), 0};
+    s.transform().localPosition = {0, rowY(bindTop + perColumn), 0};
     statusText_ = s.AddComponent<ui::Text>();
     statusText_->fontSize = fontSize;
+    statusText_->scaleLimit = 1.25f;
     statusText_->alignment = ui::TextAlignment::MiddleCenter;
 }
 
@@ -126,6 +168,7 @@ void SettingsPanel::Refresh() {
 
 void SettingsPanel::Changed() {
     settings_.Save(prefs());
+    ApplyPlayerSettings(engine(), settings_);
     bindings_.Save(prefs());
     for (auto& aim : engine().FindObjectsOfType<SniperAim>(true))
         if (aim) aim->ApplySettings();
@@ -160,6 +203,36 @@ void SettingsPanel::ToggleReduceMotion() {
 
 void SettingsPanel::ToggleScopedMatchZoom() {
     settings_.scopedMatchZoom = !settings_.scopedMatchZoom;
+    Changed();
+}
+
+void SettingsPanel::StepEffectsVolume(int delta) {
+    settings_.effectsVolume = Step(settings_.effectsVolume, 0.1f, 0, 1, delta);
+    Changed();
+}
+
+void SettingsPanel::StepInterfaceVolume(int delta) {
+    settings_.interfaceVolume = Step(settings_.interfaceVolume, 0.1f, 0, 1, delta);
+    Changed();
+}
+
+void SettingsPanel::StepTextScale(int delta) {
+    settings_.textScale = Step(settings_.textScale, 0.25f, PlayerSettings::kMinScale, PlayerSettings::kMaxScale, delta);
+    Changed();
+}
+
+void SettingsPanel::StepHudScale(int delta) {
+    settings_.hudScale = Step(settings_.hudScale, 0.25f, PlayerSettings::kMinScale, PlayerSettings::kMaxScale, delta);
+    Changed();
+}
+
+void SettingsPanel::ToggleColourBlindMarkers() {
+    settings_.colourBlindMarkers = !settings_.colourBlindMarkers;
+    Changed();
+}
+
+void SettingsPanel::ToggleCaptions() {
+    settings_.captions = !settings_.captions;
     Changed();
 }
 
@@ -262,6 +335,12 @@ void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {
     d.op("ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion);
     d.op("ToggleScopedMatchZoom", &SettingsPanel::ToggleScopedMatchZoom);
     d.op("ResetControls", &SettingsPanel::ResetControls);
+    d.op("ToggleColourBlindMarkers", &SettingsPanel::ToggleColourBlindMarkers);
+    d.op("ToggleCaptions", &SettingsPanel::ToggleCaptions);
+    d.op("StepEffectsVolume", &SettingsPanel::StepEffectsVolumeUp);
+    d.op("StepInterfaceVolume", &SettingsPanel::StepInterfaceVolumeUp);
+    d.op("StepTextScale", &SettingsPanel::StepTextScaleUp);
+    d.op("StepHudScale", &SettingsPanel::StepHudScaleUp);
     d.op("Open", &SettingsPanel::Open);
     d.op("Close", &SettingsPanel::Close);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The player's own settings page, built in code under its object, for the mission's settings popup
 // and the main menu alike: difficulty, invert look, field of view, reduce motion, scoped look speed,
-// and every keyboard and gamepad action's binding with reset to defaults. A change is saved and
-// applied at once (the SniperAim and the player input in the scene take it the same frame).
+// effects and interface volumes, text and HUD size, colour-blind markers, captions, and every
+// keyboard and gamepad action's binding with reset to defaults. A change is saved and applied at
+// once (ApplyPlayerSettings; the SniperAim and the player input in the scene take it the same frame).
+// A stepped row (volumes, sizes, field of view) goes one step up per press and wraps at the top,
+// so one button, a click or the pad's South, reaches every value.
 //
 // The last row closes the page. Rebinding: pressing an action's key (or pad) button listens for the next key (or pad button);
 // Escape stops listening. A binding another action holds is not taken: the status line asks, and
@@ -25,7 +28,7 @@ class SettingsPanel : public engine::Component {
     LS_COMPONENT(SettingsPanel)
 public:
     float rowHeight = 34;
-    float width = 620;
+    float width = 1000;
     int fontSize = 20;
 
     // ---- state ----
@@ -39,6 +42,12 @@ public:
     void StepFieldOfView(int delta);  // ±5 degrees
     void ToggleReduceMotion();
     void ToggleScopedMatchZoom();
+    void StepEffectsVolume(int delta);     // ±10%
+    void StepInterfaceVolume(int delta);   // ±10%
+    void StepTextScale(int delta);         // ±0.25x
+    void StepHudScale(int delta);          // ±0.25x
+    void ToggleColourBlindMarkers();
+    void ToggleCaptions();
     void StartRebind(std::string action, bool pad);
     void ResetControls();
     // Shows and hides the page's object (a popup of its own, opened from another screen's button).
@@ -56,6 +65,10 @@ public:
     static void Describe(engine::Describer<SettingsPanel>& d);
 
 private:
+    void StepEffectsVolumeUp() { StepEffectsVolume(1); }
+    void StepInterfaceVolumeUp() { StepInterfaceVolume(1); }
+    void StepTextScaleUp() { StepTextScale(1); }
+    void StepHudScaleUp() { StepHudScale(1); }
     void Build();
     void Changed();
     void Refresh();

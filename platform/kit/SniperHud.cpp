@@ -7,6 +7,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SniperAim.h"
+#include "platform/touch/TouchZone.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -102,5 +103,18 @@ void HoldOverMark::Describe(engine::Describer<HoldOverMark>& d) {
     d.field("canvasHeight", &HoldOverMark::canvasHeight);
     d.field("showing", &HoldOverMark::showing);
 }
+
+void ShowWhileScoped::LateUpdate() {
+    auto zone = GetComponent<touch::TouchZone>();
+    if (!zone) return;
+    SniperAim* aim = SceneSniperAim(engine());
+    showing = aim && aim->scoped;
+    // Checked against the zone itself each frame: the mission's show and hide of the touch
+    // controls would otherwise bring the button back while unscoped.
+    if (zone->visible != showing) showing ? zone->Show() : zone->Hide();
+    if (zone->zoneEnabled != showing) zone->SetZoneEnabled(showing);
+}
+
+void ShowWhileScoped::Describe(engine::Describer<ShowWhileScoped>& d) { d.field("showing", &ShowWhileScoped::showing); }
 
 }  // namespace kit

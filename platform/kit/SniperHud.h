@@ -9,6 +9,8 @@
 //   HoldOverMark  a small mark in the scope where to put the target for the drop and the wind at
 //                 the measured range (shown only when the difficulty gives it); `unitsPerRadian`
 //                 is the canvas height per radian of view, set from the field of view each frame.
+//   ShowWhileScoped a touch zone (the "Breath" button) that is shown and takes touches only while a
+//                 sniper rifle's scope is up; elsewhere it is neither drawn nor held.
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -54,6 +56,14 @@ public:
     bool showing = false;
     void LateUpdate() override;
     static void Describe(engine::Describer<HoldOverMark>& d);
+};
+
+class ShowWhileScoped : public engine::Component {
+    LS_COMPONENT(ShowWhileScoped)
+public:
+    bool showing = false;
+    void LateUpdate() override;
+    static void Describe(engine::Describer<ShowWhileScoped>& d);
 };
 
 }  // namespace kit

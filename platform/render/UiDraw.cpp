@@ -210,6 +210,11 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
         AddRect({m.x - t * 0.5f, m.y - s * 0.02f, t, s * 0.04f}, c);
     } else if (sprite == "dot") {
         AddCircle(m, s * 0.5f, c);
+    } else if (sprite == "triangle") {  // map and tag markers that differ by shape, not only colour
+        Tri({m.x - s * 0.5f, m.y - s * 0.42f}, {m.x + s * 0.5f, m.y - s * 0.42f}, {m.x, m.y + s * 0.5f}, c);
+    } else if (sprite == "diamond") {
+        Tri({m.x, m.y - s * 0.5f}, {m.x + s * 0.5f, m.y}, {m.x, m.y + s * 0.5f}, c);
+        Tri({m.x, m.y - s * 0.5f}, {m.x, m.y + s * 0.5f}, {m.x - s * 0.5f, m.y}, c);
     } else if (sprite == "focus") {
         // A camera's focus mark: four small corner brackets around the middle and a ring in it.
         float t = std::max(2.0f, s * 0.05f), half = s * 0.5f, arm = s * 0.22f;
@@ -412,7 +417,7 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
             ui::UIFrame f;
             if (!ui::ComputeFrame(t->gameObject(), f)) continue;
-            AddText(t->text, t->font, static_cast<float>(t->fontSize) * std::fabs(f.scale.y), t->alignment,
+            AddText(t->text, t->font, t->drawnFontSize() * std::fabs(f.scale.y), t->alignment,
                     f.ToScreen(), c);
         }
     }

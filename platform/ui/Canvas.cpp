@@ -16,7 +16,16 @@ void Forget(Canvas* c) {
     auto& v = EnabledList();
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
+float& HudScaleValue() {
+    static float value = 1;
+    return value;
+}
 }  // namespace
+
+float Canvas::hudScale() { return HudScaleValue(); }
+void Canvas::SetHudScale(float s) {
+    HudScaleValue() = std::isfinite(s) ? std::clamp(s, kMinHudScale, kMaxHudScale) : 1.0f;
+}
 
 const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 Canvas::~Canvas() { Forget(this); }
@@ -39,6 +48,7 @@ float Canvas::scaleFactor() const {
     float lw = std::log2(sw / rw), lh = std::log2(sh / rh);
     float m = engine::Mathf::Clamp01(matchWidthOrHeight);
     float f = std::exp2(lw + (lh - lw) * m);
+    if (followsHudScale) f *= hudScale();
     return std::isfinite(f) && f > 0 ? f : 1.0f;
 }
 
@@ -60,6 +70,7 @@ void Canvas::Describe(engine::Describer<Canvas>& d) {
     d.field("sortingOrder", &Canvas::sortingOrder);
     d.field("referenceResolution", &Canvas::referenceResolution);
     d.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    d.field("followsHudScale", &Canvas::followsHudScale);
 }
 
 }  // namespace ui

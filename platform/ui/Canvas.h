@@ -4,6 +4,9 @@
 // width and height ratios in log space (matchWidthOrHeight 0 = follow the width, 1 = the height).
 // Root canvases draw in sortingOrder (then scene order); a canvas under another canvas is laid out
 // and drawn as part of it. A disabled canvas draws nothing and takes no clicks.
+// A canvas with `followsHudScale` (the HUD's) is drawn larger or smaller by the player's HUD scale:
+// its scale factor grows and its size in canvas units shrinks alike, so what is anchored to an edge
+// or a corner stays there and nothing is pushed off the screen.
 #include <vector>
 
 #include "Rect.h"
@@ -18,6 +21,12 @@ public:
     int sortingOrder = 0;
     engine::Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
+    bool followsHudScale = false;
+
+    // The player's HUD scale, clamped to [kMinHudScale, kMaxHudScale]; 1 until set.
+    static float hudScale();
+    static void SetHudScale(float s);
+    static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 2;
 
     // Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;

@@ -149,6 +149,34 @@ TEST_F(AudioTest, DisabledSourcePlaysNothing) {
     EXPECT_EQ(sys.mixer().voiceCount(), 0u);
 }
 
+TEST_F(AudioTest, EachBusHasItsOwnVolumeAndTheMasterMuteWinsOverBoth) {
+    GameObject& menu = e.CreateObject("Menu");
+    auto click = menu.AddComponent<AudioSource>();
+    click->bus = audio::Bus::Interface;
+    src->clip = click->clip = tone;
+    src->loop = click->loop = true;
+    sys.SetBusVolume(audio::Bus::Effects, 0.4f);
+    sys.SetBusVolume(audio::Bus::Interface, 0.8f);
+    src->Play();
+    click->Play();
+    e.Frame(0.1f);
+    EXPECT_FLOAT_EQ(sys.GainsOf(src->mainVoice()).left, 0.4f);
+    EXPECT_FLOAT_EQ(sys.GainsOf(click->mainVoice()).left, 0.8f);
+    EXPECT_NEAR(sys.nullDevice()->lastPeak(), 0.5f * (0.4f + 0.8f), 1e-3f);
+    // The history keeps what was asked of the sources, before the player's volumes.
+    EXPECT_FLOAT_EQ(sys.history().back().volume, 1);
+    // Out-of-range and broken values are held in range.
+    sys.SetBusVolume(audio::Bus::Interface, 7);
+    EXPECT_FLOAT_EQ(sys.busVolume(audio::Bus::Interface), 1);
+    sys.SetBusVolume(audio::Bus::Effects, std::nanf(""));
+    EXPECT_FLOAT_EQ(sys.busVolume(audio::Bus::Effects), 1);
+    AudioListener::SetVolume(0);  // the mute switch
+    e.Frame(0.1f);
+    e.Frame(0.1f);  // the first block ramps down to it
+    EXPECT_FLOAT_EQ(sys.GainsOf(click->mainVoice()).left, 0);
+    EXPECT_FLOAT_EQ(sys.nullDevice()->lastPeak(), 0);
+}
+
 TEST_F(AudioTest, ClipAtPointPlaysFromATemporaryObject) {
     AudioSource::PlayClipAtPoint(tone, {0, 0, 3}, 0.7f);
     ASSERT_NE(e.Find("One shot audio"), nullptr);

@@ -1,0 +1,121 @@
+#include "platform/kit/Captions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/kit/HudReadouts.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PlayerSettings.h"
+#include "platform/ui/Text.h"
+
+namespace kit {
+
+using engine::Vec3;
+
+namespace {
+
+std::vector<CaptionLine*>& Registered() {
+    static std::vector<CaptionLine*> lines;
+    return lines;
+}
+
+void Forget(CaptionLine* l) { std::erase(Registered(), l); }
+
+}  // namespace
+
+void PostCaption(CaptionCue cue, Vec3 from) {
+    if (!AppliedSettings().captions) return;
+    // A copy: a line may go away while it takes the cue.
+    std::vector<CaptionLine*> lines = Registered();
+    for (CaptionLine* l : lines) l->Receive(cue, from);
+}
+
+const char* CaptionWords(CaptionCue cue) {
+    switch (cue) {
+        case CaptionCue::Gunshot: return "Gunshot";
+        case CaptionCue::Alert: return "Alarm raised";
+        case CaptionCue::Footsteps: return "Footsteps close";
+        case CaptionCue::BulletImpact: return "Bullet strikes near";
+    }
+    return "Sound";
+}
+
+float CaptionRange(CaptionCue cue) {
+    switch (cue) {
+        case CaptionCue::Gunshot: return 250;      // an unsilenced rifle carries across the town
+        case CaptionCue::Alert: return 80;         // a shout
+        case CaptionCue::Footsteps: return 10;     // only what is close enough to matter
+        case CaptionCue::BulletImpact: return 12;  // being shot at, not one's own hits far off
+    }
+    return 0;
+}
+
+std::string CaptionDirection(Vec3 offset, Vec3 forward) {
+    float fx = forward.x, fz = forward.z;
+    float len = std::sqrt(fx * fx + fz * fz);
+    if (len < 1e-5f) fx = 0, fz = 1, len = 1;
+    fx /= len;
+    fz /= len;
+    // The view's right on the ground is forward turned a quarter clockwise seen from above.
+    float ahead = offset.x * fx + offset.z * fz;
+    float right = offset.x * fz - offset.z * fx;
+    float d = std::sqrt(ahead * ahead + right * right);
+    if (d < 0.5f) return "here";
+    float a = std::atan2(right, ahead) * 180 / engine::Mathf::PI;  // 0 ahead, 90 right
+    if (a > -22.5f && a <= 22.5f) return "ahead";
+    if (a > 22.5f && a <= 67.5f) return "ahead right";
+    if (a > 67.5f && a <= 112.5f) return "right";
+    if (a > 112.5f && a <= 157.5f) return "behind right";
+    if (a > -67.5f && a <= -22.5f) return "ahead left";
+    if (a > -112.5f && a <= -67.5f) return "left";
+    if (a > -157.5f && a <= -112.5f) return "behind left";
+    return "behind";
+}
+
+std::string CaptionLine::Lines() const {
+    std::string out;
+    for (const Caption& c : shown) out += (out.empty() ? "" : "\n") + c.line;
+    return out;
+}
+
+void CaptionLine::Receive(CaptionCue cue, Vec3 from) {
+    if (!AppliedSettings().captions) return;
+    PlayerController* pc = ScenePlayer(engine());
+    if (!pc) return;
+    const engine::Transform* view = pc->mainCamera ? pc->mainCamera.get() : &pc->transform();
+    Vec3 offset = from - view->position();
+    if (offset.magnitude() > CaptionRange(cue)) return;
+    Caption c;
+    c.cue = cue;
+    c.line = std::string("[") + CaptionWords(cue) + ", " + CaptionDirection(offset, view->forward()) + "]";
+    c.postedAt = time().time();
+    std::erase_if(shown, [cue](const Caption& s) { return s.cue == cue; });
+    shown.push_back(std::move(c));
+    while (static_cast<int>(shown.size()) > std::max(1, maxLines)) shown.pop_front();
+}
+
+void CaptionLine::OnEnable() {
+    Forget(this);
+    Registered().push_back(this);
+}
+
+void CaptionLine::OnDisable() { Forget(this); }
+void CaptionLine::OnDestroy() { Forget(this); }
+
+void CaptionLine::LateUpdate() {
+    float now = time().time();
+    std::erase_if(shown, [&](const Caption& c) { return now - c.postedAt >= showTime || now < c.postedAt; });
+    if (!AppliedSettings().captions) shown.clear();
+    if (auto text = GetComponent<ui::Text>()) {
+        std::string line = Lines();
+        if (text->text != line) text->text = line;
+    }
+}
+
+void CaptionLine::Describe(engine::Describer<CaptionLine>& d) {
+    d.field("showTime", &CaptionLine::showTime);
+    d.field("maxLines", &CaptionLine::maxLines);
+}
+
+}  // namespace kit

@@ -1,0 +1,42 @@
+#include "platform/kit/Markers.h"
+
+#include <cctype>
+
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/PlayerSettings.h"
+
+namespace kit {
+
+MarkerRole RoleOf(const std::string& objectName, int faction) {
+    std::string name;
+    for (char c : objectName)
+        if (!std::isspace(static_cast<unsigned char>(c))) name += c;
+    if (MissionHooks* hooks = MissionHooks::Find())
+        for (const auto& o : hooks->OpenObjectives())
+            if (o.target == name) return MarkerRole::Target;
+    // Faction 1 never turns on the player (the registry's rule); the others do.
+    return faction == 1 ? MarkerRole::Civilian : MarkerRole::Enemy;
+}
+
+MarkerStyle StyleFor(MarkerRole role, bool colourBlind) {
+    // The colours stay as they were; the shapes carry the role when colour cannot.
+    switch (role) {
+        case MarkerRole::Target: return {colourBlind ? "diamond" : "dot", {0.95f, 0.2f, 0.15f, 1}};
+        case MarkerRole::Enemy: return {colourBlind ? "triangle" : "dot", {1.0f, 0.6f, 0.1f, 1}};
+        case MarkerRole::Civilian: return {colourBlind ? "square" : "dot", {0.3f, 0.85f, 0.45f, 1}};
+    }
+    return {"dot", {1, 1, 1, 1}};
+}
+
+MarkerStyle StyleFor(MarkerRole role) { return StyleFor(role, AppliedSettings().colourBlindMarkers); }
+
+const char* RoleName(MarkerRole role) {
+    switch (role) {
+        case MarkerRole::Target: return "target";
+        case MarkerRole::Enemy: return "enemy";
+        case MarkerRole::Civilian: return "civilian";
+    }
+    return "?";
+}
+
+}  // namespace kit

@@ -1,0 +1,31 @@
+#pragma once
+// How the HUD marks a person by role: the quest's targets, enemies (factions that fight the
+// player) and friendly civilians. Each role has its colour; with the colour-blind setting on, each
+// also has its own shape, so the roles differ for a player who cannot tell the colours apart.
+//
+// Who calls what:
+//   MinimapView (kit)     -> StyleFor(Target, ...) for the target marks
+//   NameTag (enemies)     -> RoleOf(object name, faction), StyleFor(role, ...) for the mark beside
+//                            the name
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace kit {
+
+enum class MarkerRole { Target, Enemy, Civilian };
+
+struct MarkerStyle {
+    std::string sprite;  // "dot" without the setting; "diamond", "triangle", "square" with it
+    engine::Color color;
+};
+
+// The role of a person: a target when its name (whitespace stripped) is an open objective of the
+// mission hooks; otherwise an enemy when its faction fights the player, a civilian when not.
+MarkerRole RoleOf(const std::string& objectName, int faction);
+MarkerStyle StyleFor(MarkerRole role, bool colourBlind);
+// StyleFor with the setting now in force.
+MarkerStyle StyleFor(MarkerRole role);
+const char* RoleName(MarkerRole role);
+
+}  // namespace kit
