@@ -57,6 +57,9 @@ struct NavWorld::Impl {
 
     void ResetCrowd(int capacity);
     bool Nearest(engine::Vec3 p, const float* ext, dtPolyRef& ref, engine::Vec3& out) const;
+    // A destination: the nearest mesh point, searched wider (first straight down and up, then around)
+    // when nothing is near, so a target high above the mesh or beside it still gives a point to go to.
+    bool NearestDestination(engine::Vec3 p, dtPolyRef& ref, engine::Vec3& out) const;
     void AddToCrowd(NavMeshAgent& a, engine::Vec3 at);
     void RemoveFromCrowd(NavMeshAgent& a);
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;

@@ -50,7 +50,7 @@ bool NavMeshAgent::SetDestination(engine::Vec3 target) {
     NavWorld::Impl& m = NavWorld::Current()->impl();
     dtPolyRef ref;
     engine::Vec3 q;
-    if (!m.Nearest(target, m.halfExtents, ref, q)) {
+    if (!m.NearestDestination(target, ref, q)) {
         engine::LogWarning("NavMeshAgent.SetDestination on '" + ObjectPath() + "': no navigation mesh near (" +
                            std::to_string(target.x) + ", " + std::to_string(target.y) + ", " +
                            std::to_string(target.z) + ")");

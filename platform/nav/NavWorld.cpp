@@ -329,6 +329,14 @@ bool NavWorld::Impl::Nearest(Vec3 p, const float* ext, dtPolyRef& ref, Vec3& out
     return true;
 }
 
+bool NavWorld::Impl::NearestDestination(Vec3 p, dtPolyRef& ref, Vec3& out) const {
+    if (Nearest(p, halfExtents, ref, out)) return true;
+    const float column[3] = {halfExtents[0], 256, halfExtents[2]};
+    if (Nearest(p, column, ref, out)) return true;
+    const float around[3] = {32, 256, 32};
+    return Nearest(p, around, ref, out);
+}
+
 bool NavWorld::SamplePosition(Vec3 p, Vec3& onMesh, float searchRadius) const {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !(searchRadius >= 0)) return false;
     float ext[3] = {searchRadius, std::max(searchRadius, settings_.agentHeight * 2), searchRadius};

@@ -190,3 +190,32 @@ TEST_F(NavFixture, AgentsSurviveARebuildAndASceneSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A destination off the mesh (high over it, as the player falling from the sky, or just beside
+// its edge) is the nearest mesh point; one far from any mesh is still refused.
+TEST_F(NavFixture, DestinationOffTheMeshGoesToItsNearestPoint) {
+    LoadYard();
+    nav::NavMeshAgent& a = AddAgent("Hunter", {3, 0, -8});
+    Frames(1);
+    ASSERT_TRUE(a.isOnNavMesh());
+    struct Case {
+        Vec3 target;
+        Vec3 expect;
+    };
+    const Case cases[] = {{{5, 60, -12}, {5, 0, -12}}, {{26, 0, -8}, {19.5f, 0, -8}}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_TRUE(a.SetDestination(c.target)) << c.target.y;
+        EXPECT_FALSE(log.HasSubstring(LogLevel::Warning, "no navigation mesh near"));
+        EXPECT_NEAR(a.destination().x, c.expect.x, 0.7f);
+        EXPECT_NEAR(a.destination().y, c.expect.y, 0.3f);
+        EXPECT_NEAR(a.destination().z, c.expect.z, 0.7f);
+    }
+    LogCapture log;
+    EXPECT_FALSE(a.SetDestination({400, 0, 400}));
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Warning, "no navigation mesh near"));
+}
+
+}  // namespace

@@ -29,23 +29,33 @@ GameRun Play(const std::string& script, const std::filesystem::path& data) {
     return r;
 }
 
-TEST(QuestScripts, EachScriptedQuestIsWonThroughThePlayersInput) {
-    const auto dir = std::filesystem::temp_directory_path() / ("longshot_quests_" + std::to_string(::getpid()));
-    for (int q : {1, 2, 3, 4, 6, 8}) {
-        SCOPED_TRACE("quest " + std::to_string(q));
-        const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
-        std::filesystem::remove_all(dir);
-        const GameRun r = Play(script, dir / "data");
-        EXPECT_EQ(r.code, 0) << r.out;
-        std::ifstream in(script);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.find("targetKilled"), std::string::npos);  // no shortcut through the mission
-        EXPECT_EQ(text.find("invoke GameManager"), std::string::npos);
-        EXPECT_NE(r.out.find("[analytics] Level Success" + std::to_string(q) + "\n"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("\n[error]"), std::string::npos) << r.out;
-    }
+// One case per quest, so a lost quest names itself and the cases can run side by side.
+class QuestScript : public testing::TestWithParam<int> {};
+
+TEST_P(QuestScript, IsWonThroughThePlayersInput) {
+    const int q = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("longshot_quest" + std::to_string(q) + "_" + std::to_string(::getpid()));
+    const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
     std::filesystem::remove_all(dir);
+    const GameRun r = Play(script, dir / "data");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::ifstream in(script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("targetKilled"), std::string::npos);  // no shortcut through the mission
+    EXPECT_EQ(text.find("invoke GameManager"), std::string::npos);
+    EXPECT_EQ(text.find("PickUpItem"), std::string::npos);
+    EXPECT_EQ(text.find("TakeSnap"), std::string::npos);
+    EXPECT_NE(r.out.find("[analytics] Level Success" + std::to_string(q) + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n[error]"), std::string::npos) << r.out;
+    // The hunters of the drop-in find their way while the player is still in the air.
+    EXPECT_EQ(r.out.find("no navigation mesh near"), std::string::npos) << r.out;
 }
+
+// 0, 5 and 7 are recorded against the game (the photo spot, the charging hunters, the pick-ups).
+INSTANTIATE_TEST_SUITE_P(Quests, QuestScript, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8),
+                         [](const testing::TestParamInfo<int>& i) { return "Quest" + std::to_string(i.param); });
 
 }  // namespace

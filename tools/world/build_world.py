@@ -44,6 +44,9 @@ SETTINGS = {
 
 def main():
     town.write(os.path.join(ROOT, "assets", "prefabs", "Town.json"))
+    for name, prefab in quests.outfit_prefabs().items():
+        with open(os.path.join(ROOT, "assets", "prefabs", f"{name}.json"), "w") as f:
+            f.write(town.dump(prefab, 0) + "\n")
     doc = Doc(os.path.join(ROOT, "assets", "scenes", "MainScene.json"))
     objs = quests.objects()
     for name in ("Level", "Zones", "StartPositions"):

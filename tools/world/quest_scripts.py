@@ -6,7 +6,12 @@ player input's look (0.15 degrees per pixel at the default sensitivity; the view
 the start position's heading, level), scopes with the right button and fires the rifle with the left, aiming at the
 head. Only targets that stand still until shot are scripted this way.
 
-    python3 tools/world/quest_scripts.py
+    python3 tools/world/quest_scripts.py [--exe build/<dir>/app/longshot]
+
+Quests whose people move (the hunters charge, the thugs are alarmed by the first shot) or that
+are played on foot (the photo spot, the pick-ups) are recorded against the game itself (see
+recorder.py): on Normal difficulty, with the rifle held over for the drop and the wind. They
+need the game binary (--exe); without it only the layout-computed scripts are written.
 """
 import math
 import os
@@ -17,6 +22,7 @@ sys.path.insert(0, HERE)
 import quests  # noqa: E402
 import town  # noqa: E402
 import build_world  # noqa: E402
+from recorder import CAMERA, LOOK, Recorder, fields  # noqa: E402
 
 DEG_PER_PX = 0.15
 EYE = 0.05 + 0.9          # start height above the ground plus the walker's standing camera height
@@ -25,10 +31,10 @@ EYE = 0.05 + 0.9          # start height above the ground plus the walker's stan
 # the bullet camera finishes).
 HEAD = 0.9 + 0.8 + 0.04
 # Quests whose targets stand still until shot (4: the driver first, before anything alarms him).
-# Not yet: 0 (walk to the photo spot, photograph), 5 (hunters charge), 7 (walk to the pick-ups),
-# 9 (one guard is hidden from both firing positions by the villa; the script would take the
-# second position for him, see below).
+# Not 9 (the bot's quest, with its own script).
 SCRIPTED = (1, 2, 3, 4, 6, 8)
+# Recorded against the running game.
+RECORDED = (0, 5, 7)
 
 
 def shots(q):
@@ -39,13 +45,13 @@ def shots(q):
         name = p[0].replace(" ", "")
         if wanted.get(name, 0) > 0:
             wanted[name] -= 1
-            out.append((p[0], p[1], p[2]))
+            out.append((p[0], p[1], p[2], quests.height_of(p[3])))
     return out
 
 
-def head_y(d, x, z):
+def head_y(d, x, z, tall=1.0):
     ground = d.get("roof") if d.get("roof") is not None else town.ground_at(x, z)
-    return ground + HEAD
+    return ground + (HEAD - 0.04) * tall + 0.04
 
 
 def bullet_cam(q):
@@ -73,13 +79,13 @@ def script(q):
     t = 2.0
     # With two firing positions, what the start cannot see is shot from the second spot after the
     # move (keypad 4: the walk takes 3 seconds; the heading stays as it was).
-    order = [(n, x, z, False) for n, x, z in shots(q)]
+    order = [(n, x, z, tall, False) for n, x, z, tall in shots(q)]
     if "second" in d:
-        order = [(n, x, z, bool(build_world.blocked((sx, eye, sz), (x, head_y(d, x, z), z))))
-                 for n, x, z, _ in order]
-        order.sort(key=lambda o: o[3])
+        order = [(n, x, z, tall, bool(build_world.blocked((sx, eye, sz), (x, head_y(d, x, z, tall), z))))
+                 for n, x, z, tall, _ in order]
+        order.sort(key=lambda o: o[4])
     moved = False
-    for name, x, z, second in order:
+    for name, x, z, tall, second in order:
         if second and not moved:
             sx, sz = d["second"]
             sy = town.ground_at(sx, sz)
@@ -87,7 +93,7 @@ def script(q):
             lines += ["# To the second firing position.", f"at {t:.1f} key Keypad4 press"]
             t += 3.5
             moved = True
-        head = head_y(d, x, z)
+        head = head_y(d, x, z, tall)
         yaw = math.degrees(math.atan2(x - sx, z - sz))
         pitch = math.degrees(math.atan2(head - eye, math.hypot(x - sx, z - sz)))
         dyaw = (yaw - yaw0 + 180) % 360 - 180
@@ -105,12 +111,123 @@ def script(q):
     return "\n".join(lines) + "\n"
 
 
+def header(q, difficulty):
+    return [f"# Quest {q}: recorded by tools/world/quest_scripts.py against the game (see recorder.py).",
+            "set Tutorial int 1", f"set Quest int {q}", "set SelectedWeapon int 4",
+            f"set Difficulty int {difficulty}", "set ReduceMotion int 1"]
+
+
+NORMAL = 1
+GRAVITY = 9.81  # what Normal's bullet drop falls by
+
+
+def rifle_shot(r, t, name):
+    """Scoped: the view onto the head of the first `name` where it will be when the bullet lands,
+    held over for the drop and the wind; the trigger a moment later."""
+    s = r.probe(t, [CAMERA, LOOK, "Player"], later=[f"{name}/Head"], dt=0.17)
+    if f"{name}/Head" not in s:
+        raise RuntimeError(f"no {name} to aim at at {t:.1f} s")
+    rifle = dict(fields(s["Player"], "SniperAim"), gravity=GRAVITY)
+    d = r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
+    r.comment(f"{name}, {d:.0f} m")
+    r.add(t + 0.1, "key Mouse0 press")
+
+
+def walk(r, t, x, z, near):
+    """Turns towards (x, z) and holds the forward key for the distance at walking pace; looks
+    again where that ended. Returns the time the walk ends within `near` metres."""
+    for _ in range(8):
+        s = r.probe(t, [CAMERA, LOOK])
+        e = s[CAMERA]["position"]
+        d = math.hypot(x - e[0], z - e[2])
+        if d < near:
+            return t
+        r.look_at(t, [x, e[1], z], s)
+        go = min(d - near * 0.5, 40) / WALK_SPEED
+        r.add(t + 0.05, "key W down")
+        r.add(t + 0.05 + go, "key W up")
+        t += go + 0.4
+    raise RuntimeError(f"stuck on the way to {x}, {z}")
+
+
+WALK_SPEED = 4.0  # the walker's pace, metres per second
+
+
+def record(q, exe):
+    r = Recorder(exe, header(q, NORMAL))
+    if q == 0:
+        # The intro runs 12 seconds before the mission-info popup; then a few steps forward into
+        # the photo spot, and the two pictures (the left button with the photo camera, then K).
+        r.add(12.5, "click PopupCanvas/InfoPopUp/Ok")
+        r.comment("To the photo spot.")
+        r.add(13.0, "key W down")
+        r.add(14.6, "key W up")
+        t = 15.5
+        for name, key in (("Informant", "Mouse0"), ("Courier", "K")):
+            s = r.probe(t, [CAMERA, LOOK, f"{name}/Torso"])
+            d = r.look_at(t, s[f"{name}/Torso"]["position"], s)
+            r.comment(f"Photograph {name}, {d:.0f} m")
+            r.add(t + 0.2, f"key {key} press")
+            t += 1.5
+        wait = 6
+    elif q == 5:
+        # The drop-in lands about 4 s in; a few steps north spring the ambush behind the hedges,
+        # then the scope stays up and each hunter is shot as he comes.
+        r.add(1.5, "click PopupCanvas/InfoPopUp/Ok")
+        r.add(4.5, "key W down")
+        r.add(6.0, "key W up")
+        r.add(6.2, "key Mouse1 down")
+        t = 7.0
+        while r.count(t, "Hunter"):
+            if t > 60:
+                raise RuntimeError("quest 5: the hunters outlast a minute")
+            s = r.probe(t, [CAMERA], later=["Hunter/Head", "Ambush/Hunter/Head"], dt=0.17)
+            eye = s[CAMERA]["position"]
+            near = min((p for p in ("Hunter", "Ambush/Hunter") if f"{p}/Head" in s),
+                       key=lambda p: math.dist(s[f"{p}/Head"]["position"], eye))
+            rifle_shot(r, t, near)
+            t += 1.5
+        wait = 6
+    elif q == 7:
+        # The thugs from the hill, then down into the yard, round the shed, to each case.
+        r.add(1.5, "click PopupCanvas/InfoPopUp/Ok")
+        r.add(2.0, "key Mouse1 down")
+        t = 2.5
+        while r.count(t, "Thug"):
+            if t > 30:
+                raise RuntimeError("quest 7: the thugs outlast half a minute")
+            rifle_shot(r, t, "Thug")
+            t += 1.5
+        r.add(t, "key Mouse1 up")
+        t = walk(r, t + 0.5, -62, -58, 1.5)
+        while r.count(t, "Intel", "FreeItemPickUp"):
+            if t > 100:
+                raise RuntimeError("quest 7: the cases outlast 100 s")
+            item = r.probe(t, ["Intel"])["Intel"]["position"]
+            t = walk(r, t, item[0], item[2], 1.4)
+            r.comment("Pick up the case.")
+            r.look_at(t, item)
+            r.add(t + 0.2, "key F press")
+            t += 0.6
+        wait = 6
+    r.add(t + wait, "state")
+    r.add(t + wait + 0.1, "quit")
+    return "\n".join(r.lines) + "\n", r.runs
+
+
 def main():
     town.build()
     root = os.path.dirname(os.path.dirname(HERE))
     for q in SCRIPTED:
         with open(os.path.join(root, "tests", "scripts", f"quest{q}.txt"), "w") as f:
             f.write(script(q))
+    if "--exe" in sys.argv:
+        exe = os.path.abspath(sys.argv[sys.argv.index("--exe") + 1])
+        for q in RECORDED:
+            text, runs = record(q, exe)
+            with open(os.path.join(root, "tests", "scripts", f"quest{q}.txt"), "w") as f:
+                f.write(text)
+            print(f"quest {q}: recorded in {runs} runs of the game")
 
 
 if __name__ == "__main__":

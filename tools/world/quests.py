@@ -17,21 +17,71 @@ ROLE = {
 }
 
 
-FACTION = {"civilian": 1, "photo": 1, "target": 2, "guard": 2, "boss": 2, "rival": 3}
+FACTION = {"civilian": 1, "photo": 1, "target": 2, "guard": 2, "boss": 2, "rival": 3, "dealer": 1, "buyer": 1}
+ROLE["dealer"] = [0.1, 0.1, 0.12, 1]
+ROLE["buyer"] = [0.45, 0.4, 0.22, 1]
+
+# People who must read apart at a glance (the restricted quest's dealer among his buyers and the
+# townsfolk) wear their own outfit: a prefab over the enemy figure that adds clothes to its head
+# and torso, and a build (height as the figure's scale, girth as the torso's size).
+HIP = 0.9  # the figure's hip over its feet at scale 1
+OUTFITS = {
+    # Tall, a long dark coat to the knees and a brimmed hat.
+    "dealer": {"prefab": "Dealer", "height": 1.08, "girth": None, "clothes": [
+        ("./Torso", "Coat", "Box", [0.5, 1.0, 0.32], [0, -0.22, 0], [0.08, 0.08, 0.1, 1]),
+        ("./Head", "HatBrim", "Cylinder", [0.44, 0.03, 0.44], [0, 0.11, 0], [0.06, 0.06, 0.07, 1]),
+        ("./Head", "HatCrown", "Cylinder", [0.25, 0.15, 0.25], [0, 0.19, 0], [0.06, 0.06, 0.07, 1]),
+        ("./Head", "HatBand", "Cylinder", [0.26, 0.03, 0.26], [0, 0.14, 0], [0.55, 0.1, 0.1, 1])]},
+    # Short and broad, work jackets over the belt and a flat cap with a peak.
+    "buyer": {"prefab": "Buyer", "height": 0.95, "girth": 1.3, "clothes": [
+        ("./Torso", "Jacket", "Box", [0.62, 0.34, 0.36], [0, -0.2, 0], [0.3, 0.26, 0.14, 1]),
+        ("./Head", "Cap", "Cylinder", [0.3, 0.07, 0.3], [0, 0.12, 0], [0.85, 0.55, 0.12, 1]),
+        ("./Head", "Peak", "Box", [0.2, 0.025, 0.13], [0, 0.1, 0.17], [0.85, 0.55, 0.12, 1])]},
+}
+TORSO = [0.44, 0.6, 0.24]  # the figure's torso box (its collider a little larger)
+TORSO_COLLIDER = [0.46, 0.6, 0.26]
 
 
-def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, components=None, yaw=None):
+def outfit_prefabs():
+    """The outfit prefabs, by file name: each is the enemy figure with its clothes added."""
+    out = {}
+    for look in OUTFITS.values():
+        clothes = [{"name": n, "parent": parent, "position": off, "components": [
+            {"type": "MeshRenderer", "fields": {"primitive": prim, "size": size, "color": colour}}]}
+            for parent, n, prim, size, off, colour in look["clothes"]]
+        out[look["prefab"]] = {"prefab": "Enemy", "name": look["prefab"], "children": clothes}
+    return out
+
+
+def height_of(role):
+    return OUTFITS.get(role, {}).get("height", 1.0)
+
+
+def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, components=None, yaw=None,
+           shirt=None):
     """One of the enemy prefab's people: faction by role, clothing by role, brain settings by quest."""
-    # The prefab's root is its hip: the navigation agent holds it 0.9 m over the ground.
-    y = (G(x, z) if y is None else y) + 0.9
-    o = {"prefab": "Enemy", "name": name, "position": [round(x, 2), round(y, 2), round(z, 2)]}
+    # The prefab's root is its hip: the navigation agent holds it 0.9 m (times the figure's
+    # height) over the ground.
+    look = OUTFITS.get(role, {})
+    tall = look.get("height", 1.0)
+    y = (G(x, z) if y is None else y) + HIP * tall
+    o = {"prefab": look.get("prefab", "Enemy"), "name": name, "position": [round(x, 2), round(y, 2), round(z, 2)]}
+    if tall != 1.0:
+        o["scale"] = [tall, tall, tall]
     if yaw is not None:
         o["rotation"] = [0, yaw, 0]
     if not active:
         o["active"] = False
     brain = {"factionNum": FACTION[role]}
     brain.update(ai or {})
-    ov = {"AI": brain, "Torso:MeshRenderer": {"color": ROLE[role]}}
+    ov = {"AI": brain, "Torso:MeshRenderer": {"color": shirt or ROLE[role]}}
+    if tall != 1.0:
+        ov["NavMeshAgent"] = {"baseOffset": round(HIP * tall, 3)}
+    if look.get("girth"):
+        g = look["girth"]
+        ov["Torso:MeshRenderer"]["size"] = [round(TORSO[0] * g, 3), TORSO[1], round(TORSO[2] * g, 3)]
+        ov["Torso:BoxCollider"] = {"size": [round(TORSO_COLLIDER[0] * g, 3), TORSO_COLLIDER[1],
+                                            round(TORSO_COLLIDER[2] * g, 3)]}
     if hp != 100:
         ov["CharacterHealth"] = {"hitPoints": hp}
     ov.update(parts or {})
@@ -71,9 +121,9 @@ QUESTS = [
                      "only: hitting anyone else fails the mission.",
         "restrict": True, "objectives": [("Dealer", 1)],
         "start": (-46.75, 30.0, 5.65), "zone": (-80, 0, 80),
-        "people": [("Dealer", -80, 80, "boss", {"ai": {"factionNum": 1}}), ("Buyer", -77, 82, "civilian"), ("Buyer", -83, 78, "civilian"),
-                   ("Civilian", -72, 88, "civilian"), ("Civilian", -90, 76, "civilian"),
-                   ("Civilian", -86, 90, "civilian")],
+        "people": [("Dealer", -80, 80, "dealer"), ("Buyer", -77, 82, "buyer"), ("Buyer", -83, 78, "buyer"),
+                   ("Civilian", -72, 88, "civilian", {"shirt": [0.82, 0.82, 0.76, 1]}),
+                   ("Civilian", -90, 76, "civilian"), ("Civilian", -86, 90, "civilian", {"shirt": [0.35, 0.62, 0.45, 1]})],
     },
     {   # 3: the leader flees along the quay to a boat at the end of the west pier.
         "statement": "The gang leader is at the fish market with two bodyguards. When shots ring out he runs for "
@@ -125,8 +175,8 @@ QUESTS = [
         "statement": "Three cases of stolen documents lie in the lumber yard. Clear the thugs and pick up all three.",
         "restrict": False, "objectives": [("Intel", 3)],
         "start": (-60, G(-60, -140), -140), "zone": (-62, 0, -42),
-        "people": [("Thug", -66, -38, "guard"), ("Thug", -56, -44, "guard"), ("Thug", -70, -48, "guard")],
-        "pickups": [("Intel", -64, -34), ("Intel", -52, -40), ("Intel", -71, -43)],
+        "people": [("Thug", -66, -38, "guard"), ("Thug", -59, -44, "guard"), ("Thug", -70, -48, "guard")],
+        "pickups": [("Intel", -64.5, -36.2), ("Intel", -52, -40), ("Intel", -71, -43)],
     },
     {   # 8: wreck the smugglers' depot (score 1000) or take out the quartermaster inside it.
         "statement": "Wreck the smugglers' depot: shoot its crates and windows until the score reaches 1000, or "
