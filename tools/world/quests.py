@@ -38,6 +38,8 @@ OUTFITS = {
         ("./Head", "Cap", "Cylinder", [0.3, 0.07, 0.3], [0, 0.12, 0], [0.85, 0.55, 0.12, 1]),
         ("./Head", "Peak", "Box", [0.2, 0.025, 0.13], [0, 0.1, 0.17], [0.85, 0.55, 0.12, 1])]},
 }
+# Trousers of the townsfolk by role (everyone else keeps the figure's own).
+TROUSERS = {"dealer": [0.12, 0.12, 0.14, 1], "buyer": [0.4, 0.3, 0.18, 1], "civilian": [0.25, 0.33, 0.55, 1]}
 TORSO = [0.44, 0.6, 0.24]  # the figure's torso box (its collider a little larger)
 TORSO_COLLIDER = [0.46, 0.6, 0.26]
 
@@ -75,6 +77,9 @@ def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, c
     brain = {"factionNum": FACTION[role]}
     brain.update(ai or {})
     ov = {"AI": brain, "Torso:MeshRenderer": {"color": shirt or ROLE[role]}}
+    if role in TROUSERS:
+        for part in ("Legs", "Legs/LegL", "Legs/LegR"):
+            ov[f"{part}:MeshRenderer"] = {"color": TROUSERS[role]}
     if tall != 1.0:
         ov["NavMeshAgent"] = {"baseOffset": round(HIP * tall, 3)}
     if look.get("girth"):
