@@ -282,6 +282,23 @@ void UiBuilder::AddScopeMask(float w, float h) {
     }
 }
 
+void UiBuilder::AddRadialRing(const ui::Rect& r, float amount, int origin, Color c) {
+    // A countdown ring: the arc of the "ring" icon, as far round as the amount, from the same
+    // origin and in the same direction as a filled radial.
+    amount = engine::Mathf::Clamp01(amount);
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0 || amount <= 0) return;
+    constexpr float kDeg = engine::Mathf::Deg2Rad;
+    float s = std::min(r.width, r.height), radius = s * 0.45f, t = std::max(2.0f, s * 0.1f);
+    Vec2 m = r.center();
+    float start = -90.0f - 90.0f * static_cast<float>(((origin % 4) + 4) % 4);
+    int segments = std::max(1, static_cast<int>(std::ceil(32 * amount)));
+    auto at = [&](int i) {
+        float a = (start - 360.0f * amount * static_cast<float>(i) / static_cast<float>(segments)) * kDeg;
+        return Vec2{m.x + std::cos(a) * radius, m.y + std::sin(a) * radius};
+    };
+    for (int i = 0; i < segments; ++i) AddLine(at(i), at(i + 1), t, c);
+}
+
 void UiBuilder::AddRadial(const ui::Rect& r, float amount, int origin, Color c) {
     amount = engine::Mathf::Clamp01(amount);
     if (r.width <= 0 || r.height <= 0 || c.a <= 0 || amount <= 0) return;
@@ -406,7 +423,9 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         Color c = g->drawColor();
         if (c.a <= 0) continue;
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
-            if (img->fillMethod == ui::FillMethod::Radial360)
+            if (img->fillMethod == ui::FillMethod::Radial360 && img->sprite == "ring")
+                AddRadialRing(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
+            else if (img->fillMethod == ui::FillMethod::Radial360)
                 AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
             else if (img->fillMethod == ui::FillMethod::None) {
                 ui::Rect r = ui::ScreenRectOf(img->gameObject());

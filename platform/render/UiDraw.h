@@ -87,6 +87,7 @@ public:
     // The part of `r` a radial fill of `amount` shows, starting at quarter turn `origin` from the
     // bottom and going clockwise.
     void AddRadial(const ui::Rect& r, float amount, int origin, engine::Color c);
+    void AddRadialRing(const ui::Rect& r, float amount, int origin, engine::Color c);
     void AddCircle(engine::Vec2 centre, float radius, engine::Color c);
     void AddFrame(const ui::Rect& r, float thickness, engine::Color c);
     void AddLine(engine::Vec2 a, engine::Vec2 b, float thickness, engine::Color c);

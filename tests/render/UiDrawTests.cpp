@@ -49,6 +49,23 @@ Box Extent(const std::vector<UiVertex>& v) {
     return b;
 }
 
+TEST(UiShapes, RingFillIsAnArcNotASquare) {
+    render::FontAtlas atlas;
+    render::UiBuilder b(atlas);
+    const ui::Rect r{100, 100, 40, 40};
+    // Half a countdown ring from the bottom, clockwise: the left half of the ring, with nothing
+    // drawn near the middle (a filled radial would cover the square).
+    b.AddRadialRing(r, 0.5f, 0, Color::white());
+    ASSERT_FALSE(b.vertices().empty());
+    Box e = Extent(b.vertices());
+    EXPECT_LT(e.x1, 122.5f);
+    EXPECT_LT(e.x0, 104);
+    for (const auto& v : b.vertices()) EXPECT_GT(std::hypot(v.x - 120, v.y - 120), 14) << v.x << "," << v.y;
+    b.Clear();
+    b.AddRadialRing(r, 0, 0, Color::white());
+    EXPECT_TRUE(b.vertices().empty());
+}
+
 TEST(UiShapes, RadialFillCoversItsShareClockwiseFromTheOrigin) {
     render::FontAtlas atlas;
     render::UiBuilder b(atlas);
