@@ -436,8 +436,15 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
             ui::UIFrame f;
             if (!ui::ComputeFrame(t->gameObject(), f)) continue;
-            AddText(t->text, t->font, t->drawnFontSize() * std::fabs(f.scale.y), t->alignment,
-                    f.ToScreen(), c);
+            const float size = t->drawnFontSize() * std::fabs(f.scale.y);
+            if (t->shadow) {
+                ui::Rect under = f.ToScreen();
+                float off = std::max(1.0f, size * 0.07f);
+                under.x += off;
+                under.y -= off;
+                AddText(t->text, t->font, size, t->alignment, under, {0, 0, 0, 0.8f * c.a});
+            }
+            AddText(t->text, t->font, size, t->alignment, f.ToScreen(), c);
         }
     }
     // Touch controls sit over everything, faint enough to see the game through. On a desktop they

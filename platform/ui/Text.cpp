@@ -22,6 +22,7 @@ void Text::Describe(engine::Describer<Text>& d) {
     d.field("fontSize", &Text::fontSize);
     d.field("alignment", &Text::alignment);
     d.field("scaleLimit", &Text::scaleLimit);
+    d.field("shadow", &Text::shadow);
 }
 
 }  // namespace ui

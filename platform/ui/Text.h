@@ -27,6 +27,7 @@ public:
     int fontSize = 24;  // canvas units
     TextAlignment alignment = TextAlignment::UpperLeft;
     float scaleLimit = kMaxScale;  // the most this text grows by the player's text scale (tight rows)
+    bool shadow = false;           // a dark copy under it, for lines over the bright world
 
     // The size it is drawn at, in canvas units.
     float drawnFontSize() const { return static_cast<float>(fontSize) * std::min(scale(), std::max(scaleLimit, 0.0f)); }
