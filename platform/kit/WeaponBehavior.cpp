@@ -5,6 +5,7 @@
 #include "platform/kit/LookController.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/ScopeZoom.h"
 #include "platform/kit/ShotPhysics.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/WeaponInventory.h"
@@ -73,7 +74,7 @@ bool WeaponBehavior::Fire() {
 
 void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
     Vec3 origin = aim.position();
-    Vec3 dir = Spread(aim.forward(), zoomed ? zoomSpread : spread, random());
+    Vec3 dir = Spread(aim.forward(), ShotCone(zoomed), random());
     PlayerController* pc = inventory ? inventory->playerController.get() : nullptr;
     // The player's own colliders (capsule, lean point, weapons) never stop the player's shots.
     const engine::GameObject& shooter = pc ? pc->gameObject() : gameObject();
@@ -101,6 +102,11 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
         effects->ImpactEffects(*hit->collider, hit->point, false, false, hit->normal);
         effects->BulletMarks(*hit, false);
     }
+}
+
+float WeaponBehavior::ShotCone(bool zoomed) const {
+    if (!zoomed) return spread;
+    return firstPersonScope || !ZoomLevelsForWeapon(weaponName).empty() ? 0.0f : zoomSpread;
 }
 
 void WeaponBehavior::Reload() {

@@ -31,7 +31,7 @@ public:
     float reloadTime = 1.5f;
     int projectileCount = 1;         // rays per shot
     float spread = 0;                // degrees of cone half-angle, hip fire
-    float zoomSpread = 0;            // degrees while zoomed
+    float zoomSpread = 0;            // degrees while zoomed (a shotgun's pellets still fan out)
     float range = 500;
     float force = 2;                 // push given to a hit rigid body
     bool silenced = false;
@@ -61,6 +61,9 @@ public:
     void Reload();
     engine::Routine ReloadRoutine();
     bool CanFire() const;
+    // Half-angle in degrees of the cone a shot leaves in: the hip-fire spread, the aimed one while
+    // zoomed, and none through a sniper scope, whose shot goes where the reticle points.
+    float ShotCone(bool zoomed) const;
     // Ray origin and direction of the player's shots (the player's main camera).
     engine::Transform* AimTransform() const;
 

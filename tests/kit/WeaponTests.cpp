@@ -1,4 +1,7 @@
 // Weapon slots, and shots: one ray per projectile, never into the player's own colliders.
+#include <algorithm>
+#include <cmath>
+
 #include "KitTestScene.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
@@ -138,6 +141,43 @@ TEST_F(Range, AShotgunFiresOneRayPerPelletAndSkipsThePlayersOwnColliders) {
     }
     EXPECT_EQ(gun.bulletsLeft, gun.bulletsPerClip - 1);  // one round for the eight pellets
     EXPECT_FLOAT_EQ(gun.lastShotTime, engine.time.time());
+}
+
+// Spread belongs to hip fire: an aimed shot keeps only the weapon's aimed cone (a shotgun's pellets
+// still fan out), and a sniper scope puts every shot where the reticle points, whatever cone the
+// weapon was given.
+TEST_F(Range, HipFireSpreadsASniperScopeShootsWhereItPoints) {
+    struct Case {
+        const char* what;
+        std::string weaponName;
+        bool firstPersonScope, zoomed;
+        bool exact;
+    };
+    auto& gun = Weapon(2);
+    gun.spread = 4;
+    gun.zoomSpread = 3;
+    gun.infiniteAmmo = true;
+    const Vec3 eye = camera->transform().position();
+    for (const Case& c : std::vector<Case>{{"pistol from the hip", "M1911", false, false, false},
+                                           {"aimed gun with an aimed cone", "Shotgun", false, true, false},
+                                           {"sniper rifle from the hip", "Dragunov", true, false, false},
+                                           {"first-person scope", "Marksman", true, true, true},
+                                           {"stepped sniper scope", "Dragunov", false, true, true}}) {
+        SCOPED_TRACE(c.what);
+        gun.weaponName = c.weaponName;
+        gun.firstPersonScope = c.firstPersonScope;
+        float worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            Controller().zoomed = c.zoomed;
+            ASSERT_TRUE(gun.Fire());
+            ASSERT_EQ(gun.lastHits.size(), 1u);
+            const Vec3 p = gun.lastHits[0].point;
+            worst = std::max(worst, std::hypot(p.x - eye.x, p.y - eye.y));
+            Seconds(0.15f);
+        }
+        if (c.exact) EXPECT_LT(worst, 1e-3f);
+        else EXPECT_GT(worst, 0.05f);  // 3 to 4 degrees at 10 m: tens of centimetres off
+    }
 }
 
 TEST_F(Range, FireRateSemiAutoAndTheMagazineLimitShots) {

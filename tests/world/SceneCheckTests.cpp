@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/kit/KitSetup.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/WeaponBehavior.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -297,6 +299,85 @@ TEST_F(SceneCheck, QuestZeroKeepsTheSticksAndThePopupsKeepTheirHeadings) {
     EXPECT_EQ(e->FindPath("PopupCanvas/InfoPopUp/Title")->GetComponent<ui::Text>()->text, "MISSION");
     EXPECT_NE(e->FindPath("PopupCanvas/QuestInfoPanel/Title")->GetComponent<ui::Text>()->text, "");
     EXPECT_EQ(e->FindPath("PopupCanvas/QuestInfoPanel")->transform().children().front()->name, "Statement");
+}
+
+}  // namespace
+
+namespace {
+
+// A quest fought from two firing positions: every person an objective counts can be shot in the
+// head from at least one of them (the first thing a ray from that eye meets is the person's head).
+TEST_F(SceneCheck, EveryTargetOfAFiringPositionQuestIsInSightOfOneOfThem) {
+    Load("MainScene");
+    auto& lm = *e->FindPath("GameManager")->GetComponent<mission::LevelManager>();
+    auto& table = e->FindPath("GameManager")->GetComponent<mission::LevelMission>()->levels;
+    const float eyeHeight = e->FindPath("Player")->GetComponent<kit::PlayerWalker>()->standCamHeight;
+    auto inSight = [&](Vec3 eye, GameObject& o) {
+        for (auto& part : o.GetComponentsInChildren<Collider>(false)) {
+            if (!part || part->isTrigger || !part->inWorld() || part->gameObject().name != "Head") continue;
+            const Vec3 aim = part->bounds().center;
+            const RaycastHit* first = nullptr;
+            auto hits = Physics::RaycastAll(eye, aim - eye, Vec3::Distance(eye, aim) + 1);
+            for (const RaycastHit& h : hits)
+                if (h.collider && !h.collider->gameObject().transform().root().gameObject().CompareTag("Player") &&
+                    (!first || h.distance < first->distance))
+                    first = &h;
+            if (first && Within(first->collider->gameObject(), o)) return true;
+        }
+        return false;
+    };
+    int quests = 0;
+    for (std::size_t q = 0; q < table.size() && q < lm.zoneEnemies.size(); ++q) {
+        GameObject* zone = lm.zoneEnemies[q].get();
+        auto move = zone ? zone->GetComponentInChildren<enemies::ConfinedMovement>(true) : nullptr;
+        if (!move) continue;
+        ++quests;
+        SCOPED_TRACE("quest " + std::to_string(q));
+        std::vector<Vec3> eyes;
+        for (auto& p : move->points)
+            if (p) eyes.push_back(p->position() + Vec3{0, eyeHeight, 0});
+        ASSERT_EQ(eyes.size(), 2u);
+        std::set<std::string> wanted;
+        for (const auto& obj : table[q].objectives) wanted.insert(obj.target);
+        int people = 0;
+        for (GameObject* p : Below(*zone)) {
+            if (!IsPerson(*p) || !wanted.count(mission::StripWhitespace(p->name))) continue;
+            ++people;
+            const Vec3 at = p->transform().position();
+            EXPECT_TRUE(inSight(eyes[0], *p) || inSight(eyes[1], *p))
+                << p->Path() << " at " << at.x << ", " << at.y << ", " << at.z << " is hidden from both firing positions";
+        }
+        EXPECT_GT(people, 0);
+    }
+    EXPECT_GT(quests, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's weapons as the scene gives them: every gun wanders from the hip (the pistol least,
+// the rifles more), an aimed shot goes where the sights point except for the shotgun's pellets,
+// which keep a cone, and the sniper scope's shot is exact. The photo camera fires no bullet.
+TEST_F(SceneCheck, ThePlayersWeaponsSpreadFromTheHipOnly) {
+    Load("MainScene");
+    std::map<std::string, kit::WeaponBehavior*> guns;
+    for (auto& w : e->FindPath("Player")->GetComponentsInChildren<kit::WeaponBehavior>(true)) guns[w->weaponName] = w.get();
+    for (const char* name : {"M1911", "M4", "Shotgun", "AK47", "Dragunov", "PhotoCamera"})
+        ASSERT_TRUE(guns.count(name)) << name;
+    EXPECT_EQ(guns["PhotoCamera"]->ShotCone(false), 0);
+    for (const char* rifle : {"M4", "AK47", "Dragunov"}) {
+        SCOPED_TRACE(rifle);
+        EXPECT_GT(guns[rifle]->ShotCone(false), guns["M1911"]->ShotCone(false));
+        EXPECT_LE(guns[rifle]->ShotCone(false), 5);
+        EXPECT_EQ(guns[rifle]->ShotCone(true), 0);
+    }
+    EXPECT_GT(guns["M1911"]->ShotCone(false), 0);
+    EXPECT_EQ(guns["M1911"]->ShotCone(true), 0);
+    const kit::WeaponBehavior& shotgun = *guns["Shotgun"];
+    EXPECT_GT(shotgun.projectileCount, 1);
+    EXPECT_GT(shotgun.ShotCone(true), 0);
+    EXPECT_GE(shotgun.ShotCone(false), shotgun.ShotCone(true));
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ QUESTS = [
         "restrict": False, "objectives": [("Kingpin", 1), ("Lieutenant", 1), ("Guard", 4)],
         "start": (240, G(240, -205), -205), "zone": (292, 0, -86),
         "people": [("Kingpin", 294, -99, "boss"), ("Lieutenant", 289, -100, "target"), ("Guard", 280, -72, "guard"),
-                   ("Guard", 298, -71, "guard"), ("Guard", 282, -101, "guard"), ("Guard", 276, -96, "guard")],
+                   ("Guard", 285, -71, "guard"), ("Guard", 282, -101, "guard"), ("Guard", 276, -96, "guard")],
         "second": (200, -190),
         "hp": 150,
     },
