@@ -30,11 +30,14 @@ EYE = 0.05 + 0.9          # start height above the ground plus the walker's stan
 # centre so that a shot a hair low still takes the head, not the neck (the boss's head is the part
 # the bullet camera finishes).
 HEAD = 0.9 + 0.8 + 0.04
-# Quests whose targets stand still until shot (4: the driver first, before anything alarms him).
-# Not 9 (the bot's quest, with its own script).
+# Computed from the layout alone (on Easy: the straight line to the head) when no game binary is
+# given; with one they are recorded on Normal like the others (RECORDED_SHOTS). Quest 4: the
+# driver first, before anything alarms him. Not 9 (the bot's quest, with its own script).
 SCRIPTED = (1, 2, 3, 4, 6, 8)
 # Recorded against the running game.
 RECORDED = (0, 5, 7)
+# Recorded too when the game is at hand: the same targets shot on Normal as they stand or run.
+RECORDED_SHOTS = (1, 2, 3, 4, 6, 8)
 
 
 def shots(q):
@@ -128,8 +131,9 @@ def rifle_shot(r, t, name):
     if f"{name}/Head" not in s:
         raise RuntimeError(f"no {name} to aim at at {t:.1f} s")
     rifle = dict(fields(s["Player"], "SniperAim"), gravity=GRAVITY)
+    mark = len(r.lines)
     d = r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
-    r.comment(f"{name}, {d:.0f} m")
+    r.lines.insert(mark, f"# {name}, {d:.0f} m")
     r.add(t + 0.1, "key Mouse0 press")
 
 
@@ -153,9 +157,61 @@ def walk(r, t, x, z, near):
 WALK_SPEED = 4.0  # the walker's pace, metres per second
 
 
+def in_sight(r, t, name):
+    """Whether the crosshair, just turned onto `name`, meets him and not cover in front."""
+    s = r.probe(t + 0.09, [CAMERA, "Player", f"{name}/Head"])
+    if f"{name}/Head" not in s:
+        return False
+    rng = fields(s["Player"], "SniperAim")["rangeMeters"]
+    return rng > 0 and rng > math.dist(s[CAMERA]["position"], s[f"{name}/Head"]["position"]) - 1.0
+
+
+def record_targets(r, q, t):
+    """The quest's objectives in their order, each target shot through the scope as it stands or
+    runs now; a target behind cover is waited for. Returns the time after the last kill."""
+    d = quests.QUESTS[q]
+    wanted = [(next(p[0] for p in d["people"] if p[0].replace(" ", "") == target), amount)
+              for target, amount in d["objectives"]]
+    for name, _ in wanted:
+        tries = 0
+        while r.count(t, name):
+            tries += 1
+            if tries > 12:
+                raise RuntimeError(f"quest {q}: {name} still stands at {t:.1f} s")
+            if not shoot_if_seen(r, t, name):
+                t += 0.5
+                continue
+            # The bullet camera's flight (game time slowed) holds the kill back a few seconds.
+            for wait in (0.8, 3.0, 6.0, 9.0):
+                if r.count(t + wait, name) < r.count(t, name):
+                    break
+            t += max(1.5, wait if wait > 0.8 else 1.5)
+    return t
+
+
+def shoot_if_seen(r, t, name):
+    s = r.probe(t, [CAMERA, LOOK, "Player"], later=[f"{name}/Head"], dt=0.17)
+    if f"{name}/Head" not in s:
+        return False
+    rifle = dict(fields(s["Player"], "SniperAim"), gravity=GRAVITY)
+    mark = len(r.lines)
+    dist = r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
+    if not in_sight(r, t, name):
+        del r.lines[mark:]
+        return False
+    r.lines.insert(mark, f"# {name}, {dist:.0f} m")
+    r.add(t + 0.1, "key Mouse0 press")
+    return True
+
+
 def record(q, exe):
     r = Recorder(exe, header(q, NORMAL))
-    if q == 0:
+    if q in RECORDED_SHOTS:
+        r.add(1.5, "click PopupCanvas/InfoPopUp/Ok")
+        r.add(2.0, "key Mouse1 down")
+        t = record_targets(r, q, 2.6)
+        wait = 14 if bullet_cam(q) else 6
+    elif q == 0:
         # The intro runs 12 seconds before the mission-info popup; then a few steps forward into
         # the photo spot, and the two pictures (the left button with the photo camera, then K).
         r.add(12.5, "click PopupCanvas/InfoPopUp/Ok")
@@ -165,8 +221,9 @@ def record(q, exe):
         t = 15.5
         for name, key in (("Informant", "Mouse0"), ("Courier", "K")):
             s = r.probe(t, [CAMERA, LOOK, f"{name}/Torso"])
+            mark = len(r.lines)
             d = r.look_at(t, s[f"{name}/Torso"]["position"], s)
-            r.comment(f"Photograph {name}, {d:.0f} m")
+            r.lines.insert(mark, f"# Photograph {name}, {d:.0f} m")
             r.add(t + 0.2, f"key {key} press")
             t += 1.5
         wait = 6
@@ -223,7 +280,7 @@ def main():
             f.write(script(q))
     if "--exe" in sys.argv:
         exe = os.path.abspath(sys.argv[sys.argv.index("--exe") + 1])
-        for q in RECORDED:
+        for q in RECORDED + RECORDED_SHOTS:
             text, runs = record(q, exe)
             with open(os.path.join(root, "tests", "scripts", f"quest{q}.txt"), "w") as f:
                 f.write(text)
