@@ -48,12 +48,18 @@ void Print(const std::string& line) {
 // draw list and the UI's triangles).
 struct FrameStats {
     std::vector<double> frame, cpu;
+    long long drawCalls = 0, culled = 0, shadowRebuilds = 0;
     void Add(const engine::Engine& e, std::chrono::steady_clock::duration d, long long index) {
         if (index < 60) return;
         double ms = std::chrono::duration<double, std::milli>(d).count();
         double cpuMs = ms;
-        if (auto* gl = e.GetModule<render::GlRenderer>(); gl && gl->ok())
-            cpuMs = ms - gl->lastStats().endFrameMs + gl->lastStats().gatherMs;
+        if (auto* gl = e.GetModule<render::GlRenderer>(); gl && gl->ok()) {
+            const auto& s = gl->lastStats();
+            cpuMs = ms - s.endFrameMs + s.gatherMs;
+            drawCalls += s.drawCalls;
+            culled += s.culled;
+            shadowRebuilds += s.shadowRebuilds;
+        }
         frame.push_back(ms);
         cpu.push_back(cpuMs);
     }
@@ -63,10 +69,13 @@ struct FrameStats {
         return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
     }
     std::string Line() const {
-        char buf[256];
+        char buf[320];
+        double n = frame.empty() ? 1.0 : static_cast<double>(frame.size());
         std::snprintf(buf, sizeof buf,
-                      "[perf] frames=%zu frame_median_ms=%.2f frame_p95_ms=%.2f cpu_median_ms=%.2f cpu_p95_ms=%.2f",
-                      frame.size(), Pct(frame, 0.5), Pct(frame, 0.95), Pct(cpu, 0.5), Pct(cpu, 0.95));
+                      "[perf] frames=%zu frame_median_ms=%.2f frame_p95_ms=%.2f cpu_median_ms=%.2f cpu_p95_ms=%.2f "
+                      "draws_per_frame=%.1f culled_per_frame=%.1f shadow_rebuilds=%lld",
+                      frame.size(), Pct(frame, 0.5), Pct(frame, 0.95), Pct(cpu, 0.5), Pct(cpu, 0.95),
+                      static_cast<double>(drawCalls) / n, static_cast<double>(culled) / n, shadowRebuilds);
         return buf;
     }
 };

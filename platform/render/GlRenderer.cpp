@@ -8,13 +8,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "Camera.h"
+#include "Culling.h"
 #include "FxDraw.h"
 #include "GlProgram.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
+#include "StaticShadows.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
 
@@ -31,6 +34,8 @@ namespace {
 
 // ---------------------------------------------------------------- shaders
 
+// Flat-shaded faces light the same at every point, so the lighting is worked out per vertex; the
+// fragments only look up the shadow (one filtered tap: four depth compares) and add the fog.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -41,59 +46,60 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-out vec3 vWorld;
-out vec4 vLight;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uTwoSided;
+out vec3 vBase;
+out vec3 vSun;
+out vec3 vShadow;
+out vec3 vEye;
+out float vAlpha;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
-    vColor = iColor;
-    vEmissive = iEmissive.rgb;
-    vWorld = w.xyz;
-    vLight = uLightViewProj * w;
+    // Normals go through the cofactors of the model matrix (its inverse transpose up to scale).
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vec3 n = normalize(cof * aNormal) * sign(dot(a[0], cross(a[1], a[2])));
+    // Meshes drawn from both sides light the side the camera sees.
+    if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    vBase = iColor.rgb * uAmbient + iEmissive.rgb;
+    vSun = iColor.rgb * uSunColor * ndl;
+    vec4 s = uShadowMatrix * w;
+    vShadow = vec3(s.xy, min(s.z - (0.0004 + 0.0012 * (1.0 - ndl)), 1.0));
+    vEye = w.xyz - uCameraPos;
+    vAlpha = iColor.a;
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-in vec3 vWorld;
-in vec4 vLight;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+// Two programs from one source: with the shadow map, and without (the held weapon, no sun shadows).
+const char* kLitFsShadowed = "#version 330 core\n#define SHADOWED 1\n";
+const char* kLitFsPlain = "#version 330 core\n";
+const char* kLitFs = R"(
+in vec3 vBase;
+in vec3 vSun;
+in vec3 vShadow;
+in vec3 vEye;
+in float vAlpha;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
-uniform vec3 uCameraPos;
-uniform int uShadowOn;
+uniform vec3 uFog;  // factor = clamp(distance * x + y, 0, z): z is 0 without fog
+#ifdef SHADOWED
 uniform sampler2DShadow uShadow;
+#endif
 out vec4 fragColor;
-float Shadow(float ndl) {
-    if (uShadowOn == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0004 + 0.0012 * (1.0 - ndl);
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    float lit = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel * 0.75, p.z - bias));
-    return lit * 0.25;
-}
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    vec3 c = vColor.rgb * (uAmbient + uSunColor * ndl * Shadow(ndl)) + vEmissive;
-    float d = length(vWorld - uCameraPos);
-    float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f), vColor.a);
+#ifdef SHADOWED
+    vec3 c = vBase + vSun * texture(uShadow, vShadow);
+#else
+    vec3 c = vBase + vSun;
+#endif
+    float f = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
+    fragColor = vec4(mix(c, uFogColor, f), vAlpha);
 }
 )";
 
@@ -111,28 +117,29 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
+// Drawn after the solid scene at the far plane, so only the pixels nothing covers are shaded. The
+// view ray is linear across the screen, so the vertices carry it and the fragments only normalise.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = (w.xyz - uCameraPos * w.w) * sign(w.w);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
-    float t = smoothstep(0.0, 0.45, dir.y);
-    vec3 below = uHorizon * 0.92;
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uSky, t) : mix(uHorizon, below, smoothstep(0.0, -0.3, dir.y));
+    float y = vDir.y * inversesqrt(dot(vDir, vDir));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uSky, smoothstep(0.0, 0.45, y))
+                      : uHorizon * (1.0 - 0.08 * smoothstep(0.0, -0.3, y));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -194,6 +201,7 @@ struct GpuMesh {
     bool cull = true;  // primitives are closed and wound outward; user meshes draw both sides
     long long lastUsed = 0;
     bool failed = false;  // bad data: logged once, skipped
+    Bounds bounds;        // in the mesh's own space
 };
 
 struct Instance {
@@ -207,27 +215,70 @@ struct Shot {
     long long frame;
 };
 
+// The lit program's uniform locations (two programs share the names).
+struct LitProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
+          camPos = -1, twoSided = -1, shadow = -1;
+    bool Build(const char* fsHead, const char* name);
+};
+
+bool LitProgram::Build(const char* fsHead, const char* name) {
+    std::string fs = std::string(fsHead) + kLitFs;
+    id = BuildGlProgram(kLitVs, fs.c_str(), name);
+    if (!id) return false;
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
+    sunDir = glGetUniformLocation(id, "uSunDir");
+    sunColor = glGetUniformLocation(id, "uSunColor");
+    ambient = glGetUniformLocation(id, "uAmbient");
+    fogColor = glGetUniformLocation(id, "uFogColor");
+    fog = glGetUniformLocation(id, "uFog");
+    camPos = glGetUniformLocation(id, "uCameraPos");
+    twoSided = glGetUniformLocation(id, "uTwoSided");
+    shadow = glGetUniformLocation(id, "uShadow");
+    return true;
+}
+
 }  // namespace gl
 
 using gl::GpuMesh;
 using gl::Instance;
+using gl::LitProgram;
 using gl::Shot;
 
 struct GlRenderer::Impl {
     engine::Engine& engine;
-    GLuint lit = 0, shadow = 0, sky = 0, ui = 0;
+    // The UI's program is built at once (the first menu frame needs it); the scene's programs when
+    // a camera first draws.
+    GLuint shadow = 0, sky = 0, ui = 0;
+    LitProgram litShadowed, litPlain;
+    bool sceneProgramsTried = false, sceneProgramsOk = false;
     GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0;
-    GLuint shadowFbo = 0, shadowTex = 0;
-    static constexpr int kShadowSize = 2048;
+    // The sun's shadow map of this frame, and the kept one holding only the casters that stay put;
+    // each frame starts from a copy of the kept one when something moving casts into it.
+    static constexpr int kShadowSize = 1024;
+    GLuint shadowFbo = 0, shadowTex = 0, keptFbo = 0, keptTex = 0;
+    bool shadowTexturesMade = false;
+    StaticShadows staticShadows;
+    bool keptValid = false;
+    Vec3 keptCentre, keptSunDir;
+    Mat4 keptLightVP;
     GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
     int targetW = 0, targetH = 0;
     bool offscreen = false;
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     SceneDraw scene;
+    std::vector<GpuMesh*> itemMesh;   // per scene item; nullptr when it cannot be drawn
+    std::vector<Bounds> itemBounds;   // per scene item, world space
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> list, held, dynamicCasters;
+    std::vector<float> itemDistance;
+    std::vector<StaticShadows::Caster> casters;
+    std::vector<std::uint32_t> casterItem;
     FontAtlas atlas;
     UiBuilder uiBuilder{atlas};
     std::vector<Shot> shots;
@@ -235,45 +286,27 @@ struct GlRenderer::Impl {
     nlohmann::json lastSettings;
     RenderSettings settings;
     bool haveSettings = false;
-    // Uniform locations.
-    GLint uViewProj = -1, uLightVP = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1, uFog = -1,
-          uCamPos = -1, uShadowOn = -1, uShadowTex = -1;
     GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, iScreen = -1, iAtlas = -1;
 
     explicit Impl(engine::Engine& e) : engine(e) {}
     bool Init();
+    bool SceneProgramsReady();
+    void MakeShadowTextures();
     void Release();
     GpuMesh* Mesh(const DrawItem& item, long long frame);
     void EnsureTarget(int w, int h);
-    void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, bool transparent, long long frame,
+    void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, bool transparent, GLint twoSided,
                      GlRenderer::Stats& stats);
-    void DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, bool shadowsReady, const Mat4& lightVP,
-                    long long frame, GlRenderer::Stats& stats);
+    // The shadow map for this frame around `focus`; false when there is none.
+    bool DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLuint& texture, GlRenderer::Stats& stats);
+    void DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, GLuint shadowTexture,
+                    const Mat4& shadowMatrix, GlRenderer::Stats& stats);
     void DrawUi(int w, int h, GlRenderer::Stats& stats);
 };
 
 bool GlRenderer::Impl::Init() {
-    lit = BuildGlProgram(kLitVs, kLitFs, "scene");
-    shadow = BuildGlProgram(kShadowVs, kShadowFs, "shadow");
-    sky = BuildGlProgram(kSkyVs, kSkyFs, "sky");
     ui = BuildGlProgram(kUiVs, kUiFs, "UI");
-    fx.Init();  // without it the effects are not drawn; the scene still is
-    if (!lit || !shadow || !sky || !ui) return false;
-    uViewProj = glGetUniformLocation(lit, "uViewProj");
-    uLightVP = glGetUniformLocation(lit, "uLightViewProj");
-    uSunDir = glGetUniformLocation(lit, "uSunDir");
-    uSunColor = glGetUniformLocation(lit, "uSunColor");
-    uAmbient = glGetUniformLocation(lit, "uAmbient");
-    uFogColor = glGetUniformLocation(lit, "uFogColor");
-    uFog = glGetUniformLocation(lit, "uFog");
-    uCamPos = glGetUniformLocation(lit, "uCameraPos");
-    uShadowOn = glGetUniformLocation(lit, "uShadowOn");
-    uShadowTex = glGetUniformLocation(lit, "uShadow");
-    sLightVP = glGetUniformLocation(shadow, "uLightViewProj");
-    kInvVP = glGetUniformLocation(sky, "uInvViewProj");
-    kCamPos = glGetUniformLocation(sky, "uCameraPos");
-    kSky = glGetUniformLocation(sky, "uSky");
-    kHorizon = glGetUniformLocation(sky, "uHorizon");
+    if (!ui) return false;
     iScreen = glGetUniformLocation(ui, "uScreen");
     iAtlas = glGetUniformLocation(ui, "uAtlas");
 
@@ -298,30 +331,61 @@ bool GlRenderer::Impl::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    return true;
+}
 
-    glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+bool GlRenderer::Impl::SceneProgramsReady() {
+    if (sceneProgramsTried) return sceneProgramsOk;
+    sceneProgramsTried = true;
+    bool litOk = litShadowed.Build(kLitFsShadowed, "scene") && litPlain.Build(kLitFsPlain, "scene (unshadowed)");
+    shadow = BuildGlProgram(kShadowVs, kShadowFs, "shadow");
+    sky = BuildGlProgram(kSkyVs, kSkyFs, "sky");
+    fx.Init();  // without it the effects are not drawn; the scene still is
+    sceneProgramsOk = litOk && shadow && sky;
+    if (!sceneProgramsOk) {
+        engine::LogError("Renderer: the scene's programs cannot be built here; only the UI is drawn");
+        return false;
+    }
+    sLightVP = glGetUniformLocation(shadow, "uLightViewProj");
+    kInvVP = glGetUniformLocation(sky, "uInvViewProj");
+    kCamPos = glGetUniformLocation(sky, "uCameraPos");
+    kSky = glGetUniformLocation(sky, "uSky");
+    kHorizon = glGetUniformLocation(sky, "uHorizon");
+    MakeShadowTextures();
+    return true;
+}
+
+void GlRenderer::Impl::MakeShadowTextures() {
+    shadowTexturesMade = true;
+    bool complete = true;
+    for (auto [fbo, tex] : {std::pair<GLuint*, GLuint*>{&shadowFbo, &shadowTex}, {&keptFbo, &keptTex}}) {
+        glGenTextures(1, tex);
+        glBindTexture(GL_TEXTURE_2D, *tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Outside the map reads as the far plane: lit.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!shadowOk) {
+    if (!complete) {
         engine::LogWarning("Renderer: no shadow map on this GPU; drawing without shadows");
         glDeleteFramebuffers(1, &shadowFbo);
-        shadowFbo = 0;
+        glDeleteFramebuffers(1, &keptFbo);
+        shadowFbo = keptFbo = 0;
     }
-    return true;
 }
 
 void GlRenderer::Impl::Release() {
@@ -332,15 +396,19 @@ void GlRenderer::Impl::Release() {
     }
     meshes.clear();
     fx.Release();
-    for (GLuint p : {lit, shadow, sky, ui})
+    for (GLuint p : {litShadowed.id, litPlain.id, shadow, sky, ui})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTex);
-    glDeleteTextures(1, &shadowTex);
+    if (shadowTexturesMade) {
+        glDeleteTextures(1, &shadowTex);
+        glDeleteTextures(1, &keptTex);
+    }
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
@@ -380,6 +448,7 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
     m.cull = cull;
     m.lastUsed = frame;
     m.count = static_cast<GLsizei>(data.indices.size());
+    m.bounds = Bounds::Of(data.vertices, 6);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -422,12 +491,13 @@ void GlRenderer::Impl::EnsureTarget(int w, int h) {
         engine::LogError("Renderer: the offscreen framebuffer is incomplete");
 }
 
-// Draws the instances listed in `order` (sorted by mesh), one instanced call per mesh.
+// Draws the instances listed in `ord` (same meshes next to each other), one instanced call per mesh.
 void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool shadowPass, bool transparent,
-                                   long long frame, GlRenderer::Stats& stats) {
+                                   GLint twoSided, GlRenderer::Stats& stats) {
     std::size_t i = 0;
     bool cullOn = true;
     glEnable(GL_CULL_FACE);
+    if (twoSided >= 0) glUniform1i(twoSided, 0);
     while (i < ord.size()) {
         const DrawItem& first = scene.items[ord[i]];
         std::size_t j = i;
@@ -446,12 +516,13 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
             ++j;
         }
         std::size_t count = instances.size() - begin;
-        GpuMesh* m = count ? Mesh(first, frame) : nullptr;
+        GpuMesh* m = count ? itemMesh[ord[i]] : nullptr;
         if (m) {
             if (m->cull != cullOn) {
                 cullOn = m->cull;
                 if (cullOn) glEnable(GL_CULL_FACE);
                 else glDisable(GL_CULL_FACE);
+                if (twoSided >= 0) glUniform1i(twoSided, cullOn ? 0 : 1);
             }
             glBindVertexArray(m->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -472,14 +543,154 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
     glBindVertexArray(0);
 }
 
-void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, bool shadowsReady,
-                                  const Mat4& lightVP, long long frame, GlRenderer::Stats& stats) {
+bool GlRenderer::Impl::DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLuint& texture,
+                                   GlRenderer::Stats& stats) {
+    if (!shadowFbo || !scene.sun.shadows || scene.items.empty()) return false;
+    // 90 m across, from a little behind the eye to 76 m ahead of it; the kept map is drawn again
+    // when that centre has moved more than a step (the eye walked, or the view turned far enough).
+    constexpr float kRadius = 45, kDepth = 160, kStep = 2.5f;
+    Vec3 centre = focus.transform().position() + focus.transform().forward() * (kRadius * 0.7f);
+    casters.clear();
+    casterItem.clear();
+    for (std::uint32_t k : order) {
+        const DrawItem& d = scene.items[k];
+        if (!itemMesh[k] || !d.castShadows) continue;
+        casters.push_back({d.source, d.mesh, &d.model});
+        casterItem.push_back(k);
+    }
+    staticShadows.Observe(casters);
+    Vec3 sunDir = scene.sun.direction;
+    bool moved = !keptValid || (centre - keptCentre).magnitude() > kStep || (sunDir - keptSunDir).sqrMagnitude() > 1e-10f;
+    auto depthPass = [&](GLuint fbo, bool clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadow);
+        glUniformMatrix4fv(sLightVP, 1, GL_FALSE, keptLightVP.m);
+        DrawBatches(list, true, false, -1, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    };
+    if (moved || staticShadows.stale()) {
+        keptCentre = centre;
+        keptSunDir = sunDir;
+        keptLightVP = SunViewProj(sunDir, centre, kRadius, kDepth, kShadowSize);
+        staticShadows.Rebuild();
+        Frustum light(keptLightVP);
+        list.clear();
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            if (staticShadows.kept(i) && light.Intersects(itemBounds[casterItem[i]])) list.push_back(casterItem[i]);
+        depthPass(keptFbo, true);
+        keptValid = true;
+        ++stats.shadowRebuilds;
+    }
+    Frustum light(keptLightVP);
+    list.clear();
+    for (std::size_t i = 0; i < casters.size(); ++i)
+        if (!staticShadows.kept(i) && light.Intersects(itemBounds[casterItem[i]])) list.push_back(casterItem[i]);
+    stats.movingCasters = static_cast<int>(list.size());
+    // Shadow-map texture space is the sun's clip space moved from [-1, 1] to [0, 1].
+    Mat4 bias;
+    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+    shadowMatrix = bias * keptLightVP;
+    if (list.empty()) {
+        texture = keptTex;
+        return true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    depthPass(shadowFbo, false);
+    texture = shadowTex;
+    return true;
+}
+
+namespace {
+
+// Each mesh's instances nearest first, so the depth test turns away the fragments hidden behind
+// them. The meshes keep their order (primitives before the scene's own meshes): the town's boxes
+// then cover most of the terrain before it is drawn, and where a street lies flush on the ground
+// the street wins the tie as it always has.
+void SortNearFirst(std::vector<std::uint32_t>& list, const std::vector<DrawItem>& items,
+                   const std::vector<float>& distance) {
+    std::size_t i = 0;
+    while (i < list.size()) {
+        std::size_t j = i;
+        while (j < list.size() && items[list[j]].mesh == items[list[i]].mesh) ++j;
+        std::sort(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(j),
+                  [&](std::uint32_t a, std::uint32_t b) { return distance[a] < distance[b]; });
+        i = j;
+    }
+}
+
+}  // namespace
+
+void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, GLuint shadowTexture,
+                                  const Mat4& shadowMatrix, GlRenderer::Stats& stats) {
     Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Vec3 camPos = cam.transform().position();
     glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
+    if (!sceneProgramsOk) return;
+    // What this camera draws: its layers, inside its view, and short of the fog's end (beyond it
+    // everything is the fog's colour).
+    float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
+    float fogGone = rs.fog ? rs.fogStart + fogSpan : std::numeric_limits<float>::infinity();
+    Frustum frustum(vp);
+    list.clear();
+    held.clear();
+    bool isMain = &cam == Camera::main();
+    for (std::uint32_t k : order) {
+        const DrawItem& item = scene.items[k];
+        if (!itemMesh[k]) continue;
+        if (item.viewModel) {
+            if (isMain) held.push_back(k);
+            continue;
+        }
+        int layer = item.layer;
+        if (layer >= 0 && layer <= 31 && !((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) continue;
+        const Bounds& b = itemBounds[k];
+        float d = b.DistanceTo(camPos);
+        if (d > fogGone || !frustum.Intersects(b)) {
+            ++stats.culled;
+            continue;
+        }
+        itemDistance[k] = d;
+        list.push_back(k);
+    }
+    SortNearFirst(list, scene.items, itemDistance);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    const LitProgram& lit = shadowTexture ? litShadowed : litPlain;
+    auto setLit = [&](const LitProgram& p, const Mat4& viewProj, bool fog) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
+        const Sun& sun = scene.sun;
+        glUniform3f(p.sunDir, sun.direction.x, sun.direction.y, sun.direction.z);
+        float si = std::max(sun.intensity, 0.0f);
+        glUniform3f(p.sunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
+        glUniform3f(p.ambient, rs.ambient.r, rs.ambient.g, rs.ambient.b);
+        glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+        glUniform3f(p.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan, rs.fog && fog ? 1.0f : 0.0f);
+        glUniform3f(p.camPos, camPos.x, camPos.y, camPos.z);
+        glUniform1i(p.shadow, 1);
+    };
+    setLit(lit, vp, true);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    DrawBatches(list, false, false, lit.twoSided, stats);
     if (first) {
-        // Sky: a gradient from the horizon up, behind everything.
-        glDisable(GL_DEPTH_TEST);
+        // Sky: a gradient from the horizon up, behind everything, where nothing solid was drawn.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glUseProgram(sky);
@@ -490,46 +701,16 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform3f(kHorizon, rs.horizonColor.r, rs.horizonColor.g, rs.horizonColor.b);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
         ++stats.drawCalls;
+        glDepthFunc(GL_LESS);
+        glUseProgram(lit.id);
     }
-    // Layers this camera draws.
-    std::vector<std::uint32_t> visible, held;
-    visible.reserve(order.size());
-    bool isMain = &cam == Camera::main();
-    for (std::uint32_t k : order) {
-        const DrawItem& item = scene.items[k];
-        int layer = item.layer;
-        if (item.viewModel) {
-            if (isMain) held.push_back(k);
-            continue;
-        }
-        if (layer < 0 || layer > 31 || ((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) visible.push_back(k);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glUseProgram(lit);
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, vp.m);
-    glUniformMatrix4fv(uLightVP, 1, GL_FALSE, lightVP.m);
-    const Sun& sun = scene.sun;
-    glUniform3f(uSunDir, sun.direction.x, sun.direction.y, sun.direction.z);
-    float si = std::max(sun.intensity, 0.0f);
-    glUniform3f(uSunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
-    glUniform3f(uAmbient, rs.ambient.r, rs.ambient.g, rs.ambient.b);
-    glUniform3f(uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(uFog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-    glUniform3f(uCamPos, camPos.x, camPos.y, camPos.z);
-    glUniform1i(uShadowOn, shadowsReady ? 1 : 0);
-    glUniform1i(uShadowTex, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glActiveTexture(GL_TEXTURE0);
-    DrawBatches(visible, false, false, frame, stats);
     // See-through things after the solid ones, blended, not hiding what is behind them.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(visible, false, true, frame, stats);
+    DrawBatches(list, false, true, lit.twoSided, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats.drawCalls += fx.Draw(engine, cam, vp);
@@ -545,11 +726,8 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     proj.m[10] = (kFar + kNear) / (kFar - kNear);
     proj.m[14] = -2 * kFar * kNear / (kFar - kNear);
     Mat4 heldVp = proj * cam.worldToCameraMatrix();
-    glUseProgram(lit);
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, heldVp.m);
-    glUniform3f(uFog, rs.fogStart, rs.fogEnd, 0.0f);
-    glUniform1i(uShadowOn, 0);
-    DrawBatches(held, false, false, frame, stats);
+    setLit(litPlain, heldVp, false);
+    DrawBatches(held, false, false, litPlain.twoSided, stats);
 }
 
 void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
@@ -677,6 +855,8 @@ void GlRenderer::EndFrame() {
     }
     const RenderSettings& rs = im.settings;
 
+    std::vector<Camera*> cams = Camera::allCameras();
+    stats_.cameras = static_cast<int>(cams.size());
     CollectScene(engine_, im.scene, rs.greybox);
     im.order.resize(im.scene.items.size());
     for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;
@@ -684,36 +864,28 @@ void GlRenderer::EndFrame() {
         const MeshId &x = im.scene.items[a].mesh, &y = im.scene.items[b].mesh;
         return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
     });
+    // Meshes and their world boxes, only when some camera will look at them.
+    bool drawScene = !cams.empty() && im.SceneProgramsReady();
+    std::size_t n = drawScene ? im.scene.items.size() : 0;
+    im.itemMesh.assign(n, nullptr);
+    im.itemBounds.resize(n);
+    im.itemDistance.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        if (GpuMesh* m = im.Mesh(im.scene.items[k], framesDrawn_)) {
+            im.itemMesh[k] = m;
+            im.itemBounds[k] = m->bounds.Transformed(im.scene.items[k].model);
+        }
     stats_.gatherMs = ms(Clock::now() - start);
 
     glFrontFace(GL_CW);  // outward faces turn clockwise on screen with this projection
     glCullFace(GL_BACK);
 
-    std::vector<Camera*> cams = Camera::allCameras();
-    stats_.cameras = static_cast<int>(cams.size());
-
     // Shadow map from the sun, around the main (or first) camera.
-    bool shadowsReady = false;
-    Mat4 lightVP;
+    GLuint shadowTexture = 0;
+    Mat4 shadowMatrix;
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();
-    if (focus && im.shadowFbo && im.scene.sun.shadows && !im.scene.items.empty()) {
-        constexpr float kRadius = 45, kDepth = 160;
-        Vec3 centre = focus->transform().position() + focus->transform().forward() * (kRadius * 0.7f);
-        lightVP = SunViewProj(im.scene.sun.direction, centre, kRadius, kDepth, Impl::kShadowSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
-        glViewport(0, 0, Impl::kShadowSize, Impl::kShadowSize);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(im.shadow);
-        glUniformMatrix4fv(im.sLightVP, 1, GL_FALSE, lightVP.m);
-        im.DrawBatches(im.order, true, false, framesDrawn_, stats_);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        shadowsReady = true;
-    }
+    if (drawScene && focus && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_)) shadowTexture = 0;
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.offscreen ? im.targetFbo : 0);
     glViewport(0, 0, w, h);
@@ -723,7 +895,7 @@ void GlRenderer::EndFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::size_t c = 0; c < cams.size(); ++c)
-        im.DrawCamera(*cams[c], c == 0, rs, shadowsReady, lightVP, framesDrawn_, stats_);
+        im.DrawCamera(*cams[c], c == 0, rs, shadowTexture, shadowMatrix, stats_);
     {
         const auto ui = Clock::now();
         im.DrawUi(w, h, stats_);

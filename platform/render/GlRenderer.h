@@ -1,7 +1,11 @@
 #pragma once
 // The OpenGL 3.3 core renderer. Needs a current context when constructed and at every frame.
-// Per camera (by depth): sky gradient, then the scene lit by the sun (Lambert + ambient, one shadow
-// map, linear fog), instanced per mesh. Then the UI over everything in one draw.
+// Per camera (by depth): the scene lit by the sun (Lambert + ambient per vertex, one shadow map,
+// linear fog), instanced per mesh, nearest meshes first, skipping what lies outside the view or past
+// the fog's end; then the sky gradient where nothing was drawn. Then the UI over everything in one
+// draw. The shadow map keeps the casters that stay put between frames (StaticShadows.h) and draws
+// only the moving ones each frame. Programs for the scene are built when a camera first draws, so
+// a menu's first frame waits only for the UI's.
 //
 // LONGSHOT_SCREENSHOT=path.png,frame[;path2.png,frame2] writes what frame N (1 = the first drawn)
 // showed to a PNG, for looking at runs on machines without a screen.
@@ -38,6 +42,9 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiVertices = 0;
+        int culled = 0;          // scene items a camera skipped (outside its view or past the fog)
+        int shadowRebuilds = 0;  // the kept shadow map drawn again this frame (0 or 1)
+        int movingCasters = 0;   // casters drawn into this frame's shadow map over the kept one
         double gatherMs = 0;    // CPU: collecting the draw list, sorting it, building the UI
         double endFrameMs = 0;  // the whole draw, the GPU's share too when finishEachFrame is set
     };

@@ -113,6 +113,7 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
     static const GreyboxPalette kNoRules;
     d.color = GreyboxColor(o, c, worldSize, out.greybox ? *out.greybox : kNoRules);
     d.layer = o.layer;
+    d.source = &c;
     out.items.push_back(d);
     return true;
 }
@@ -137,6 +138,7 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
             d.castShadows = mr->castShadows && !inView;
             d.layer = o.layer;
             d.viewModel = inView;
+            d.source = mr;
             Mat4 local = Mat4::TRS(mr->offset, Quat::identity(), mr->size);
             d.model = o.transform().localToWorldMatrix() * local;
             if (mr->primitive == PrimitiveType::Mesh) {

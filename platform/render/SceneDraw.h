@@ -29,6 +29,7 @@ struct DrawItem {
     bool castShadows = true;
     int layer = 0;  // the object's, for the cameras' culling masks
     bool viewModel = false;  // under a ViewModel: the main camera's first-person pass only
+    const void* source = nullptr;  // the component that drew it (the same one frame after frame)
     // Custom meshes only: where to build the mesh from when it is not uploaded yet (valid this frame).
     const std::vector<engine::Vec3>* positions = nullptr;
     const std::vector<int>* indices = nullptr;

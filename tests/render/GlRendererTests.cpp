@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/render/StaticShadows.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -146,6 +147,37 @@ TEST_F(GlFrameTest, BrokenMeshIsLoggedOnceAndTheRestStillDraws) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "a mesh cannot be drawn"));
     EXPECT_GT(At(80, 45).r, 200);
+}
+
+TEST_F(GlFrameTest, ShadowFollowsACasterThatMovesAfterTheMapWasKept) {
+    // The sun almost straight down over a white floor; a block above it casts a shadow just below it.
+    GameObject& sun = e.CreateObject("Sun");
+    sun.transform().SetForward(Vec3{0, -1, 0.05f}.normalized());
+    sun.AddComponent<render::Light>();
+    GameObject& floor = e.CreateObject("Floor");
+    floor.transform().localScale = {30, 0.2f, 30};
+    floor.AddComponent<render::MeshRenderer>()->color = Color::white();
+    GameObject& block = e.CreateObject("Block");
+    block.transform().SetPosition({-2, 2, 0});
+    block.AddComponent<render::MeshRenderer>()->color = Color::white();
+    auto* cam = e.FindWithTag("MainCamera")->GetComponent<render::Camera>().get();
+    cam->transform().SetPosition({0, 9, -6});
+    cam->transform().LookAt(Vec3{0, 0, 1});
+    auto brightness = [&](Vec3 world) {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        Px p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+        return p.r + p.g + p.b;
+    };
+    const Vec3 left{-2, 0.1f, 0.1f}, right{2, 0.1f, 0.1f};
+    // Long enough for both to settle into the kept map.
+    for (int f = 0; f <= render::StaticShadows::kSettleFrames + 1; ++f) e.Frame(0.02f);
+    EXPECT_LT(brightness(left) + 150, brightness(right)) << "the block's shadow, and open floor beside it";
+    EXPECT_EQ(renderer->lastStats().movingCasters, 0) << "both kept";
+    block.transform().SetPosition({2, 2, 0});
+    e.Frame(0.02f);
+    EXPECT_EQ(renderer->lastStats().shadowRebuilds, 1);
+    EXPECT_EQ(renderer->lastStats().movingCasters, 1);
+    EXPECT_LT(brightness(right) + 150, brightness(left)) << "the shadow went with the block";
 }
 
 TEST_F(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {

@@ -1,0 +1,117 @@
+// What the renderer may skip before drawing: boxes around meshes against a camera's view, and which
+// shadow casters stay in the kept shadow map.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Culling.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/StaticShadows.h"
+
+using namespace engine;
+
+using render::Frustum;
+using render::StaticShadows;
+
+TEST(Culling, WorldBoxOfARotatedScaledMeshHoldsEveryCorner) {
+    // A 2 x 1 x 1 box turned 45 degrees about y and moved: its world box is the hull of its corners.
+    render::Bounds local{{0, 0, 0}, {1, 0.5f, 0.5f}};
+    Mat4 model = Mat4::TRS({10, 2, -3}, Quat::Euler(0, 45, 0), {1, 2, 1});
+    render::Bounds w = local.Transformed(model);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{i & 1 ? 1.0f : -1.0f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+        Vec3 p = model.MultiplyPoint(corner);
+        EXPECT_LE(std::fabs(p.x - w.centre.x), w.extents.x + 1e-4f);
+        EXPECT_LE(std::fabs(p.y - w.centre.y), w.extents.y + 1e-4f);
+        EXPECT_LE(std::fabs(p.z - w.centre.z), w.extents.z + 1e-4f);
+    }
+    // And no looser than the corners: 45 degrees spreads 1 and 0.5 over x and z equally.
+    EXPECT_NEAR(w.extents.x, 1.5f * std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(w.extents.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(w.centre.x, 10, 1e-4f);
+    EXPECT_FLOAT_EQ((render::Bounds{{0, 0, 0}, {1, 1, 1}}.DistanceTo({4, 0, 5})), 5.0f);
+    EXPECT_FLOAT_EQ((render::Bounds{{0, 0, 0}, {1, 1, 1}}.DistanceTo({0.5f, 0, 0})), 0.0f);
+}
+
+TEST(Culling, CameraViewKeepsWhatItCanSeeOnly) {
+    Engine e;
+    render::InstallNullRenderer(e);
+    e.screenWidth = 1280;
+    e.screenHeight = 720;
+    GameObject& o = e.CreateObject("Camera");
+    auto cam = o.AddComponent<render::Camera>();
+    cam->fieldOfView = 60;
+    cam->farClipPlane = 1000;
+    o.transform().SetPosition({0, 10, 0});  // looking along +z
+    Frustum f(cam->projectionMatrix() * cam->worldToCameraMatrix());
+    struct Case {
+        const char* what;
+        render::Bounds box;
+        bool seen;
+    } cases[] = {
+        {"ahead", {{0, 10, 50}, {1, 1, 1}}, true},
+        {"behind", {{0, 10, -50}, {1, 1, 1}}, false},
+        {"behind but reaching past the eye", {{0, 10, -5}, {1, 1, 6}}, true},
+        {"far left of a 60 degree view", {{-200, 10, 50}, {1, 1, 1}}, false},
+        {"just inside the right edge (half the width is 45.7 degrees)", {{50, 10, 50}, {1, 1, 1}}, true},
+        {"past the far plane", {{0, 10, 1100}, {10, 10, 10}}, false},
+        {"straddling the far plane", {{0, 10, 1000}, {10, 10, 10}}, true},
+        {"below the view", {{0, -200, 50}, {5, 5, 5}}, false},
+        {"ground under everything", {{0, 0, 0}, {300, 0.5f, 300}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.Intersects(c.box), c.seen) << c.what;
+}
+
+namespace {
+
+struct Scene {
+    std::vector<Mat4> models;
+    std::vector<int> sources;
+    std::vector<StaticShadows::Caster> Casters() const {
+        std::vector<StaticShadows::Caster> out;
+        for (std::size_t i = 0; i < models.size(); ++i) out.push_back({&sources[i], {render::MeshKind::Box, 0}, &models[i]});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(StaticShadows, CastersSettleIntoTheKeptMapAndAMovedOneMakesItStale) {
+    Scene s;
+    s.models.assign(20, Mat4{});
+    s.sources.assign(20, 0);
+    for (int i = 0; i < 20; ++i) s.models[i] = Mat4::TRS({static_cast<float>(i), 0, 0}, Quat::identity(), Vec3::one());
+    StaticShadows kept;
+    // Nothing is kept until it has held still for the settling time; then enough have settled for a rebuild.
+    for (int f = 0; f <= StaticShadows::kSettleFrames; ++f) {
+        kept.Observe(s.Casters());
+        EXPECT_EQ(kept.stale(), f == StaticShadows::kSettleFrames) << "frame " << f;
+        EXPECT_FALSE(kept.kept(0));
+    }
+    kept.Rebuild();
+    EXPECT_EQ(kept.keptCount(), 20u);
+    EXPECT_TRUE(kept.kept(19));
+    kept.Observe(s.Casters());
+    EXPECT_FALSE(kept.stale());
+    // One moves: the map holds its old shadow, so it is stale; after the rebuild the mover is drawn
+    // each frame and the others stay kept.
+    s.models[3] = Mat4::TRS({3, 0, 1}, Quat::identity(), Vec3::one());
+    kept.Observe(s.Casters());
+    EXPECT_TRUE(kept.stale());
+    kept.Rebuild();
+    EXPECT_FALSE(kept.kept(3));
+    EXPECT_TRUE(kept.kept(4));
+    EXPECT_EQ(kept.keptCount(), 19u);
+    // It stops again: it now has to hold still four times as long before it is kept again.
+    for (int f = 0; f < 2 * StaticShadows::kSettleFrames; ++f) {
+        kept.Observe(s.Casters());
+        ASSERT_FALSE(kept.stale()) << "frame " << f;
+    }
+    // One goes away (destroyed): its shadow must leave the map too.
+    s.models.pop_back();
+    s.sources.pop_back();
+    kept.Observe(s.Casters());
+    EXPECT_TRUE(kept.stale());
+    kept.Rebuild();
+    EXPECT_EQ(kept.keptCount(), 18u);
+}
