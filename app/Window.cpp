@@ -2,9 +2,18 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/Log.h"
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 namespace app {
 
@@ -59,6 +68,31 @@ engine::PadButton MapPad(Uint8 b) {
 }
 
 }  // namespace
+
+double Window::ProcessAgeSeconds() {
+#ifdef __linux__
+    // Field 22 of /proc/self/stat: when the process started, in clock ticks since boot. The command
+    // name (field 2) may hold spaces, so count from the closing parenthesis.
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    const char* p = stat.c_str() + close + 1;
+    unsigned long long startTicks = 0;
+    for (int field = 3; field <= 22 && *p; ++field) {
+        while (*p == ' ') ++p;
+        if (field == 22) startTicks = std::strtoull(p, nullptr, 10);
+        while (*p && *p != ' ') ++p;
+    }
+    timespec now{};
+    long hz = sysconf(_SC_CLK_TCK);
+    if (startTicks == 0 || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+           static_cast<double>(startTicks) / static_cast<double>(hz);
+#else
+    return -1;
+#endif
+}
 
 Window::~Window() {
     if (pad_) SDL_GameControllerClose(reinterpret_cast<SDL_GameController*>(pad_));
@@ -187,6 +221,16 @@ void Window::ToggleFullscreen() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+    if (presented_) return;
+    presented_ = true;
+    // Start-up as a player sees it: from launching the program to its first picture.
+    double age = ProcessAgeSeconds();
+    if (age < 0) return;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "First frame shown %.0f ms after the process started", age * 1000);
+    engine::Log(buf);
+}
 
 }  // namespace app

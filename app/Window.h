@@ -24,6 +24,8 @@ public:
     // cursor is free (confined to the window when `confine`), and motion only moves the pointer.
     void SetMouseMode(bool captured, bool confine);
     int width() const { return width_; }
+    // Seconds since this process started (the kernel's start time, to a clock tick); -1 if unknown.
+    static double ProcessAgeSeconds();
     int height() const { return height_; }
 
 private:
@@ -33,6 +35,7 @@ private:
     int width_ = 0, height_ = 0;
     bool captured_ = false, confined_ = false;
     int settle_ = 0;  // frames whose mouse motion is dropped after a capture
+    bool presented_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "ClipLibrary.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
@@ -29,13 +32,122 @@ AudioClipRef ClipLibrary::Register(const ClipRecipe& recipe) {
     return clip;
 }
 
+namespace {
+
+// The built-in clips are synthesised on a worker thread after start-up, so the first menu frame does
+// not wait for them. A clip asked for before the worker reached it is made on the spot by the one
+// asking (or waited for, if the worker is on it). Only names not registered when the built-ins were
+// asked for are made, and a clip registered meanwhile (a recipe file) is not replaced.
+class DeferredBuiltins {
+public:
+    // Registers nothing itself; `recipes` outlive the worker.
+    void Start(std::vector<const ClipRecipe*> recipes) {
+        std::lock_guard lock(m_);
+        for (const ClipRecipe* r : recipes)
+            if (!state_.count(r->name)) {
+                state_[r->name] = {r, false};
+                order_.push_back(r->name);
+            }
+        if (!worker_.joinable() && !order_.empty())
+            worker_ = std::thread([this] {
+                for (;;) {
+                    std::string next;
+                    {
+                        std::lock_guard l(m_);
+                        while (!order_.empty() && !state_.count(order_.front())) order_.erase(order_.begin());
+                        if (order_.empty()) return;
+                        next = order_.front();
+                    }
+                    Make(next);
+                }
+            });
+    }
+    // Makes or waits for `name` if it is a pending built-in; false when it is not one.
+    bool Make(const std::string& name) {
+        std::unique_lock lock(m_);
+        auto it = state_.find(name);
+        if (it == state_.end()) return false;
+        if (it->second.working) {
+            done_.wait(lock, [&] { return !state_.count(name); });
+            return true;
+        }
+        it->second.working = true;
+        const ClipRecipe* recipe = it->second.recipe;
+        lock.unlock();
+        auto clip = std::make_shared<const AudioClip>(Synthesize(*recipe));
+        registerIfAbsent(std::move(clip));
+        lock.lock();
+        state_.erase(name);
+        done_.notify_all();
+        return true;
+    }
+    // Every pending built-in made.
+    void Settle() {
+        for (;;) {
+            std::string name;
+            {
+                std::lock_guard lock(m_);
+                if (state_.empty()) break;
+                name = state_.begin()->first;
+            }
+            Make(name);
+        }
+        Join();
+    }
+    void Join() {
+        std::thread t;
+        {
+            std::lock_guard lock(m_);
+            t = std::move(worker_);
+        }
+        if (t.joinable()) t.join();
+    }
+    ~DeferredBuiltins() { Join(); }
+
+    std::function<void(AudioClipRef)> registerIfAbsent;
+
+private:
+    struct Pending {
+        const ClipRecipe* recipe;
+        bool working;
+    };
+    std::mutex m_;
+    std::condition_variable done_;
+    std::unordered_map<std::string, Pending> state_;
+    std::vector<std::string> order_;
+    std::thread worker_;
+};
+
+}  // namespace
+
+static DeferredBuiltins& Deferred(std::mutex& clipsMutex, std::unordered_map<std::string, AudioClipRef>& clips) {
+    // Built after the clip table and its lock, so it is destroyed (its worker joined) before them.
+    static DeferredBuiltins d;
+    static bool wired = [&] {
+        d.registerIfAbsent = [&clipsMutex, &clips](AudioClipRef clip) {
+            std::lock_guard lock(clipsMutex);
+            clips.try_emplace(clip->name(), std::move(clip));
+        };
+        return true;
+    }();
+    (void)wired;
+    return d;
+}
+
 AudioClipRef ClipLibrary::Find(const std::string& name) {
-    std::lock_guard lock(Mutex());
-    auto it = Clips().find(name);
-    return it == Clips().end() ? nullptr : it->second;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            std::lock_guard lock(Mutex());
+            auto it = Clips().find(name);
+            if (it != Clips().end()) return it->second;
+        }
+        if (!Deferred(Mutex(), Clips()).Make(name)) return nullptr;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> ClipLibrary::Names() {
+    Deferred(Mutex(), Clips()).Settle();
     std::vector<std::string> out;
     {
         std::lock_guard lock(Mutex());
@@ -46,6 +158,7 @@ std::vector<std::string> ClipLibrary::Names() {
 }
 
 void ClipLibrary::Clear() {
+    Deferred(Mutex(), Clips()).Settle();
     std::lock_guard lock(Mutex());
     Clips().clear();
 }
@@ -107,8 +220,13 @@ const std::vector<ClipRecipe>& ClipLibrary::BuiltinRecipes() {
 }
 
 void ClipLibrary::RegisterBuiltins() {
-    for (const auto& r : BuiltinRecipes())
-        if (!Has(r.name)) Register(r);
+    std::vector<const ClipRecipe*> missing;
+    {
+        std::lock_guard lock(Mutex());
+        for (const auto& r : BuiltinRecipes())
+            if (!Clips().count(r.name)) missing.push_back(&r);
+    }
+    Deferred(Mutex(), Clips()).Start(std::move(missing));
 }
 
 int ClipLibrary::LoadRecipeFile(const std::string& path) {

@@ -26,7 +26,8 @@ public:
     static std::vector<std::string> Names();
     static void Clear();
 
-    // Synthesises and registers the built-in clips (once; later calls do nothing).
+    // Registers the built-in clips (once; later calls do nothing). They are synthesised on a worker
+    // thread; Find() of one not made yet makes it at once.
     static void RegisterBuiltins();
     static const std::vector<ClipRecipe>& BuiltinRecipes();
     // Reads a recipe file; each bad recipe is logged with the file and skipped. Returns how many loaded.
