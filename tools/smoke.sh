@@ -43,10 +43,12 @@ for kv in '"PrivacyPolicy":1' '"Sound":1' '"TotalScore":100' '"SelectedWeapon":0
 done
 grep -q '^\[error\]' <<<"$out" && fail "errors on the menu path: $(grep '^\[error\]' <<<"$out" | head -3)"
 
-# The demo bot plays from the first scene and wins the first two quests.
-out="$("$BIN" --headless --bot --data-dir "$WORK/d2" --seconds 45)"
-grep -qx '\[analytics\] Level Success0' <<<"$out" || fail "bot did not win quest 0"
-grep -qx '\[analytics\] Level Success1' <<<"$out" || fail "bot did not win quest 1"
+# The demo bot plays from the first scene and wins every quest, the last one (two firing
+# positions) at about 160 game seconds.
+out="$("$BIN" --headless --bot --data-dir "$WORK/d2" --seconds 240)"
+for q in 0 1 2 3 4 5 6 7 8 9; do
+  grep -qx "\[analytics\] Level Success$q" <<<"$out" || fail "bot did not win quest $q"
+done
 grep -q '^\[error\]' <<<"$out" && fail "errors during the bot run: $(grep '^\[error\]' <<<"$out" | head -3)"
 
 # The bullet camera: a shot on a special-attack head hides the HUD, replays the bullet from the
