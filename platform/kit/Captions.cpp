@@ -7,7 +7,9 @@
 #include "platform/kit/HudReadouts.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace kit {
 
@@ -44,7 +46,7 @@ const char* CaptionWords(CaptionCue cue) {
 float CaptionRange(CaptionCue cue) {
     switch (cue) {
         case CaptionCue::Gunshot: return 250;      // an unsilenced rifle carries across the town
-        case CaptionCue::Alert: return 80;         // a shout
+        case CaptionCue::Alert: return 300;        // the alarm matters wherever the player waits
         case CaptionCue::Footsteps: return 10;     // only what is close enough to matter
         case CaptionCue::BulletImpact: return 12;  // being shot at, not one's own hits far off
     }
@@ -107,10 +109,17 @@ void CaptionLine::LateUpdate() {
     float now = time().time();
     std::erase_if(shown, [&](const Caption& c) { return now - c.postedAt >= showTime || now < c.postedAt; });
     if (!AppliedSettings().captions) shown.clear();
-    if (auto text = GetComponent<ui::Text>()) {
-        std::string line = Lines();
-        if (text->text != line) text->text = line;
-    }
+    std::string line = Lines();
+    auto text = GetComponent<ui::Text>();
+    if (!text)
+        for (engine::GameObject* child : transform().children())
+            if ((text = child->GetComponent<ui::Text>())) break;
+    if (text && text->text != line) text->text = line;
+    // A dark backing behind the lines, only while there are some: they stay readable on snow.
+    if (auto backing = GetComponent<ui::Image>(); backing && backing->isEnabled() == line.empty())
+        backing->SetEnabled(!line.empty());
+    if (auto rect = GetComponent<ui::UIRect>(); rect && !shown.empty() && text)
+        rect->sizeDelta.y = 12 + 1.3f * text->drawnFontSize() * static_cast<float>(shown.size());
 }
 
 void CaptionLine::Describe(engine::Describer<CaptionLine>& d) {

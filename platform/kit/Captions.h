@@ -34,8 +34,9 @@ float CaptionRange(CaptionCue cue);
 // listener, for a view facing `forward` (only x/z count).
 std::string CaptionDirection(engine::Vec3 offset, engine::Vec3 forward);
 
-// The HUD's caption line: sits on a Text and shows the live captions, newest last, each for
-// `showTime` seconds of game time; a cue posted again while shown replaces its own line.
+// The HUD's caption line: writes the live captions, newest last, into the Text on its object (or
+// its first child with one), each for `showTime` seconds of game time; a cue posted again while
+// shown replaces its own line. An Image on its object is a backing shown only while there are lines.
 class CaptionLine : public engine::Component {
     LS_COMPONENT(CaptionLine)
 public:

@@ -297,14 +297,19 @@ void SettingsPanel::OfferPad(PadButton pad) {
     status = r == RebindResult::Done && confirm ? listeningAction + " and " + other + " swapped" : "";
     listeningAction.clear();
     pendingPad_ = -1;
+    listenFrame_ = time().frameCount();  // the press that was bound does not also close the page
     Changed();
 }
 
 void SettingsPanel::Update() {
-    if (listeningAction.empty() || time().frameCount() == listenFrame_) return;
     const engine::Input& in = input();
-    if (in.GetKeyDown(Key::Escape)) {
+    // The pad's East backs out, as on every popup: closes the page, or stops listening for a key
+    // (a pad player cannot press Escape). While listening for a pad button it is a button to bind.
+    if (listeningAction.empty()) return;  // East closes in LateUpdate
+    if (time().frameCount() == listenFrame_) return;
+    if (in.GetKeyDown(Key::Escape) || (!listeningPad && in.GetPadButtonDown(PadButton::East))) {
         listeningAction.clear();
+        listenFrame_ = time().frameCount();
         status = "";
         Refresh();
         return;
@@ -322,6 +327,13 @@ void SettingsPanel::Update() {
                 return;
             }
     }
+}
+
+void SettingsPanel::LateUpdate() {
+    // After every Update: a popup's own East shortcut under this page is still blocked by it this
+    // frame, so one press backs out of one page only.
+    if (listeningAction.empty() && time().frameCount() != listenFrame_ && input().GetPadButtonDown(PadButton::East))
+        Close();
 }
 
 void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {

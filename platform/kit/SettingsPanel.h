@@ -7,9 +7,10 @@
 // A stepped row (volumes, sizes, field of view) goes one step up per press and wraps at the top,
 // so one button, a click or the pad's South, reaches every value.
 //
-// The last row closes the page. Rebinding: pressing an action's key (or pad) button listens for the next key (or pad button);
-// Escape stops listening. A binding another action holds is not taken: the status line asks, and
-// pressing the same key again confirms, and the two actions trade.
+// The last row closes the page. Rebinding: pressing an action's key (or pad) button listens for
+// the next key (or pad button); Escape (or the pad's East, while listening for a key) stops
+// listening, and East otherwise closes the page. A binding another action holds is not taken: the
+// status line asks, and pressing the same key again confirms, and the two actions trade.
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     static void Describe(engine::Describer<SettingsPanel>& d);
 
 private:

@@ -12,13 +12,17 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, engine::PadButton>, 6> kPad{{
+constexpr std::array<std::pair<const char*, engine::PadButton>, 10> kPad{{
     {"Start", engine::PadButton::Start},
     {"Back", engine::PadButton::Back},
     {"South", engine::PadButton::South},
     {"East", engine::PadButton::East},
     {"West", engine::PadButton::West},
     {"North", engine::PadButton::North},
+    {"DpadUp", engine::PadButton::DpadUp},
+    {"DpadDown", engine::PadButton::DpadDown},
+    {"DpadLeft", engine::PadButton::DpadLeft},
+    {"DpadRight", engine::PadButton::DpadRight},
 }};
 
 }  // namespace

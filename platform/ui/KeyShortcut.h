@@ -16,7 +16,8 @@ class KeyShortcut : public engine::Component {
     LS_COMPONENT(KeyShortcut)
 public:
     std::string key;        // a key name as the console writes it ("P", "F1", "Escape"); empty: none
-    std::string padButton;  // "Start", "Back", "South", "East", "West", "North"; empty: none
+    std::string padButton;  // "Start", "Back", "South", "East", "West", "North", "DpadUp" (Down, Left,
+                            // Right); empty: none
 
     // Whether the key or pad button went down this frame.
     bool Pressed() const;

@@ -1,10 +1,14 @@
-// The real HUD under the player's HUD scale and colour-blind setting.
+// The real HUD under the player's HUD scale and colour-blind setting, and its popups with a pad alone.
 #include "MissionScene.h"
 #include "platform/kit/PlayerSettings.h"
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PadNavigation.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
+
+#include <set>
 
 namespace missiontest {
 namespace {
@@ -66,6 +70,105 @@ TEST_F(HudSettings, TheMinimapMarksTargetsByShapeWithTheColourBlindSetting) {
     auto breath = e->FindObjectOfType<touch::TouchControls>()->Zone("Breath");
     ASSERT_TRUE(breath);
     EXPECT_FALSE(breath->visible);
+}
+
+}  // namespace
+}  // namespace missiontest
+
+namespace missiontest {
+namespace {
+
+// Every control the pad can reach from the first focus, stepping the d-pad in each direction.
+std::set<std::string> PadReachable(Engine& e, std::set<std::string>* all) {
+    std::vector<ui::Selectable*> controls;
+    auto take = [&](ui::Selectable* s) {
+        if (s && s->CanTakeInput() && ui::ScreenRectOf(s->gameObject()).width > 0) controls.push_back(s);
+    };
+    for (auto& b : e.FindObjectsOfType<ui::Button>()) take(b.get());
+    for (auto& s : e.FindObjectsOfType<ui::Slider>()) take(s.get());
+    for (auto* c : controls) all->insert(c->gameObject().Path());
+    std::set<std::string> seen;
+    std::vector<ui::Selectable*> todo;
+    if (auto* first = ui::PadNavigation::Next(controls, nullptr, {0, -1})) todo.push_back(first);
+    while (!todo.empty()) {
+        ui::Selectable* s = todo.back();
+        todo.pop_back();
+        if (!seen.insert(s->gameObject().Path()).second) continue;
+        for (Vec2 d : {Vec2{0, 1}, Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}})
+            if (auto* n = ui::PadNavigation::Next(controls, s, d)) todo.push_back(n);
+    }
+    return seen;
+}
+
+struct PadOnly : HudSettings {
+    // Opens each popup alone and checks that the d-pad reaches every control in it.
+    void CheckPopups(const std::vector<std::string>& popups) {
+        for (const std::string& path : popups) {
+            GameObject* popup = Find(path);
+            if (!popup) continue;
+            popup->SetActive(true);
+            Frames(2);
+            std::set<std::string> all;
+            std::set<std::string> reached = PadReachable(*e, &all);
+            EXPECT_FALSE(all.empty()) << path;
+            for (const std::string& c : all) EXPECT_TRUE(reached.count(c)) << c << " cannot be reached in " << path;
+            popup->SetActive(false);
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(PadOnly, EveryPopupOfTheMissionAndTheOptionsPageCanBeWalkedWithTheDpad) {
+    e->screenWidth = 1280;
+    e->screenHeight = 720;
+    Load(1);
+    Frames(1);
+    StartPlay();
+    CheckPopups({"PopupCanvas/PausePopUp", "PopupCanvas/SettingsPopUp", "PopupCanvas/QuestInfoPanel",
+                 "PopupCanvas/SuccessPopUp", "PopupCanvas/FailPopUp", "PopupCanvas/FailWithSkipPopUp",
+                 "PopupCanvas/RateUsPopUp", "PopupCanvas/OptionsPopUp"});
+}
+
+TEST_F(PadOnly, TheMainMenuAndItsPopupsCanBeWalkedWithTheDpad) {
+    e->screenWidth = 1280;
+    e->screenHeight = 720;
+    e->prefs.SetInt("Privacy", 1);
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(*e, "MainMenu"));
+    Frames(3);
+    std::set<std::string> all;
+    std::set<std::string> reached = PadReachable(*e, &all);
+    for (const std::string& c : all) EXPECT_TRUE(reached.count(c)) << c << " cannot be reached in the main menu";
+    CheckPopups({"OptionsCanvas/OptionsPopUp", "MainCanvas/RateUsPanel", "MainCanvas/ResetPanel", "MainCanvas/ExitScreen"});
+}
+
+TEST_F(PadOnly, TheHudsPopupsOpenAndCloseFromThePad) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    ASSERT_GT(e->time.timeScale(), 0);
+    auto pad = [&](PadButton b) {
+        e->input.InjectPadButton(b, true);
+        Frames(1);
+        e->input.InjectPadButton(b, false);
+        Frames(2);
+    };
+    pad(PadButton::DpadDown);  // the HUD's settings
+    EXPECT_TRUE(Active("PopupCanvas/SettingsPopUp"));
+    EXPECT_EQ(e->time.timeScale(), 0);
+    ASSERT_TRUE(Click("PopupCanvas/SettingsPopUp/MoreSettings"));
+    Frames(1);
+    EXPECT_TRUE(Active("PopupCanvas/OptionsPopUp"));
+    pad(PadButton::East);  // backs out of the options page only
+    EXPECT_FALSE(Active("PopupCanvas/OptionsPopUp"));
+    EXPECT_TRUE(Active("PopupCanvas/SettingsPopUp"));
+    pad(PadButton::East);  // and then of the settings popup, which resumes
+    EXPECT_FALSE(Active("PopupCanvas/SettingsPopUp"));
+    EXPECT_GT(e->time.timeScale(), 0);
+    pad(PadButton::DpadUp);  // the quest's statement
+    EXPECT_TRUE(Active("PopupCanvas/QuestInfoPanel"));
+    pad(PadButton::East);
+    EXPECT_FALSE(Active("PopupCanvas/QuestInfoPanel"));
+    EXPECT_GT(e->time.timeScale(), 0);
 }
 
 }  // namespace
