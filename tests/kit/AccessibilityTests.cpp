@@ -9,6 +9,7 @@
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerSettings.h"
 #include "platform/kit/SniperAim.h"
+#include "platform/kit/SettingsPanel.h"
 #include "platform/kit/SniperHud.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/touch/TouchControls.h"
@@ -203,6 +204,44 @@ TEST_F(Settings, TheBreathButtonIsThereOnlyWhileASniperScopeIsUp) {
     b.GetComponent<kit::ShowWhileScoped>()->LateUpdate();
     EXPECT_FALSE(zone->visible);
     EXPECT_FALSE(zone->zoneEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The options page with a pad alone: the new rows step and wrap, East stops listening for a key
+// (which a pad cannot give), and then closes the page.
+TEST_F(Settings, TheOptionsPageStepsItsNewRowsAndBacksOutWithThePad) {
+    ui::InstallUi(engine);
+    engine.screenWidth = 1280;
+    engine.screenHeight = 720;
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& p = engine.CreateObject("Options", &canvas.transform());
+    auto panel = p.AddComponent<kit::SettingsPanel>();
+    Frames(1);
+    for (int i = 0; i < 3; ++i) panel->StepEffectsVolume(1);  // at the top: wraps to silence, then up
+    EXPECT_FLOAT_EQ(kit::PlayerSettings::Load(engine.prefs).effectsVolume, 0.2f);
+    panel->StepHudScale(-1);
+    EXPECT_FLOAT_EQ(kit::AppliedSettings().hudScale, 0.75f);
+    EXPECT_FLOAT_EQ(ui::Canvas::hudScale(), 0.75f);  // in force at once, not only saved
+    panel->ToggleCaptions();
+    EXPECT_TRUE(kit::AppliedSettings().captions);
+
+    auto pad = [&](PadButton b) {
+        engine.input.InjectPadButton(b, true);
+        Frames(1);
+        engine.input.InjectPadButton(b, false);
+        Frames(1);
+    };
+    panel->StartRebind("Reload", false);
+    Frames(1);
+    pad(PadButton::East);
+    EXPECT_EQ(panel->listeningAction, "");
+    EXPECT_TRUE(p.activeSelf()) << "the press that stopped listening does not also close the page";
+    pad(PadButton::East);
+    EXPECT_FALSE(p.activeSelf());
 }
 
 }  // namespace

@@ -141,6 +141,20 @@ TEST_F(PadOnly, TheMainMenuAndItsPopupsCanBeWalkedWithTheDpad) {
     CheckPopups({"OptionsCanvas/OptionsPopUp", "MainCanvas/RateUsPanel", "MainCanvas/ResetPanel", "MainCanvas/ExitScreen"});
 }
 
+TEST_F(PadOnly, TheQuestChoiceAndTheShopCanBeWalkedWithTheDpad) {
+    e->screenWidth = 1280;
+    e->screenHeight = 720;
+    e->prefs.SetInt("SavedQuest", 9);
+    for (const char* scene : {"CrazyLevelScene", "InAppPurchase"}) {
+        ASSERT_TRUE(engine::EngineInternal::LoadNow(*e, scene));
+        Frames(3);
+        std::set<std::string> all;
+        std::set<std::string> reached = PadReachable(*e, &all);
+        EXPECT_GT(all.size(), 1u) << scene;
+        for (const std::string& c : all) EXPECT_TRUE(reached.count(c)) << c << " cannot be reached in " << scene;
+    }
+}
+
 TEST_F(PadOnly, TheHudsPopupsOpenAndCloseFromThePad) {
     Load(1);
     Frames(1);
