@@ -54,8 +54,8 @@ TEST_P(QuestScript, IsWonThroughThePlayersInput) {
     EXPECT_EQ(r.out.find("no navigation mesh near"), std::string::npos) << r.out;
 }
 
-// 0, 5 and 7 are recorded against the game (the photo spot, the charging hunters, the pick-ups);
-// 9 moves between its two firing positions.
+// Every script is recorded against the game on Normal (tools/world/quest_scripts.py, quest9_script.py);
+// 0 walks to the photo spot, 5 meets the charging hunters, 7 picks up, 9 moves between its firing positions.
 INSTANTIATE_TEST_SUITE_P(Quests, QuestScript, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9),
                          [](const testing::TestParamInfo<int>& i) { return "Quest" + std::to_string(i.param); });
 
