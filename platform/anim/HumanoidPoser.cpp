@@ -1,6 +1,7 @@
 #include "platform/anim/HumanoidPoser.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/Animator.h"
 
@@ -15,33 +16,45 @@ constexpr float kTau = 6.2831853f;
 
 void HumanoidPoser::OnEnable() {
     animator_ = GetComponent<Animator>();
-    parts_.clear();
+    slots_ = {};
 }
 
-Transform* HumanoidPoser::Part(const std::string& path) {
+Transform* HumanoidPoser::Part(Slot& slot, const std::string& path) {
     if (path.empty()) return nullptr;
     // Found once per enable: a crowd of figures would otherwise search its children every frame.
-    auto it = parts_.find(path);
-    if (it != parts_.end() && it->second) return it->second.get();
+    if (slot.path == path)
+        if (Transform* t = slot.part.get()) return t;
     Transform* t = transform().Find(path);
-    parts_[path] = t ? t->ref() : engine::Ref<Transform>();
+    slot.path = path;
+    slot.part = t ? t->ref() : engine::Ref<Transform>();
+    slot.written = false;
     return t;
 }
 
-void HumanoidPoser::Set(Transform* t, float x, float y, float z) const {
-    if (t) t->localRotation = Quat::Euler(x, y, z);
+void HumanoidPoser::Set(Slot& slot, Transform* t, float x, float y, float z) {
+    if (!t) return;
+    // Most angles of a pose hold still from frame to frame; anything else that turned the part
+    // since is overwritten as before.
+    const float angles[3] = {x, y, z};
+    if (slot.written && std::memcmp(slot.angles, angles, sizeof angles) == 0 &&
+        std::memcmp(&t->localRotation, &slot.rotation, sizeof(Quat)) == 0)
+        return;
+    slot.rotation = Quat::Euler(x, y, z);
+    t->localRotation = slot.rotation;
+    slot.written = true;
+    std::memcpy(slot.angles, angles, sizeof angles);
 }
 
 void HumanoidPoser::Pose(const std::string& state, float t) {
-    Transform* h = Part(head);
-    Transform* n = Part(neck);
-    Transform* to = Part(torso);
-    Transform* ual = Part(upperArmL);
-    Transform* lal = Part(lowerArmL);
-    Transform* uar = Part(upperArmR);
-    Transform* lar = Part(lowerArmR);
-    Transform* ll = Part(legL);
-    Transform* lr = Part(legR);
+    Transform* h = Part(slots_[kHead], head);
+    Transform* n = Part(slots_[kNeck], neck);
+    Transform* to = Part(slots_[kTorso], torso);
+    Transform* ual = Part(slots_[kUpperArmL], upperArmL);
+    Transform* lal = Part(slots_[kLowerArmL], lowerArmL);
+    Transform* uar = Part(slots_[kUpperArmR], upperArmR);
+    Transform* lar = Part(slots_[kLowerArmR], lowerArmR);
+    Transform* ll = Part(slots_[kLegL], legL);
+    Transform* lr = Part(slots_[kLegR], legR);
     float frac = t - std::floor(t);
     float s = std::sin(frac * kTau);
     // Rest pose first; each state changes what it moves.
@@ -78,15 +91,15 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
         headX = -18 * k;
         armL = armR = 25 * k;
     }
-    Set(to, torsoX, 0, 0);
-    Set(n, neckX, 0, 0);
-    Set(h, headX, 0, 0);
-    Set(ual, armL, armLY, 4);
-    Set(lal, foreL, 0, 0);
-    Set(uar, armR, armRY, -4);
-    Set(lar, foreR, 0, 0);
-    Set(ll, legLX, 0, 0);
-    Set(lr, legRX, 0, 0);
+    Set(slots_[kTorso], to, torsoX, 0, 0);
+    Set(slots_[kNeck], n, neckX, 0, 0);
+    Set(slots_[kHead], h, headX, 0, 0);
+    Set(slots_[kUpperArmL], ual, armL, armLY, 4);
+    Set(slots_[kLowerArmL], lal, foreL, 0, 0);
+    Set(slots_[kUpperArmR], uar, armR, armRY, -4);
+    Set(slots_[kLowerArmR], lar, foreR, 0, 0);
+    Set(slots_[kLegL], ll, legLX, 0, 0);
+    Set(slots_[kLegR], lr, legRX, 0, 0);
 
     if (state == "death") {
         if (!haveBase_) {
@@ -98,10 +111,10 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
         float ease = 1 - (1 - k) * (1 - k);
         transform().localRotation = baseRotation_ * Quat::Euler(-88 * ease, 0, 0);
         transform().localPosition = basePosition_ - engine::Vec3{0, deathDrop * ease, 0};
-        Set(ual, -150 * ease, 0, 20);
-        Set(uar, -150 * ease, 0, -20);
-        Set(ll, -8 * ease, 0, 0);
-        Set(lr, 6 * ease, 0, 0);
+        Set(slots_[kUpperArmL], ual, -150 * ease, 0, 20);
+        Set(slots_[kUpperArmR], uar, -150 * ease, 0, -20);
+        Set(slots_[kLegL], ll, -8 * ease, 0, 0);
+        Set(slots_[kLegR], lr, 6 * ease, 0, 0);
     }
 }
 

@@ -3,8 +3,8 @@
 // time: "idle", "walk", "run", "attack", "hit" and "death" (any other state is the rest pose).
 // Parts are found by path below this object when enabled; a missing part is skipped. Runs in
 // LateUpdate, after the animator has stepped; a disabled animator leaves the pose frozen.
+#include <array>
 #include <string>
-#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 
@@ -35,10 +35,20 @@ public:
     static void Describe(engine::Describer<HumanoidPoser>& d);
 
 private:
-    engine::Transform* Part(const std::string& path);
-    void Set(engine::Transform* t, float x, float y, float z) const;
+    // One slot per posed part: the part found for its path, and the angles last written with the
+    // rotation they gave, so an unchanged angle is not turned into a rotation again every frame.
+    struct Slot {
+        std::string path;
+        engine::Ref<engine::Transform> part;
+        bool written = false;
+        float angles[3] = {};  // compared bit for bit, so -0 and 0 stay apart
+        engine::Quat rotation;
+    };
+    enum SlotIndex { kHead, kNeck, kTorso, kUpperArmL, kLowerArmL, kUpperArmR, kLowerArmR, kLegL, kLegR, kSlots };
+    engine::Transform* Part(Slot& slot, const std::string& path);
+    static void Set(Slot& slot, engine::Transform* t, float x, float y, float z);
     engine::Ref<Animator> animator_;
-    std::unordered_map<std::string, engine::Ref<engine::Transform>> parts_;
+    std::array<Slot, kSlots> slots_;
     bool haveBase_ = false;
     engine::Vec3 basePosition_;
     engine::Quat baseRotation_;

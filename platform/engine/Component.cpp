@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "ComponentIndex.h"
 #include "Engine.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ Component::Component(const Component& other) : std::enable_shared_from_this<Comp
     enabled_ = other.enabled_;
     type_ = other.type_;
 }
-Component::~Component() = default;
+Component::~Component() { ComponentIndex::Remove(*this); }
 
 Component::EnabledFlag& Component::EnabledFlag::operator=(bool v) {
     c_->SetEnabled(v);

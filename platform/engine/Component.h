@@ -27,6 +27,8 @@ class SceneManager;
 class Collider;
 class Collision;
 struct TypeInfo;
+struct TypeBucket;
+class ComponentIndex;
 
 // Declares the type name the scene files, the console and the log use for a component class.
 #define LS_COMPONENT(T)                       \
@@ -112,6 +114,7 @@ private:
     friend class GameObject;
     friend struct TypeInfo;
     friend class RoutineScheduler;
+    friend class ComponentIndex;
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -120,6 +123,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;     // destroy requested
     bool startQueued_ = false;
+    TypeBucket* bucket_ = nullptr;  // the engine's index of components by class
+    std::size_t bucketSlot_ = 0;
 };
 
 }  // namespace engine

@@ -43,11 +43,12 @@ std::shared_ptr<GameObject> Engine::Own(GameObject* o) const {
 GameObject& Engine::NewObject(std::string name) {
     auto o = std::make_shared<GameObject>(std::move(name));
     owned_[o.get()] = o;
-    structureDirty_ = true;
+    MarkStructureDirty();
     return *o;
 }
 
 void Engine::AttachRoot(GameObject& o) {
+    MarkStructureDirty();
     o.transform_.parent_ = nullptr;
     if (!o.template_ && std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
@@ -58,7 +59,7 @@ void Engine::DetachFromParent(GameObject& o) {
     } else {
         std::erase(roots_, &o);
     }
-    structureDirty_ = true;
+    MarkStructureDirty();
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -194,13 +195,12 @@ void Engine::Enable(Component& c) {
     }
 }
 
-void Engine::RunPass(const char* name, void (Component::*hook)()) {
+void Engine::RunPass(const char* name, void (Component::*hook)(), const std::vector<Component*>& order) {
     PassScope scope(*this, name);
-    if (structureDirty_) RebuildOrder();
-    // Components added or destroyed during the pass keep their slot: `order_` is rebuilt only
+    // Components added or destroyed during the pass keep their slot: the order is rebuilt only
     // between passes, and a destroyed one is still owned until the end of the frame.
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Component* c = order[i];
         if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
         Guard(*c, name, [c, hook] { (c->*hook)(); });
     }
@@ -229,6 +229,7 @@ void Engine::Deactivate(GameObject& o, bool stopRoutines) {
 
 void Engine::OnComponentAdded(GameObject& o, Component& c) {
     structureDirty_ = true;
+    index_.Add(c);
     if (o.activeInHierarchy_ && !building()) Wake(c);
 }
 
@@ -256,14 +257,68 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RebuildOrder() {
-    order_.clear();
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy_) return;
-        for (auto& c : o.components_) order_.push_back(c.get());
-        for (GameObject* k : o.transform_.children_) walk(*k);
-    };
-    for (GameObject* r : roots_) walk(*r);
+    updateOrder_.clear();
+    lateOrder_.clear();
+    VisitObjects([&](GameObject* o) {
+        if (!o->activeInHierarchy_) return Walk::SkipChildren;
+        for (auto& c : o->components_) {
+            // A class without its own hook would only be visited to do nothing.
+            const TypeInfo* t = c->type_;
+            if (!t || t->hasUpdate) updateOrder_.push_back(c.get());
+            if (!t || t->hasLateUpdate) lateOrder_.push_back(c.get());
+        }
+        return Walk::Next;
+    });
     structureDirty_ = false;
+}
+
+bool Engine::InSceneTree(const GameObject& o) const {
+    const GameObject* r = &o;
+    while (r->transform_.parent_) r = r->transform_.parent_;
+    // Destroyed objects have left the index already; what remains is a scene root or a template.
+    return !r->template_;
+}
+
+void Engine::NumberObjects() const {
+    if (numberedVersion_ == treeVersion_) return;
+    std::uint32_t n = 0;
+    VisitObjects([&](GameObject* o) {
+        o->sceneIndex_ = n++;
+        return Walk::Next;
+    });
+    numberedVersion_ = treeVersion_;
+}
+
+namespace {
+std::size_t SlotOn(const GameObject& o, const Component& c) {
+    const auto& list = o.components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return i;
+    return list.size();
+}
+}  // namespace
+
+bool Engine::SceneBefore(const Component& a, const Component& b) const {
+    const GameObject* oa = a.owner_;
+    const GameObject* ob = b.owner_;
+    if (oa == ob) return SlotOn(*oa, a) < SlotOn(*ob, b);
+    NumberObjects();
+    return oa->sceneIndex_ < ob->sceneIndex_;
+}
+
+void Engine::SortInSceneOrder(std::vector<Component*>& list) const {
+    if (list.size() < 2) return;
+    NumberObjects();
+    struct Keyed {
+        std::uint64_t key;
+        Component* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (Component* c : list)
+        keyed.push_back({(std::uint64_t{c->owner_->sceneIndex_} << 20) | SlotOn(*c->owner_, *c), c});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].c;
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
@@ -303,12 +358,14 @@ void Engine::Frame(float unscaledDt) {
         for (auto& m : modules_) m->AfterPhysics();
     }
 
-    RunPass("Update", &Component::Update);
+    if (structureDirty_) RebuildOrder();
+    RunPass("Update", &Component::Update, updateOrder_);
     {
         PassScope scope(*this, "a routine step");
         routines.ResumeDue(time.timeAsDouble(), time.unscaledTimeAsDouble(), time.frameCount());
     }
-    RunPass("LateUpdate", &Component::LateUpdate);
+    if (structureDirty_) RebuildOrder();
+    RunPass("LateUpdate", &Component::LateUpdate, lateOrder_);
     {
         PassScope scope(*this, "drawing");
         for (auto& m : modules_) m->EndFrame();
@@ -345,6 +402,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     if (c.owner_) std::erase_if(c.owner_->components_, [&](auto& p) { return p.get() == &c; });
+    ComponentIndex::Remove(c);
     structureDirty_ = true;
 }
 
@@ -375,10 +433,11 @@ void Engine::DestroyNow(GameObject& root) {
         }
     if (!root.template_ || root.transform_.parent_) DetachFromParent(root);
     for (GameObject* o : subtree) {
+        for (auto& c : o->components_) ComponentIndex::Remove(*c);
         o->transform_.children_.clear();
         owned_.erase(o);
     }
-    structureDirty_ = true;
+    MarkStructureDirty();
 }
 
 bool Engine::SwitchScene(const std::string& name, const std::function<void()>& build) {
@@ -448,7 +507,8 @@ bool Engine::Clear() {
     for (GameObject* o : rest) DestroyNow(*o);
     owned_.clear();
     roots_.clear();
-    order_.clear();
+    updateOrder_.clear();
+    lateOrder_.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -476,26 +536,47 @@ GameObject* Engine::FindIn(const std::vector<GameObject*>& list, std::string_vie
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) return FindIn(roots_, nameOrPath, true);
-    for (GameObject* o : AllObjects())
-        if (o->activeInHierarchy_ && o->name == nameOrPath && !o->destroyRequested_) return o;
-    return nullptr;
+    // In place, leaving out inactive subtrees: nothing in them is active.
+    GameObject* found = nullptr;
+    VisitObjects([&](GameObject* o) {
+        if (!o->activeInHierarchy_) return Walk::SkipChildren;
+        if (o->name == nameOrPath && !o->destroyRequested_) {
+            found = o;
+            return Walk::Stop;
+        }
+        return Walk::Next;
+    });
+    return found;
 }
 GameObject* Engine::FindPath(std::string_view path) const { return FindIn(roots_, path, false); }
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* o : AllObjects())
-        if (o->activeInHierarchy_ && o->tag == tag && !o->destroyRequested_) return o;
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitObjects([&](GameObject* o) {
+        if (!o->activeInHierarchy_) return Walk::SkipChildren;
+        if (o->tag == tag && !o->destroyRequested_) {
+            found = o;
+            return Walk::Stop;
+        }
+        return Walk::Next;
+    });
+    return found;
 }
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : AllObjects())
-        if (o->activeInHierarchy_ && o->tag == tag && !o->destroyRequested_) out.push_back(o);
+    VisitObjects([&](GameObject* o) {
+        if (!o->activeInHierarchy_) return Walk::SkipChildren;
+        if (o->tag == tag && !o->destroyRequested_) out.push_back(o);
+        return Walk::Next;
+    });
     return out;
 }
 std::vector<GameObject*> Engine::FindByComponentType(std::string_view typeName, bool includeInactive) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : AllObjects())
-        if ((includeInactive || o->activeInHierarchy_) && o->GetComponentByType(typeName)) out.push_back(o);
+    VisitObjects([&](GameObject* o) {
+        if (!includeInactive && !o->activeInHierarchy_) return Walk::SkipChildren;
+        if (o->GetComponentByType(typeName)) out.push_back(o);
+        return Walk::Next;
+    });
     return out;
 }
 

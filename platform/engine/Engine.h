@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "ComponentIndex.h"
 #include "GameObject.h"
 #include "Input.h"
 #include "Log.h"
@@ -113,6 +114,9 @@ public:
     GameObject* FindPath(std::string_view path) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first T in scene order (objects depth-first, then component order). These ask the
+    // engine's index of components by class, not the scene: their cost follows the number of T
+    // alive, not the size of the scene.
     template <class T>
     Ref<T> FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -146,7 +150,14 @@ public:
     void OnDeactivated(GameObject& o);
     void OnComponentAdded(GameObject& o, Component& c);
     void OnComponentEnabledChanged(Component& c, bool enabled);
-    void MarkStructureDirty() { structureDirty_ = true; }
+    // The tree's shape or order changed (parents, sibling order): the pass order and the scene
+    // order of look-ups are worked out again.
+    void MarkStructureDirty() {
+        structureDirty_ = true;
+        ++treeVersion_;
+    }
+    // Only active flags changed: the pass order is worked out again, the scene order stands.
+    void MarkActiveChanged() { structureDirty_ = true; }
     bool building() const { return building_ > 0; }
     // The pass running now ("Update", "a routine step", ...), or nullptr between frames.
     const char* currentPass() const { return pass_; }
@@ -170,7 +181,7 @@ private:
     void Wake(Component& c);
     void Enable(Component& c);
     // Calls `hook` on every started, enabled component of an active object, in scene order.
-    void RunPass(const char* name, void (Component::*hook)());
+    void RunPass(const char* name, void (Component::*hook)(), const std::vector<Component*>& order);
     struct PassScope {
         Engine& e;
         const char* outer;
@@ -190,10 +201,29 @@ private:
     void DetachFromParent(GameObject& o);
     GameObject& NewObject(std::string name);
     GameObject* FindIn(const std::vector<GameObject*>& list, std::string_view path, bool activeOnly) const;
+    // Whether a type look-up sees `c`: on an object active in the scene, or with `includeInactive`
+    // on any object of the scene (not a template's).
+    bool SeenByLookup(const Component& c, bool includeInactive) const {
+        const GameObject* o = c.owner_;
+        if (!o) return false;
+        if (o->activeInHierarchy_) return true;
+        return includeInactive && InSceneTree(*o);
+    }
+    bool InSceneTree(const GameObject& o) const;
+    // Scene order of two components (objects depth-first, then their order on the object).
+    bool SceneBefore(const Component& a, const Component& b) const;
+    void SortInSceneOrder(std::vector<Component*>& list) const;
+    void NumberObjects() const;
+
+    mutable ComponentIndex index_;
 
     std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> order_;
+    // The pass lists: only components whose class has that hook (the rest would be visited for nothing).
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> lateOrder_;
+    std::uint64_t treeVersion_ = 1;
+    mutable std::uint64_t numberedVersion_ = 0;
     std::vector<std::weak_ptr<Component>> startQueue_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
@@ -237,26 +267,23 @@ void Engine::VisitObjects(F&& f) const {
 }
 template <class T>
 Ref<T> Engine::FindObjectOfType(bool includeInactive) const {
-    Ref<T> found;
-    VisitObjects([&](GameObject* o) {
-        // An inactive object's whole subtree is inactive in the hierarchy.
-        if (!includeInactive && !o->activeInHierarchy()) return Walk::SkipChildren;
-        if (auto r = o->GetComponent<T>()) {
-            found = r;
-            return Walk::Stop;
-        }
-        return Walk::Next;
-    });
-    return found;
+    Component* best = nullptr;
+    for (TypeBucket* b : index_.BucketsOf<T>())
+        for (Component* c : b->items)
+            if (SeenByLookup(*c, includeInactive) && (!best || SceneBefore(*c, *best))) best = c;
+    if (!best) return {};
+    return Ref<T>(std::shared_ptr<T>(best->shared_from_this(), ComponentIndex::As<T>(best)));
 }
 template <class T>
 std::vector<Ref<T>> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<Component*> found;
+    for (TypeBucket* b : index_.BucketsOf<T>())
+        for (Component* c : b->items)
+            if (SeenByLookup(*c, includeInactive)) found.push_back(c);
+    SortInSceneOrder(found);
     std::vector<Ref<T>> out;
-    VisitObjects([&](GameObject* o) {
-        if (!includeInactive && !o->activeInHierarchy()) return Walk::SkipChildren;
-        for (auto& r : o->GetComponents<T>()) out.push_back(r);
-        return Walk::Next;
-    });
+    out.reserve(found.size());
+    for (Component* c : found) out.emplace_back(std::shared_ptr<T>(c->shared_from_this(), ComponentIndex::As<T>(c)));
     return out;
 }
 template <class M, class... Args>

@@ -28,7 +28,7 @@ void GameObject::RefreshActive(bool parentActive) {
     walk(*this, parentActive);
     if (changed.empty()) return;
     Engine& e = Engine::Current();
-    e.MarkStructureDirty();
+    e.MarkActiveChanged();
     std::vector<std::weak_ptr<GameObject>> keep;
     for (GameObject* o : changed) keep.push_back(o->weak_from_this());
     for (auto& w : keep) {

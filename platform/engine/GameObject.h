@@ -2,12 +2,14 @@
 // A scene object: name, tag, layer, active flag, one Transform and its components in order.
 // Objects are owned by the Engine; everything else holds Ref<GameObject> handles.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Component.h"
+#include "ComponentIndex.h"
 #include "Ref.h"
 #include "Transform.h"
 
@@ -82,6 +84,7 @@ private:
     bool destroyRequested_ = false;
     bool persistent_ = false;
     bool inWorld_ = false;
+    std::uint32_t sceneIndex_ = 0;  // position in scene order, numbered by the engine when asked
 };
 
 template <class T, class... Args>
@@ -94,14 +97,14 @@ Ref<T> GameObject::AddComponent(Args&&... args) {
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+        if (T* t = ComponentIndex::As<T>(c.get())) return Ref<T>(std::shared_ptr<T>(c, t));
     return {};
 }
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
-        if (auto t = std::dynamic_pointer_cast<T>(c)) out.emplace_back(t);
+        if (T* t = ComponentIndex::As<T>(c.get())) out.emplace_back(std::shared_ptr<T>(c, t));
     return out;
 }
 template <class T>

@@ -113,6 +113,10 @@ struct TypeInfo {
     std::function<void*(Component*)> cast;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // Whether the class (or a base below Component) has its own Update / LateUpdate; a class the
+    // registry cannot tell about counts as having both.
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
     const FieldInfo* Field(const std::string& n) const;
     // The first operation of that name, or the overload taking `arity` arguments.
     const OpInfo* Op(const std::string& n) const;
@@ -221,6 +225,10 @@ const TypeInfo& TypeRegistry::Add() {
             return std::static_pointer_cast<Component>(std::make_shared<T>(static_cast<const T&>(c)));
         };
     info->cast = [](Component* c) -> void* { return static_cast<T*>(c); };
+    // `&T::Update` names Component's own hook exactly when no class on the way down overrides it
+    // (a private or overloaded one makes the test fail, which keeps the hook).
+    info->hasUpdate = !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    info->hasLateUpdate = !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
     if constexpr (requires(Describer<T>& d) { T::Describe(d); }) {
         Describer<T> d(info->fields, &info->ops, &info->baseNames);
         T::Describe(d);

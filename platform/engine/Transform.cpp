@@ -1,6 +1,7 @@
 #include "Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Engine.h"
 #include "GameObject.h"
@@ -14,18 +15,60 @@ Ref<Transform> Transform::ref() const {
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
-Mat4 Transform::localToWorldMatrix() const {
+namespace {
+std::uint64_t gWorldStamp = 0;
+}
+
+const Transform::WorldCache& Transform::World() const {
+    const WorldCache* pc = parent_ ? &parent_->transform().World() : nullptr;
+    WorldCache& c = cache_;
+    // Bitwise, so a NaN or a signed zero is recognised as exactly what was used.
+    if (c.stamp != 0 && c.parent == parent_ && (!pc || c.parentStamp == pc->stamp) &&
+        std::memcmp(&c.position, &localPosition, sizeof(Vec3)) == 0 &&
+        std::memcmp(&c.rotation, &localRotation, sizeof(Quat)) == 0 &&
+        std::memcmp(&c.scale, &localScale, sizeof(Vec3)) == 0)
+        return c;
     Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->transform().localToWorldMatrix() * local : local;
+    c.localToWorld = pc ? pc->localToWorld * local : local;
+    c.worldRotation = pc ? (pc->worldRotation * localRotation).normalized() : localRotation;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentStamp = pc ? pc->stamp : 0;
+    c.stamp = ++gWorldStamp;
+    c.inverseValid = false;
+    return c;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return World().localToWorld; }
+Mat4 Transform::worldToLocalMatrix() const {
+    World();
+    WorldCache& c = cache_;
+    if (!c.inverseValid) {
+        c.worldToLocal = c.localToWorld.inverse();
+        c.inverseValid = true;
+    }
+    return c.worldToLocal;
 }
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transform().localToWorldMatrix().MultiplyPoint(localPosition) : localPosition;
+    return parent_ ? parent_->transform().World().localToWorld.MultiplyPoint(localPosition) : localPosition;
 }
 void Transform::SetPosition(Vec3 p) {
     localPosition = parent_ ? parent_->transform().worldToLocalMatrix().MultiplyPoint(p) : p;
 }
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->transform().rotation() * localRotation).normalized() : localRotation;
+    return parent_ ? (parent_->transform().World().worldRotation * localRotation).normalized() : localRotation;
+}
+void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+    if (!parent_) {
+        position = localPosition;
+        rotation = localRotation;
+        return;
+    }
+    const WorldCache& pc = parent_->transform().World();
+    position = pc.localToWorld.MultiplyPoint(localPosition);
+    rotation = (pc.worldRotation * localRotation).normalized();
 }
 void Transform::SetRotation(Quat q) {
     localRotation = parent_ ? (parent_->transform().rotation().inverse() * q).normalized() : q.normalized();
@@ -130,6 +173,10 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& list = parent_->transform().children_;
+    const int last = static_cast<int>(list.size()) - 1;
+    const int at = static_cast<int>(std::find(list.begin(), list.end(), owner_) - list.begin());
+    // Asked every frame by some UI (keep this on top): no change, nothing to rebuild.
+    if (at <= last && std::clamp(index, 0, last) == at) return;
     std::erase(list, owner_);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, owner_);

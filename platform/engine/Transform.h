@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, with world queries.
 // Every GameObject owns exactly one; children are kept in order (the scene order).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,9 @@ public:
     void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f)); }
 
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Mat4 worldToLocalMatrix() const;
+    // World position and rotation at once (one pass up the parents instead of two).
+    void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -75,6 +78,24 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // World matrix and rotation as last worked out, with the local values and parent they came
+    // from. The local fields are written freely by behaviours, so the cache is checked against
+    // them (and the parent's cache) on every use: comparing a few floats up the chain is much
+    // cheaper than the matrix products it saves, and the results are the very same numbers.
+    struct WorldCache {
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{};
+        const GameObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never worked out; else unique to this working-out
+        Mat4 localToWorld;
+        Quat worldRotation{};
+        Mat4 worldToLocal;
+        bool inverseValid = false;
+    };
+    const WorldCache& World() const;
+    mutable WorldCache cache_;
     GameObject* owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -1,6 +1,7 @@
 #include "platform/kit/MinimapView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -72,9 +73,15 @@ void MinimapView::LateUpdate() {
     // The targets' mark: a dot, or the target's shape with the colour-blind setting.
     MarkerStyle style = StyleFor(MarkerRole::Target);
     std::size_t n = 0;
-    for (auto& h : healths_.Get(engine())) {
-        if (!h || h->dead || !h->gameObject().activeInHierarchy() || !wanted.count(Stripped(h->gameObject().name)))
-            continue;
+    for (auto& ref : healths_.Get(engine())) {
+        if (wanted.empty()) break;
+        // One look at the handle per person: the town is full of people and this runs every frame.
+        CharacterHealth* h = ref.get();
+        if (!h || h->dead || !h->gameObject().activeInHierarchy()) continue;
+        const std::string& name = h->gameObject().name;
+        bool spaced =
+            std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        if (!wanted.count(spaced ? Stripped(name) : name)) continue;
         if (n >= dots_.size()) dots_.emplace_back();
         engine::GameObject& dot = Dot(n, false);
         Vec2 p = MapPoint(h->transform().position() - at, forward);

@@ -100,8 +100,12 @@ void NpcRegistry::FindClosestTarget(engine::GameObject& npcObject, NpcBrain& ai,
 }
 
 Ref<NpcRegistry> NpcRegistry::Find() {
-    engine::GameObject* o = engine().Find("NPC Manager");
-    return o ? o->GetComponent<NpcRegistry>() : Ref<NpcRegistry>{};
+    // Asked every frame: the engine's list of registries is short, a search of the town by name is not.
+    for (auto& r : engine().FindObjectsOfType<NpcRegistry>()) {
+        const engine::GameObject& o = r->gameObject();
+        if (o.name == "NPC Manager" && !o.destroyRequested()) return r;
+    }
+    return {};
 }
 
 void NpcRegistry::Describe(engine::Describer<NpcRegistry>& d) {

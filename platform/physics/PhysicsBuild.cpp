@@ -11,7 +11,10 @@ using namespace physworld;
 Pose PhysicsWorld::Impl::ReadPose(const GameObject& o) const {
     const Transform& t = o.transform();
     if (!t.parent()) return {t.localPosition, t.localRotation, t.localScale};
-    return {t.position(), t.rotation(), t.lossyScale()};
+    Pose p;
+    t.GetPositionAndRotation(p.position, p.rotation);
+    p.scale = t.lossyScale();
+    return p;
 }
 
 

@@ -13,8 +13,11 @@ std::vector<Ref<TouchZone>> TouchControls::zones() const {
 }
 
 Ref<TouchZone> TouchControls::Zone(const std::string& zoneName) const {
-    for (auto& z : zones())
-        if (z->name() == zoneName) return z;
+    // Asked many times a frame by the input: the same search as zones(), without building the list.
+    for (engine::GameObject* child : transform().children())
+        for (const auto& c : child->components())
+            if (auto* z = engine::ComponentIndex::As<TouchZone>(c.get()); z && z->name() == zoneName)
+                return Ref<TouchZone>(std::shared_ptr<TouchZone>(c, z));
     return {};
 }
 

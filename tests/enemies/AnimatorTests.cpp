@@ -1,4 +1,6 @@
 // The animator: parameters, transitions, states by name, freezing.
+#include <cmath>
+
 #include "EnemyTestScene.h"
 #include "platform/anim/HumanoidPoser.h"
 
@@ -67,6 +69,28 @@ TEST_F(AnimatorTest, DisablingFreezesThePoseAndAPauseHoldsIt) {
     engine.time.Pause();
     Seconds(1);
     EXPECT_EQ(a.normalizedTime(), t);
+}
+
+// The poser keeps the rotations it wrote; a part turned by anything else is posed again next frame,
+// and a held pose still follows a change of state.
+static float DegreesBetween(Quat a, Quat b) {
+    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return 2 * std::acos(std::fmin(1.0f, d)) * 57.29578f;
+}
+
+TEST_F(AnimatorTest, PoserRewritesAPartTurnedBehindItsBack) {
+    auto& a = Make();
+    Transform& head = engine.FindPath("Figure/Head")->transform();
+    a.SetInteger("AnimState", 1);
+    Frames(2);
+    ASSERT_EQ(a.currentState(), "walk");
+    EXPECT_LT(DegreesBetween(head.localRotation, Quat::identity()), 0.01f);  // walking keeps the head level
+    head.localRotation = Quat::Euler(0, 90, 0);
+    Frames(1);
+    EXPECT_LT(DegreesBetween(head.localRotation, Quat::identity()), 0.01f);
+    a.SetTrigger("Hit");
+    Seconds(0.25f);  // half of the hit: the head thrown back furthest
+    EXPECT_NEAR(DegreesBetween(head.localRotation, Quat::identity()), 18, 2);
 }
 
 }  // namespace enemytest
