@@ -58,9 +58,15 @@ bool FontAtlas::Ready(Face f) {
     if (tried_[i]) return false;
     tried_[i] = true;
     std::string path = FontDir() + (f == Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    std::ifstream in(path, std::ios::binary);
+    // Read whole: the menu's first frame waits on it (byte by byte took milliseconds).
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     auto* face = new Face_;
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0) {
+        face->data.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
+    }
     if (face->data.empty() || stbtt_GetNumberOfFonts(face->data.data()) < 1 ||
         !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
         engine::LogError("Cannot read the font " + path + ": texts in it are not drawn");
