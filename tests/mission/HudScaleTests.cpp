@@ -1,6 +1,8 @@
 // The real HUD under the player's HUD scale and colour-blind setting, and its popups with a pad alone.
 #include "MissionScene.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/render/Camera.h"
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -70,6 +72,44 @@ TEST_F(HudSettings, TheMinimapMarksTargetsByShapeWithTheColourBlindSetting) {
     auto breath = e->FindObjectOfType<touch::TouchControls>()->Zone("Breath");
     ASSERT_TRUE(breath);
     EXPECT_FALSE(breath->visible);
+}
+
+TEST_F(HudSettings, NameTagsCarryTheRoleShapeWithTheColourBlindSetting) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    kit::PlayerSettings p;
+    p.colourBlindMarkers = true;
+    kit::ApplyPlayerSettings(*e, p);
+    render::Camera* cam = render::Camera::main();
+    ASSERT_TRUE(cam);
+    // Each one brought close in front of the view, where its tag shows (namesakes together).
+    Vec3 at = cam->transform().position() + cam->transform().forward() * 8;
+    auto bring = [&](const std::string& name, Vec3 where) {
+        int n = 0;
+        for (auto& h : e->FindObjectsOfType<kit::CharacterHealth>())
+            if (h->gameObject().name == name && h->gameObject().activeInHierarchy()) {
+                h->transform().SetPosition({where.x, where.y - 1.2f, where.z});
+                ++n;
+            }
+        return n;
+    };
+    for (auto [name, shape] : {std::pair{"Boss 1", "diamond"}, {"Patrol", "triangle"}}) {
+        ASSERT_GT(bring(name, at), 0) << name;
+        Frames(2);
+        GameObject* mark = e->FindPath(std::string("Name Tags/") + name + " Tag/Mark");
+        ASSERT_TRUE(mark) << name;
+        EXPECT_TRUE(mark->activeInHierarchy()) << name;
+        EXPECT_EQ(mark->GetComponent<ui::Image>()->sprite, shape) << name;
+        if (std::string(name) == "Boss 1") {
+            // Without the setting the tag is the name alone, as it always was.
+            kit::ApplyPlayerSettings(*e, {});
+            Frames(1);
+            EXPECT_FALSE(mark->activeSelf());
+            kit::ApplyPlayerSettings(*e, p);
+        }
+        bring(name, at + Vec3{500, 0, 0});  // out of the way of the next one
+    }
 }
 
 }  // namespace
