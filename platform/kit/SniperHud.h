@@ -53,7 +53,9 @@ class HoldOverMark : public engine::Component {
     LS_COMPONENT(HoldOverMark)
 public:
     float canvasHeight = 720;        // canvas units the view's height spans
-    bool showing = false;
+    // The mark's image starts drawn, as the scene has it, so the first frame hides it unless a
+    // ballistic scope is up (it read "hidden" before and a red square sat on every crosshair).
+    bool showing = true;
     void LateUpdate() override;
     static void Describe(engine::Describer<HoldOverMark>& d);
 };

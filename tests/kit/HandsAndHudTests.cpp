@@ -4,6 +4,7 @@
 #include "platform/kit/HudReadouts.h"
 #include "platform/kit/KillMessage.h"
 #include "platform/kit/MinimapView.h"
+#include "platform/kit/SniperHud.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponViewMotion.h"
@@ -238,6 +239,9 @@ TEST_F(Hands, HudShowsHitsKillsAndHidesTheCrosshairUnderTheScope) {
     GameObject& line = engine.CreateObject("KillMessage", &hud.transform());
     auto text = line.AddComponent<ui::Text>();
     line.AddComponent<kit::KillMessage>();
+    GameObject& holdOver = engine.CreateObject("HoldOverMark", &hud.transform());
+    auto holdOverImg = holdOver.AddComponent<ui::Image>();
+    holdOver.AddComponent<kit::HoldOverMark>();
     GameObject& sentry = engine.CreateObject("Sentry");
     sentry.transform().SetPosition(camera->transform().position() + Vec3{0, 0, 20});
     sentry.AddComponent<SphereCollider>()->radius = 0.5f;
@@ -245,6 +249,8 @@ TEST_F(Hands, HudShowsHitsKillsAndHidesTheCrosshairUnderTheScope) {
     health->hitPoints = 10;
     Seconds(0.5f);
     EXPECT_FALSE(markImg->isEnabled());
+    // A pistol has no ballistic scope: its hold-over mark never shows, not even before a first scope.
+    EXPECT_FALSE(holdOverImg->isEnabled());
 
     Gun().damage = 50;
     ASSERT_TRUE(Gun().Fire());
