@@ -275,7 +275,7 @@ struct GlRenderer::Impl {
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> list, held, dynamicCasters;
+    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap;
     std::vector<float> itemDistance;
     std::vector<StaticShadows::Caster> casters;
     std::vector<std::uint32_t> casterItem;
@@ -299,8 +299,9 @@ struct GlRenderer::Impl {
                      GlRenderer::Stats& stats);
     // The shadow map for this frame around `focus`; false when there is none.
     bool DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLuint& texture, GlRenderer::Stats& stats);
+    // `shadowBox`: what the shadow map covers (only what it touches reads it); null without shadows.
     void DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, GLuint shadowTexture,
-                    const Mat4& shadowMatrix, GlRenderer::Stats& stats);
+                    const Mat4& shadowMatrix, const Frustum* shadowBox, GlRenderer::Stats& stats);
     void DrawUi(int w, int h, GlRenderer::Stats& stats);
 };
 
@@ -631,7 +632,7 @@ void SortNearFirst(std::vector<std::uint32_t>& list, const std::vector<DrawItem>
 }  // namespace
 
 void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, GLuint shadowTexture,
-                                  const Mat4& shadowMatrix, GlRenderer::Stats& stats) {
+                                  const Mat4& shadowMatrix, const Frustum* shadowBox, GlRenderer::Stats& stats) {
     Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Vec3 camPos = cam.transform().position();
     glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
@@ -663,11 +664,22 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         list.push_back(k);
     }
     SortNearFirst(list, scene.items, itemDistance);
+    // Things wholly outside the shadow map would read "lit" at every fragment: they skip the lookup.
+    // They go first, so that a distant street flush on the terrain still wins the tie with it.
+    inShadowMap.clear();
+    if (shadowTexture && shadowBox) {
+        std::size_t kept = 0;
+        for (std::uint32_t k : list) {
+            if (shadowBox->Intersects(itemBounds[k])) inShadowMap.push_back(k);
+            else list[kept++] = k;
+        }
+        list.resize(kept);
+    }
+    stats.shadowReceivers = static_cast<int>(inShadowMap.size());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    const LitProgram& lit = shadowTexture ? litShadowed : litPlain;
     auto setLit = [&](const LitProgram& p, const Mat4& viewProj, bool fog) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
@@ -682,11 +694,17 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform3f(p.camPos, camPos.x, camPos.y, camPos.z);
         glUniform1i(p.shadow, 1);
     };
-    setLit(lit, vp, true);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(list, false, false, lit.twoSided, stats);
+    auto drawScene = [&](bool transparent) {
+        setLit(litPlain, vp, true);
+        DrawBatches(list, false, transparent, litPlain.twoSided, stats);
+        if (inShadowMap.empty()) return;
+        setLit(litShadowed, vp, true);
+        DrawBatches(inShadowMap, false, transparent, litShadowed.twoSided, stats);
+    };
+    drawScene(false);
     if (first) {
         // Sky: a gradient from the horizon up, behind everything, where nothing solid was drawn.
         glDepthFunc(GL_LEQUAL);
@@ -704,13 +722,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glBindVertexArray(0);
         ++stats.drawCalls;
         glDepthFunc(GL_LESS);
-        glUseProgram(lit.id);
     }
     // See-through things after the solid ones, blended, not hiding what is behind them.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(list, false, true, lit.twoSided, stats);
+    drawScene(true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats.drawCalls += fx.Draw(engine, cam, vp);
@@ -886,6 +903,7 @@ void GlRenderer::EndFrame() {
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();
     if (drawScene && focus && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_)) shadowTexture = 0;
+    Frustum shadowBox(im.keptLightVP);
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.offscreen ? im.targetFbo : 0);
     glViewport(0, 0, w, h);
@@ -895,7 +913,7 @@ void GlRenderer::EndFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::size_t c = 0; c < cams.size(); ++c)
-        im.DrawCamera(*cams[c], c == 0, rs, shadowTexture, shadowMatrix, stats_);
+        im.DrawCamera(*cams[c], c == 0, rs, shadowTexture, shadowMatrix, shadowTexture ? &shadowBox : nullptr, stats_);
     {
         const auto ui = Clock::now();
         im.DrawUi(w, h, stats_);
