@@ -45,6 +45,9 @@ public:
     Mat4 worldToLocalMatrix() const;
     // World position and rotation at once (one pass up the parents instead of two).
     void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
+    // A number that stays the same as long as the world pose (position, rotation, scale) has
+    // certainly not changed: nothing up the chain was written with another value or reparented.
+    std::uint64_t poseStamp() const { return World().stamp; }
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }

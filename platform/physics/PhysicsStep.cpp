@@ -118,8 +118,15 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
             continue;
         }
         if (h->body) continue;  // the body loop above moved it
+        // Nothing up the object's chain changed since its pose was last found current: the town's
+        // colliders stand still, and reading their pose again is most of a step's cost.
+        const std::uint64_t stamp = h->object->transform().poseStamp();
+        if (stamp == h->poseStamp) continue;
         Pose p = ReadPose(*h->object);
-        if (p == h->pose) continue;
+        if (p == h->pose) {
+            h->poseStamp = stamp;
+            continue;
+        }
         if (!(p.scale == h->pose.scale) || h->world.kind == ColliderShape::Mesh) {
             if (!h->attached) h->moved = true;
             rebuild.push_back(h->object);
@@ -136,6 +143,7 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
             continue;
         }
         PlaceOwn(*h);
+        h->poseStamp = stamp;
         if (!h->attached && !h->moved) {
             // Static geometry moved by code: from now on it follows its transform as a kinematic collider.
             h->moved = true;

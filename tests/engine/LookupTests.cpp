@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -187,8 +188,14 @@ TEST_F(LookupFixture, WorldPoseFollowsEveryChangeUpTheChainToTheBit) {
         {"not a number", [&] { top.transform().localPosition = {std::numeric_limits<float>::quiet_NaN(), 0, 0}; }},
     };
     for (const Edit& e : edits) {
+        const std::uint64_t stampBefore = t.poseStamp();
+        const Mat4 before = FreshMatrix(t);
         e.apply();
         Mat4 m = FreshMatrix(t);
+        // Whoever skips work while the stamp holds must never miss a change.
+        if (!SameBits(m, before)) {
+            EXPECT_NE(t.poseStamp(), stampBefore) << e.what;
+        }
         EXPECT_TRUE(SameBits(t.localToWorldMatrix(), m)) << e.what;
         EXPECT_TRUE(SameBits(t.position(), t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint(t.localPosition)
                                                       : t.localPosition))
