@@ -135,15 +135,17 @@ static DeferredBuiltins& Deferred(std::mutex& clipsMutex, std::unordered_map<std
 }
 
 AudioClipRef ClipLibrary::Find(const std::string& name) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        {
-            std::lock_guard lock(Mutex());
-            auto it = Clips().find(name);
-            if (it != Clips().end()) return it->second;
-        }
-        if (!Deferred(Mutex(), Clips()).Make(name)) return nullptr;
-    }
-    return nullptr;
+    auto registered = [&]() -> AudioClipRef {
+        std::lock_guard lock(Mutex());
+        auto it = Clips().find(name);
+        return it != Clips().end() ? it->second : nullptr;
+    };
+    if (auto clip = registered()) return clip;
+    // Makes it, waits for the worker making it, or finds it no longer pending: the worker may have
+    // finished it since the look above (it registers a clip before it stops being pending), so
+    // look again whatever the answer.
+    Deferred(Mutex(), Clips()).Make(name);
+    return registered();
 }
 
 std::vector<std::string> ClipLibrary::Names() {
