@@ -22,11 +22,17 @@ void HumanoidPoser::OnEnable() {
 Transform* HumanoidPoser::Part(Slot& slot, const std::string& path) {
     if (path.empty()) return nullptr;
     // Found once per enable: a crowd of figures would otherwise search its children every frame.
-    if (slot.path == path)
+    // A part missing when it was looked for stays skipped until the next enable; one found and
+    // destroyed since is looked for again.
+    if (slot.searched && slot.path == path) {
         if (Transform* t = slot.part.get()) return t;
+        if (!slot.found) return nullptr;
+    }
     Transform* t = transform().Find(path);
     slot.path = path;
     slot.part = t ? t->ref() : engine::Ref<Transform>();
+    slot.searched = true;
+    slot.found = t != nullptr;
     slot.written = false;
     return t;
 }

@@ -40,6 +40,8 @@ private:
     struct Slot {
         std::string path;
         engine::Ref<engine::Transform> part;
+        bool searched = false;
+        bool found = false;
         bool written = false;
         float angles[3] = {};  // compared bit for bit, so -0 and 0 stay apart
         engine::Quat rotation;

@@ -49,8 +49,12 @@ const std::vector<TypeBucket*>& ComponentIndex::Matching(std::size_t id, bool (*
     auto decide = [&](TypeBucket* b) {
         // Only a live component can be asked; an empty bucket waits until it holds one.
         if (b->items.empty()) return false;
-        if (id >= b->answers.size()) b->answers.resize(id + 1, 0);
-        if (b->answers[id] == 0) b->answers[id] = isOne(b->items.front()) ? 1 : 2;
+        if (id >= b->answers.size()) {
+            b->answers.resize(id + 1, 0);
+            b->offsets.resize(id + 1, 0);
+        }
+        // Asked through As<T>, which also learns where the T sits.
+        if (b->answers[id] == 0) isOne(b->items.front());
         if (b->answers[id] == 1) m.yes.push_back(b);
         return true;
     };

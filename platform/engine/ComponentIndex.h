@@ -30,6 +30,9 @@ struct TypeBucket {
     std::vector<Component*> items;
     // Per query type id: 0 not known yet, 1 the bucket's class is one, 2 it is not.
     std::vector<std::uint8_t> answers;
+    // For the "is one" answers: where the T sits in the object, counted from its Component part.
+    // One class has one layout, so the cast is worked out once per class, not once per call.
+    std::vector<std::ptrdiff_t> offsets;
 };
 
 class ComponentIndex {
@@ -43,15 +46,14 @@ public:
     // Takes `c` out of its bucket (nothing when it is in none).
     static void Remove(Component& c);
 
-    // `c` as a T, or nullptr; the same answer as dynamic_cast, which it asks at most once per
-    // class pair for the "no" answers.
+    // `c` as a T, or nullptr; the same answer as dynamic_cast, which it asks once per class pair.
     template <class T>
     static T* As(Component* c);
 
     // Every bucket whose components are T (some may be empty).
     template <class T>
     const std::vector<TypeBucket*>& BucketsOf() {
-        return Matching(kQueryTypeId<T>, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        return Matching(kQueryTypeId<T>, [](Component* c) { return As<T>(c) != nullptr; });
     }
 
 private:
@@ -72,10 +74,17 @@ T* ComponentIndex::As(Component* c) {
     TypeBucket* b = c->bucket_;
     if (!b) return dynamic_cast<T*>(c);
     const std::size_t id = kQueryTypeId<T>;
-    if (id < b->answers.size() && b->answers[id] == 2) return nullptr;
+    if (id < b->answers.size() && b->answers[id] != 0) {
+        if (b->answers[id] == 2) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + b->offsets[id]);
+    }
     T* t = dynamic_cast<T*>(c);
-    if (id >= b->answers.size()) b->answers.resize(id + 1, 0);
+    if (id >= b->answers.size()) {
+        b->answers.resize(id + 1, 0);
+        b->offsets.resize(id + 1, 0);
+    }
     b->answers[id] = t ? 1 : 2;
+    if (t) b->offsets[id] = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
     return t;
 }
 

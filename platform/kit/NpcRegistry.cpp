@@ -11,7 +11,8 @@ using engine::Ref;
 using engine::Vec3;
 
 namespace {
-NpcBrain* BrainOf(const Ref<engine::Component>& c) { return dynamic_cast<NpcBrain*>(c.get()); }
+// Every frame, for every NPC of every search: the engine's cast remembers the answer per class.
+NpcBrain* BrainOf(const Ref<engine::Component>& c) { return engine::ComponentIndex::As<NpcBrain>(c.get()); }
 }  // namespace
 
 void NpcRegistry::Register(NpcBrain& brain) {
