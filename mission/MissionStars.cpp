@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "mission/LevelManager.h"
-#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -12,12 +11,17 @@ namespace mission {
 
 void MissionStars::Update() {
     if (auto lm = LevelManager::levelManager) timeLimit = std::max(timeLimit, lm->timeLeft);
-    // Deaths, a few times a second: a body lies a while before it is cleared away.
-    double now = time().unscaledTimeAsDouble();
-    if (now < nextScan_) return;
-    nextScan_ = now + 0.25;
-    for (auto& h : engine().FindObjectsOfType<kit::CharacterHealth>(true))
-        if (h && h->dead && dead_.insert(h.get()).second) ++kills;
+}
+
+void MissionStars::OnHeadshot() { lastHeadHit_ = time().time(); }
+
+void MissionStars::LateUpdate() {
+    // Deaths are read off the people known from the last look-up, every frame: the one who dies is
+    // swapped for a body at the end of that frame, so a later look-up would never see him dead.
+    // A death within a moment of a head hit is a headshot kill (the bullet camera lands the blow a
+    // little after the shot that reported it).
+    for (auto& h : healths_.Get(engine()))
+        if (h && h->dead && dead_.insert(h.get()).second) OnKill(time().time() - lastHeadHit_ <= 0.25f);
 }
 
 MissionRecord MissionStars::Record(float timeLeft) const {

@@ -1,6 +1,6 @@
 #pragma once
 // Gathers the mission's rating record while it runs (the clock it started with, the people who
-// died, headshots as the mission controller reports them, alerts from the player's SniperAim) and, on a
+// died and which of them died of a head hit, alerts from the player's SniperAim) and, on a
 // win, rates it, keeps the quest's best and writes the stars and the breakdown into the success
 // popup's child text "Rating" (made when the popup has none). Sits on "GameManager" beside the
 // mission controller, which adds it when the scene has not.
@@ -9,6 +9,7 @@
 
 #include "mission/MissionRating.h"
 #include "platform/engine/Engine.h"
+#include "platform/kit/HealthCache.h"
 
 namespace mission {
 
@@ -21,8 +22,13 @@ public:
     int stars = -1;        // the last win's stars; -1 before one
     std::string shown;     // the text written into the popup
 
-    void OnKill() { ++kills; }
-    void OnHeadshot() { ++headshots; }
+    // A death, and whether the blow was to the head.
+    void OnKill(bool headshot = false) {
+        ++kills;
+        if (headshot) ++headshots;
+    }
+    // The mission controller's report of a hit on a head (several may land before one kills).
+    void OnHeadshot();
     // The record as it stands with `timeLeft` on the clock.
     MissionRecord Record(float timeLeft) const;
     // Rates the won mission, keeps the best for `quest` and shows it on `popup`.
@@ -31,11 +37,13 @@ public:
     static std::string StarsLine(int stars);
 
     void Update() override;
+    void LateUpdate() override;
     static void Describe(engine::Describer<MissionStars>& d);
 
 private:
     std::set<const void*> dead_;
-    double nextScan_ = 0;
+    kit::HealthCache healths_;
+    float lastHeadHit_ = -16;  // game time of the last head hit
 };
 
 }  // namespace mission

@@ -64,8 +64,7 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     e.Frame(1 / 60.0f);
     stars->timeLimit = 200;
     stars->OnKill();
-    stars->OnKill();
-    stars->OnHeadshot();
+    stars->OnKill(true);
     auto m = stars->Finish(4, 150, &popup);
     EXPECT_EQ(m.stars(), 3);  // no SniperAim in the scene: nobody was alerted
     ASSERT_EQ(popup.transform().childCount(), 1);
@@ -107,6 +106,31 @@ TEST(MissionStars, EachDeathCountsOnce) {
     b->dead = true;
     for (int i = 0; i < 60; ++i) e.Frame(1 / 60.0f);
     EXPECT_EQ(stars->kills, 2);
+    EXPECT_EQ(stars->headshots, 0);
+}
+
+TEST(MissionStars, AKillSwappedForABodyCountsAndOnlyAKillingHeadHitIsAHeadshot) {
+    engine::Engine e;
+    auto stars = e.CreateObject("GameManager").AddComponent<mission::MissionStars>();
+    engine::GameObject& guard = e.CreateObject("Guard");
+    auto a = guard.AddComponent<kit::CharacterHealth>();
+    auto b = e.CreateObject("Sentry").AddComponent<kit::CharacterHealth>();
+    e.Frame(1 / 60.0f);
+    // A head hit that does not kill, then a kill two seconds later: no headshot.
+    stars->OnHeadshot();
+    for (int i = 0; i < 120; ++i) e.Frame(1 / 60.0f);
+    a->dead = true;
+    e.Destroy(guard);  // the dead are replaced by a body at the end of the frame
+    e.Frame(1 / 60.0f);
+    for (int i = 0; i < 60; ++i) e.Frame(1 / 60.0f);
+    EXPECT_EQ(stars->kills, 1);
+    EXPECT_EQ(stars->headshots, 0);
+    // The head hit that kills.
+    stars->OnHeadshot();
+    b->dead = true;
+    e.Frame(1 / 60.0f);
+    EXPECT_EQ(stars->kills, 2);
+    EXPECT_EQ(stars->headshots, 1);
 }
 
 }  // namespace
