@@ -24,8 +24,9 @@ void CameraSnap::TakeSnap() {
         hit.collider && hit.collider->gameObject().CompareTag("Flesh")) {
         engine::GameObject& root = hit.collider->gameObject().transform().root().gameObject();
         LevelManager::levelManager->targetKilled(root.name);
-        // Tell the player the picture counted; the shutter alone does not say whom it caught.
-        if (auto line = engine().FindObjectOfType<kit::KillMessage>()) line->Photographed(root.name);
+        // Tell the player the picture counted; the shutter alone does not say whom it caught. The
+        // viewfinder has a line of its own, since the HUD's is hidden while the camera view is on.
+        for (auto& line : engine().FindObjectsOfType<kit::KillMessage>(true)) line->Photographed(root.name);
     }
     PlayOnce(gameObject(), snapSound);
 }
