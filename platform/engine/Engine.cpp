@@ -534,32 +534,31 @@ GameObject* Engine::FindIn(const std::vector<GameObject*>& list, std::string_vie
     return nullptr;
 }
 
-GameObject* Engine::Find(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') != std::string_view::npos) return FindIn(roots_, nameOrPath, true);
-    // In place, leaving out inactive subtrees: nothing in them is active.
+namespace {
+// The first active object, in scene order, that `match` accepts; walked in place, leaving out
+// inactive subtrees (nothing in them is active).
+template <class Match>
+GameObject* FirstActiveObject(const Engine& e, Match match) {
     GameObject* found = nullptr;
-    VisitObjects([&](GameObject* o) {
-        if (!o->activeInHierarchy_) return Walk::SkipChildren;
-        if (o->name == nameOrPath && !o->destroyRequested_) {
+    e.VisitObjects([&](GameObject* o) {
+        if (!o->activeInHierarchy()) return Engine::Walk::SkipChildren;
+        if (!o->destroyRequested() && match(*o)) {
             found = o;
-            return Walk::Stop;
+            return Engine::Walk::Stop;
         }
-        return Walk::Next;
+        return Engine::Walk::Next;
     });
     return found;
 }
+}  // namespace
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return FindIn(roots_, nameOrPath, true);
+    return FirstActiveObject(*this, [&](const GameObject& o) { return o.name == nameOrPath; });
+}
 GameObject* Engine::FindPath(std::string_view path) const { return FindIn(roots_, path, false); }
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    VisitObjects([&](GameObject* o) {
-        if (!o->activeInHierarchy_) return Walk::SkipChildren;
-        if (o->tag == tag && !o->destroyRequested_) {
-            found = o;
-            return Walk::Stop;
-        }
-        return Walk::Next;
-    });
-    return found;
+    return FirstActiveObject(*this, [&](const GameObject& o) { return o.tag == tag; });
 }
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;

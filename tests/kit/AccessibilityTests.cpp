@@ -79,21 +79,9 @@ TEST_F(Settings, TextAndHudScaleAreClampedAndTheHudGrowsInPlace) {
 }
 
 // A mission controller with one open objective, for the marker roles.
-class OneTarget : public Component, public kit::MissionHooks {
+class OneTarget : public kittest::TestMission {
     LS_COMPONENT(OneTarget)
 public:
-    void targetKilled(std::string) override {}
-    void SetTimeLeft(float) override {}
-    void SetHealthFill(float) override {}
-    void OnPause() override {}
-    void OnChangeSettings() override {}
-    void OpenInfoPanel() override {}
-    void escapedTarget(std::string) override {}
-    void HeadShotFire() override {}
-    void hideGUI() override {}
-    void showGUI() override {}
-    int levelId() const override { return 0; }
-    void CompleteObjectives() override {}
     std::vector<OpenObjective> OpenObjectives() const override { return {{"Boss1", 1}}; }
     static void Describe(Describer<OneTarget>&) {}
 };
