@@ -13,13 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Setup();
-    static const std::string path = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) + "/longshot-fuzz-file-" + std::to_string(::getpid()) + ".db";
+    static const std::string path = fuzz::ScratchPath("file", true) + ".db";
     std::remove((path + "-wal").c_str());
     std::remove((path + "-shm").c_str());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteInput(path, data, size)) return 0;
     auto backend = std::make_unique<engine::SqliteSaveBackend>(path);
     if (!backend->ok()) return 0;
     engine::SavedState prefs(std::move(backend));

@@ -14,8 +14,8 @@
 namespace {
 std::string Dir() {
     static const std::string dir = [] {
-        std::string d = "/tmp/longshot-fuzz-scene-" + std::to_string(::getpid());
-        (void)!std::system(("mkdir -p '" + d + "/prefabs'").c_str());
+        std::string d = fuzz::ScratchPath("scene");
+        std::filesystem::create_directories(d + "/prefabs");
         return d;
     }();
     return dir;
@@ -25,10 +25,7 @@ std::string Dir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Setup();
     std::string path = Dir() + "/Fuzz.json";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteInput(path, data, size)) return 0;
     engine::Engine::Options o;
     o.assetsDir = Dir();
     engine::Engine e(std::move(o));

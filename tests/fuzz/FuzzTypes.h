@@ -1,7 +1,12 @@
 #pragma once
 // Component types the fuzz targets load and call: every kind of field and operation parameter the
 // reflection layer reads, so fuzzed scene files and scripts reach each conversion.
+#include <unistd.h>
+
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,22 @@ inline void Setup() {
         return true;
     }();
     (void)once;
+}
+
+// A file or folder of this process's own for a target: "<base>/longshot-fuzz-<name>-<pid>", with
+// base /dev/shm when there is one (save files are rewritten for every input), else /tmp.
+inline std::string ScratchPath(const std::string& name, bool inMemory = false) {
+    const std::string base = inMemory && std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    return base + "/longshot-fuzz-" + name + "-" + std::to_string(::getpid());
+}
+
+// Writes the fuzzer's bytes to `path`; false when the file cannot be written.
+inline bool WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return true;
 }
 
 }  // namespace fuzz
