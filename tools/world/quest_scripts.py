@@ -124,17 +124,29 @@ NORMAL = 1
 GRAVITY = 9.81  # what Normal's bullet drop falls by
 
 
-def rifle_shot(r, t, name):
-    """Scoped: the view onto the head of the first `name` where it will be when the bullet lands,
-    held over for the drop and the wind; the trigger a moment later."""
+def aim_at_head(r, t, name):
+    """Scoped: adds the view onto the head of the first `name` where it will be when the bullet
+    lands, held over for the drop and the wind. Returns (index of the first line added, distance),
+    or None when there is no `name`."""
     s = r.probe(t, [CAMERA, LOOK, "Player"], later=[f"{name}/Head"], dt=0.17)
     if f"{name}/Head" not in s:
-        raise RuntimeError(f"no {name} to aim at at {t:.1f} s")
+        return None
     rifle = dict(fields(s["Player"], "SniperAim"), gravity=GRAVITY)
     mark = len(r.lines)
-    d = r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
-    r.lines.insert(mark, f"# {name}, {d:.0f} m")
+    return mark, r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
+
+
+def fire(r, t, name, mark, dist):
+    r.lines.insert(mark, f"# {name}, {dist:.0f} m")
     r.add(t + 0.1, "key Mouse0 press")
+
+
+def rifle_shot(r, t, name):
+    """The view onto `name`'s head (aim_at_head); the trigger a moment later."""
+    aimed = aim_at_head(r, t, name)
+    if not aimed:
+        raise RuntimeError(f"no {name} to aim at at {t:.1f} s")
+    fire(r, t, name, *aimed)
 
 
 def walk(r, t, x, z, near):
@@ -190,17 +202,14 @@ def record_targets(r, q, t):
 
 
 def shoot_if_seen(r, t, name):
-    s = r.probe(t, [CAMERA, LOOK, "Player"], later=[f"{name}/Head"], dt=0.17)
-    if f"{name}/Head" not in s:
+    """rifle_shot when `name` is there and in sight; otherwise adds nothing and returns False."""
+    aimed = aim_at_head(r, t, name)
+    if not aimed:
         return False
-    rifle = dict(fields(s["Player"], "SniperAim"), gravity=GRAVITY)
-    mark = len(r.lines)
-    dist = r.look_at(t, s[f"{name}/Head"]["position"], s, rifle)
     if not in_sight(r, t, name):
-        del r.lines[mark:]
+        del r.lines[aimed[0]:]
         return False
-    r.lines.insert(mark, f"# {name}, {dist:.0f} m")
-    r.add(t + 0.1, "key Mouse0 press")
+    fire(r, t, name, *aimed)
     return True
 
 
