@@ -10,6 +10,7 @@ Then bake the navigation mesh again: build/<dir>/app/longshot --bake-nav MainSce
 """
 import copy
 import json
+import math
 import os
 import sys
 
@@ -127,7 +128,6 @@ def quests_intro(name, x, z):
 
 def report():
     """Each vantage point against its zone's people, by the town's own boxes and the terrain."""
-    import math
     bad = 0
     for q, d in enumerate(quests.QUESTS):
         sx, sy, sz = d["start"]
@@ -156,8 +156,6 @@ def blocked(a, b):
                 return f"box at {[round(v) for v in lo]}"
     return None
 
-
-import math  # noqa: E402
 
 if __name__ == "__main__":
     main()
