@@ -25,4 +25,11 @@ inline CommandOutput RunCommand(const std::string& cmd) {
     return r;
 }
 
+#ifdef LONGSHOT_EXE
+// The game binary with `args`, its standard error folded into the output.
+inline CommandOutput RunGame(const std::string& args) {
+    return RunCommand(std::string(LONGSHOT_EXE) + " " + args + " 2>&1");
+}
+#endif
+
 }  // namespace testing_common

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "frontend/FrontendSetup.h"
 #include "frontend/TimeReward.h"
@@ -78,13 +79,7 @@ protected:
         audio::AudioListener::SetVolume(1);
         log = std::make_unique<LogCapture>();
         analytics = std::make_unique<services::AnalyticsCapture>();
-        Engine::Options o;
-        o.assetsDir = LONGSHOT_ASSETS_DIR;
-        e = std::make_unique<Engine>(std::move(o));
-        e->assetsDir = LONGSHOT_ASSETS_DIR;
-        ui::InstallUi(*e);
-        audio::InstallAudio(*e, true);
-        render::InstallNullRenderer(*e);
+        e = testsupport::MakeAssetEngine();
         for (const char* name : {"MainMenu", "InAppPurchase", "CrazyLevelScene", "Loading"})
             e->scenes.RegisterFile(name, e->assetsDir + "/scenes/" + name + ".json");
         // The mission itself is not under test here: a stand-in scene takes its name.

@@ -12,9 +12,7 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
+struct Result : testing_common::CommandOutput {
     std::string LastLineStarting(const std::string& prefix) const {
         std::string found;
         for (std::size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1))
@@ -23,13 +21,7 @@ struct Result {
     }
 };
 
-Result RunGame(const std::string& args) {
-    auto o = testing_common::RunCommand(std::string(LONGSHOT_EXE) + " " + args + " 2>&1");
-    Result r;
-    r.code = o.code;
-    r.out = std::move(o.out);
-    return r;
-}
+Result RunGame(const std::string& args) { return {testing_common::RunGame(args)}; }
 
 TEST(MenuScenario, TheClockVerbMovesTheDailyRewardOnToTheNextDay) {
     auto dir = std::filesystem::temp_directory_path() / ("longshot_menus_" + std::to_string(::getpid()));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
 #include "enemies/EnemiesSetup.h"
@@ -65,13 +66,7 @@ protected:
         GuiFunctions::SkipCounter = 0;
         log = std::make_unique<LogCapture>();
         analytics = std::make_unique<services::AnalyticsCapture>();
-        Engine::Options o;
-        o.assetsDir = LONGSHOT_ASSETS_DIR;
-        e = std::make_unique<Engine>(std::move(o));
-        e->assetsDir = LONGSHOT_ASSETS_DIR;
-        ui::InstallUi(*e);
-        audio::InstallAudio(*e, true);
-        render::InstallNullRenderer(*e);
+        e = testsupport::MakeAssetEngine();
         physics::Install(*e);
         nav::Install(*e);
         for (const char* name : {"MainMenu", "InAppPurchase", "CrazyLevelScene", "Loading", "MainScene"})

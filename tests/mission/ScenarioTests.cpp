@@ -12,9 +12,7 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
+struct Result : testing_common::CommandOutput {
     bool Has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
     // The first output line that starts with `prefix` at or after `from`.
     std::string LineStarting(const std::string& prefix, std::size_t from = 0) const {
@@ -24,13 +22,7 @@ struct Result {
     }
 };
 
-Result RunGame(const std::string& args) {
-    auto o = testing_common::RunCommand(std::string(LONGSHOT_EXE) + " " + args + " 2>&1");
-    Result r;
-    r.code = o.code;
-    r.out = std::move(o.out);
-    return r;
-}
+Result RunGame(const std::string& args) { return {testing_common::RunGame(args)}; }
 
 std::filesystem::path TempDir() {
     auto dir = std::filesystem::temp_directory_path() / ("longshot_mission_" + std::to_string(::getpid()));

@@ -14,19 +14,8 @@
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-GameRun Play(const std::string& script, const std::filesystem::path& data) {
-    GameRun r;
-    const std::string cmd = std::string(LONGSHOT_EXE) + " --headless --scene MainScene --data-dir " + data.string() +
-                            " --script " + script + " 2>&1";
-    auto o = testing_common::RunCommand(cmd);
-    r.code = o.code;
-    r.out = std::move(o.out);
-    return r;
+testing_common::CommandOutput Play(const std::string& script, const std::filesystem::path& data) {
+    return testing_common::RunGame("--headless --scene MainScene --data-dir " + data.string() + " --script " + script);
 }
 
 // One case per quest, so a lost quest names itself and the cases can run side by side.
@@ -38,7 +27,7 @@ TEST_P(QuestScript, IsWonThroughThePlayersInput) {
                      ("longshot_quest" + std::to_string(q) + "_" + std::to_string(::getpid()));
     const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
     std::filesystem::remove_all(dir);
-    const GameRun r = Play(script, dir / "data");
+    const auto r = Play(script, dir / "data");
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.code, 0) << r.out;
     std::ifstream in(script);

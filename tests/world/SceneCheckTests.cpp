@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
 #include "enemies/ConfinedMovement.h"
@@ -97,13 +98,7 @@ protected:
     void SetUp() override {
         RegisterEverything();
         log = std::make_unique<LogCapture>();
-        Engine::Options o;
-        o.assetsDir = LONGSHOT_ASSETS_DIR;
-        e = std::make_unique<Engine>(std::move(o));
-        e->assetsDir = LONGSHOT_ASSETS_DIR;
-        ui::InstallUi(*e);
-        audio::InstallAudio(*e, true);
-        render::InstallNullRenderer(*e);
+        e = testsupport::MakeAssetEngine();
         physics::Install(*e);
         nav = &nav::Install(*e);
         for (const std::string& name : SceneNames())
