@@ -202,9 +202,6 @@ bool NavWorld::ReadBake(const std::string& path, const std::string& key, NavBuil
         polys += m.mesh->getTileByRef(ref)->header->polyCount;
         ++r.tiles;
     }
-    m.query.reset(dtAllocNavMeshQuery());
-    m.query->init(m.mesh.get(), std::clamp(polys * 2, 8192, 65535));
-    m.polygons = polys;
     r.polygons = polys;
     return true;
 }
@@ -223,12 +220,7 @@ NavBuildResult NavWorld::BuildOrReadBake(const NavBuildSettings& s, const NavGeo
         settings_ = s;
         if (ReadBake(path, key, r, why)) {
             Impl& m = *impl_;
-            m.halfExtents[0] = m.halfExtents[2] = std::max(2.0f, s.agentRadius * 4);
-            m.halfExtents[1] = std::max(2.0f, s.agentHeight * 2);
-            m.ResetCrowd(std::max(64, static_cast<int>(m.agents.size()) * 2));
-            for (NavMeshAgent* a : m.agents)
-                if (a->isActiveAndEnabled())
-                    m.AddToCrowd(*a, a->transform().position() - engine::Vec3{0, a->baseOffset, 0});
+            m.Ready(s, r.polygons);
             r.ok = r.polygons > 0;
             r.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             meshKey_ = key;

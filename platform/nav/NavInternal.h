@@ -56,6 +56,9 @@ struct NavWorld::Impl {
     std::vector<NavMeshAgent*> agents;
 
     void ResetCrowd(int capacity);
+    // The mesh is in (built or read): a query over it, the search box for the agents' size, and the
+    // active agents put back on it.
+    void Ready(const NavBuildSettings& s, int polys);
     bool Nearest(engine::Vec3 p, const float* ext, dtPolyRef& ref, engine::Vec3& out) const;
     // A destination: the nearest mesh point, searched wider (first straight down and up, then around)
     // when nothing is near, so a target high above the mesh or beside it still gives a point to go to.

@@ -299,15 +299,7 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
         polys += t.polys;
         ++r.tiles;
     }
-    m.query.reset(dtAllocNavMeshQuery());
-    // Search nodes: enough for a path over every polygon (the node pool indexes in 16 bits).
-    m.query->init(m.mesh.get(), std::clamp(polys * 2, 8192, 65535));
-    m.polygons = polys;
-    m.halfExtents[0] = m.halfExtents[2] = std::max(2.0f, s.agentRadius * 4);
-    m.halfExtents[1] = std::max(2.0f, s.agentHeight * 2);
-    m.ResetCrowd(std::max(64, static_cast<int>(m.agents.size()) * 2));
-    for (NavMeshAgent* a : m.agents)
-        if (a->isActiveAndEnabled()) m.AddToCrowd(*a, a->transform().position() - Vec3{0, a->baseOffset, 0});
+    m.Ready(s, polys);
     r.ok = polys > 0;
     r.polygons = polys;
     r.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -316,6 +308,18 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
         engine::LogWarning("Navigation: the geometry marked for navigation has no walkable surface");
     }
     return r;
+}
+
+void NavWorld::Impl::Ready(const NavBuildSettings& s, int polys) {
+    query.reset(dtAllocNavMeshQuery());
+    // Search nodes: enough for a path over every polygon (the node pool indexes in 16 bits).
+    query->init(mesh.get(), std::clamp(polys * 2, 8192, 65535));
+    polygons = polys;
+    halfExtents[0] = halfExtents[2] = std::max(2.0f, s.agentRadius * 4);
+    halfExtents[1] = std::max(2.0f, s.agentHeight * 2);
+    ResetCrowd(std::max(64, static_cast<int>(agents.size()) * 2));
+    for (NavMeshAgent* a : agents)
+        if (a->isActiveAndEnabled()) AddToCrowd(*a, a->transform().position() - Vec3{0, a->baseOffset, 0});
 }
 
 // ---- queries ----
