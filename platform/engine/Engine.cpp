@@ -474,17 +474,12 @@ bool Engine::SwitchScene(const std::string& name, const std::function<void()>& b
         if (!r->inWorld_) join(*r);
     // Active flags for the whole new scene first, so modules see what will be active (the
     // navigation mesh is built from it) before any object wakes.
-    std::vector<std::weak_ptr<GameObject>> woke;
-    std::function<void(GameObject&, bool)> flag = [&](GameObject& o, bool parentActive) {
-        bool now = o.activeSelf_ && parentActive && !o.template_ && o.inWorld_;
-        if (now != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = now;
-            if (now) woke.push_back(o.weak_from_this());
-        }
-        for (GameObject* k : o.transform_.children_) flag(*k, now);
-    };
+    std::vector<GameObject*> changed;
     for (GameObject* r : newRoots)
-        if (Own(r)) flag(*r, true);
+        if (Own(r)) r->FlagActive(true, changed);
+    std::vector<std::weak_ptr<GameObject>> woke;
+    for (GameObject* o : changed)
+        if (o->activeInHierarchy_) woke.push_back(o->weak_from_this());
     structureDirty_ = true;
     {
         PassScope scope(*this, "a scene build");

@@ -17,15 +17,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActive(bool parentActive) {
     // Flags first for the whole subtree, then the hooks in scene order, so a hook sees a consistent tree.
     std::vector<GameObject*> changed;
-    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool pa) {
-        bool now = o.activeSelf_ && pa && !o.template_ && o.inWorld_;
-        if (now != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = now;
-            changed.push_back(&o);
-        }
-        for (GameObject* c : o.transform_.children_) walk(*c, now);
-    };
-    walk(*this, parentActive);
+    FlagActive(parentActive, changed);
     if (changed.empty()) return;
     Engine& e = Engine::Current();
     e.MarkActiveChanged();
@@ -39,6 +31,15 @@ void GameObject::RefreshActive(bool parentActive) {
         else
             e.OnDeactivated(*o);
     }
+}
+
+void GameObject::FlagActive(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = activeSelf_ && parentActive && !template_ && inWorld_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (GameObject* c : transform_.children_) c->FlagActive(now, changed);
 }
 
 std::string GameObject::Path() const { return ObjectPathOf(this); }

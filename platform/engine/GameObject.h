@@ -76,6 +76,9 @@ private:
     friend class Transform;
     friend class Component;
     void RefreshActive(bool parentActive);
+    // Works out activeInHierarchy over this subtree under a parent that is `parentActive`; the
+    // objects whose flag changed are added to `changed`, in scene order.
+    void FlagActive(bool parentActive, std::vector<GameObject*>& changed);
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
