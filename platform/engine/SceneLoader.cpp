@@ -18,8 +18,12 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    return ParseJsonText(ss.str(), error);
+}
+
+std::optional<json> ParseJsonText(const std::string& text, std::string& error) {
     try {
-        return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {  // bad syntax, or a number too large for any type
         error = e.what();
         return std::nullopt;

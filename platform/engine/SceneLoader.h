@@ -26,6 +26,8 @@ class Transform;
 
 // Reads and parses a JSON file; nullopt (with the reason in `error`) when it cannot.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& error);
+// Parses JSON text (comments allowed) the same way.
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error);
 // A prefab or scene name is a plain name, never a path.
 bool IsPlainAssetName(const std::string& name);
 

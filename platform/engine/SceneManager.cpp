@@ -67,11 +67,7 @@ void ReadSceneWork(const std::shared_ptr<AsyncLoadWork>& w, const std::string& p
         text.append(buf, static_cast<std::size_t>(in.gcount()));
         if (size > 0) w->progress = 0.8f * std::min(1.0f, static_cast<float>(text.size()) / static_cast<float>(size));
     }
-    try {
-        w->parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // bad syntax, or a number too large for any type
-        w->error = e.what();
-    }
+    w->parsed = ParseJsonText(text, w->error);
     w->progress = 0.9f;
     w->Finish();
 }
