@@ -21,14 +21,12 @@ public:
     virtual PlayerOverlay Overlay() const = 0;
 };
 
-// The overlay of the first active, enabled source in the scene; none gives a clear view.
+// The overlay of the first active, enabled source in the scene; none gives a clear view. Asked
+// every drawn frame, so it goes through the engine's index of components by class, not the town.
 inline PlayerOverlay CurrentPlayerOverlay(const engine::Engine& e) {
-    for (engine::GameObject* o : e.AllObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (auto* src = dynamic_cast<const PlayerOverlaySource*>(c.get()); src && c->isActiveAndEnabled())
-                return src->Overlay();
-    }
+    for (const auto& src : e.FindObjectsOfType<PlayerOverlaySource>())
+        if (auto* c = dynamic_cast<const engine::Component*>(src.get()); c && c->isActiveAndEnabled())
+            return src->Overlay();
     return {};
 }
 
