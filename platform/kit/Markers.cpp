@@ -7,10 +7,15 @@
 
 namespace kit {
 
-MarkerRole RoleOf(const std::string& objectName, int faction) {
+std::string ObjectiveName(const std::string& objectName) {
     std::string name;
     for (char c : objectName)
         if (!std::isspace(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+MarkerRole RoleOf(const std::string& objectName, int faction) {
+    const std::string name = ObjectiveName(objectName);
     if (MissionHooks* hooks = MissionHooks::Find())
         for (const auto& o : hooks->OpenObjectives())
             if (o.target == name) return MarkerRole::Target;

@@ -20,8 +20,10 @@ struct MarkerStyle {
     engine::Color color;
 };
 
-// The role of a person: a target when its name (whitespace stripped) is an open objective of the
-// mission hooks; otherwise an enemy when its faction fights the player, a civilian when not.
+// A person's object name as the objectives name it: whitespace removed ("Boss 1" is "Boss1").
+std::string ObjectiveName(const std::string& objectName);
+// The role of a person: a target when its ObjectiveName is an open objective of the mission
+// hooks; otherwise an enemy when its faction fights the player, a civilian when not.
 MarkerRole RoleOf(const std::string& objectName, int faction);
 MarkerStyle StyleFor(MarkerRole role, bool colourBlind);
 // StyleFor with the setting now in force.

@@ -19,17 +19,6 @@ namespace kit {
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-
-std::string Stripped(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
-}  // namespace
-
 Vec2 MinimapView::MapPoint(Vec3 offset, Vec3 forward) const {
     Vec2 f{forward.x, forward.z};
     float len = std::sqrt(f.x * f.x + f.y * f.y);
@@ -81,7 +70,7 @@ void MinimapView::LateUpdate() {
         const std::string& name = h->gameObject().name;
         bool spaced =
             std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        if (!wanted.count(spaced ? Stripped(name) : name)) continue;
+        if (!wanted.count(spaced ? ObjectiveName(name) : name)) continue;
         if (n >= dots_.size()) dots_.emplace_back();
         engine::GameObject& dot = Dot(n, false);
         Vec2 p = MapPoint(h->transform().position() - at, forward);
