@@ -48,26 +48,25 @@ bool SniperAim::Ballistic(const WeaponBehavior& weapon) const {
     return !ZoomLevelsForWeapon(weapon.weaponName).empty() && (difficulty.bulletDrop || difficulty.wind);
 }
 
-BallisticShot SniperAim::ShotFor(const WeaponBehavior& weapon, Vec3 origin, Vec3 direction) const {
+BallisticShot SniperAim::Flight(Vec3 origin) const {
     BallisticShot s;
     s.origin = origin;
-    s.direction = direction;
     s.muzzleSpeed = muzzleSpeed;
     s.gravity = difficulty.bulletDrop ? 9.81f : 0;
     s.wind = difficulty.wind ? wind : Vec3{};
+    return s;
+}
+
+BallisticShot SniperAim::ShotFor(const WeaponBehavior& weapon, Vec3 origin, Vec3 direction) const {
+    BallisticShot s = Flight(origin);
+    s.direction = direction;
     s.range = weapon.range;
     return s;
 }
 
 Vec3 SniperAim::BulletCamPoint(Vec3 from, Vec3 to, float progress) const {
     float p = engine::Mathf::Clamp01(progress);
-    Vec3 straight = from + (to - from) * p;
-    BallisticShot s;
-    s.origin = from;
-    s.muzzleSpeed = muzzleSpeed;
-    s.gravity = difficulty.bulletDrop ? 9.81f : 0;
-    s.wind = difficulty.wind ? wind : Vec3{};
-    return straight + ArcOffset(s, to, p);
+    return from + (to - from) * p + ArcOffset(Flight(from), to, p);
 }
 
 std::optional<ShotHit> SniperAim::CastPlayerShot(WeaponBehavior& weapon, Vec3 origin, Vec3 direction,
@@ -136,12 +135,10 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
             int best = 0;
             float bestErr = 1e9f;
             for (int i = 0; i < static_cast<int>(zoom.levels().size()); ++i) {
-                zoom.Reset();
-                zoom.Step(i);
-                float err = std::fabs(zoom.Fov(baseFov) - weapon->zoomFov);
+                float fov = FovForMagnification(baseFov, zoom.levels()[static_cast<size_t>(i)]);
+                float err = std::fabs(fov - weapon->zoomFov);
                 if (err < bestErr) { bestErr = err; best = i; }
             }
-            zoom.Reset();
             zoom.Step(best);
         }
     }

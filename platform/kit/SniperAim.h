@@ -73,6 +73,8 @@ public:
     static void Describe(engine::Describer<SniperAim>& d);
 
 private:
+    // A bullet of these rifles leaving `origin` under this mission's drop and wind.
+    BallisticShot Flight(engine::Vec3 origin) const;
     void UpdateZoom(WeaponBehavior* weapon, bool zoomed);
     void CountAlerts();
     engine::Ref<WeaponBehavior> zoomWeapon_;
