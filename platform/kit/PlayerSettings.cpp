@@ -82,18 +82,19 @@ PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
     s.colourBlindMarkers = ReadBool(p, kMarkers, s.colourBlindMarkers);
     s.captions = ReadBool(p, kCaptions, s.captions);
     s.scopedMatchZoom = ReadBool(p, kMatch, s.scopedMatchZoom);
-    s.scopedSensitivity = ReadFloat(p, kScoped, s.scopedSensitivity, 0.05f, 2);
+    s.scopedSensitivity = ReadFloat(p, kScoped, s.scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity);
     return s;
 }
 
 void PlayerSettings::Clamp() {
+    const PlayerSettings d{};  // what a value that is not a number falls back to
     auto fix = [](float& v, float lo, float hi, float def) { v = std::isfinite(v) ? std::clamp(v, lo, hi) : def; };
-    fix(fieldOfView, kMinFov, kMaxFov, 65);
-    fix(effectsVolume, 0, 1, 1);
-    fix(interfaceVolume, 0, 1, 1);
-    fix(textScale, kMinScale, kMaxScale, 1);
-    fix(hudScale, kMinScale, kMaxScale, 1);
-    fix(scopedSensitivity, 0.05f, 2, 0.5f);
+    fix(fieldOfView, kMinFov, kMaxFov, d.fieldOfView);
+    fix(effectsVolume, 0, 1, d.effectsVolume);
+    fix(interfaceVolume, 0, 1, d.interfaceVolume);
+    fix(textScale, kMinScale, kMaxScale, d.textScale);
+    fix(hudScale, kMinScale, kMaxScale, d.hudScale);
+    fix(scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity, d.scopedSensitivity);
 }
 
 void PlayerSettings::Save(engine::SavedState& p) const {

@@ -28,6 +28,7 @@ struct PlayerSettings {
 
     static constexpr float kMinFov = 50, kMaxFov = 100;
     static constexpr float kMinScale = 0.75f, kMaxScale = 2;
+    static constexpr float kMinScopedSensitivity = 0.05f, kMaxScopedSensitivity = 2;
 
     // Reads every key (missing ones keep their defaults).
     static PlayerSettings Load(const engine::SavedState& prefs);
