@@ -40,9 +40,8 @@ void CLManager::Start() {
 void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
     const int best = kit::BestQuestStars(prefs(), quest);
     if (best <= 0) return;  // never won, or won before ratings: the button as it always was
-    engine::GameObject* box = nullptr;
-    for (int c = 0; c < button.transform().childCount(); ++c)
-        if (button.transform().GetChild(c).gameObject().name == "Stars") box = &button.transform().GetChild(c).gameObject();
+    engine::Transform* found = button.transform().Find("Stars");
+    engine::GameObject* box = found ? &found->gameObject() : nullptr;
     if (!box) {
         box = &engine().CreateObject("Stars", &button.transform());
         auto rect = box->AddComponent<ui::UIRect>();

@@ -8,9 +8,8 @@ namespace mission {
 
 void ShowDifficultyLine(engine::GameObject& popup) {
     engine::Engine& e = engine::Engine::Current();
-    engine::GameObject* line = nullptr;
-    for (int i = 0; i < popup.transform().childCount(); ++i)
-        if (popup.transform().GetChild(i).gameObject().name == "Difficulty") line = &popup.transform().GetChild(i).gameObject();
+    engine::Transform* found = popup.transform().Find("Difficulty");
+    engine::GameObject* line = found ? &found->gameObject() : nullptr;
     if (!line) {
         line = &e.CreateObject("Difficulty", &popup.transform());
         auto rect = line->AddComponent<ui::UIRect>();

@@ -335,16 +335,12 @@ void LevelManager::OnFailed() {
     hideGUI();
     RaiseRequest(*fpsPlayer, Request::stopped);
     engine::GameObject& popup = ObjectOf(SkipCounter > 1 ? failWithSkipPopUp : failPopUp);
-    if (SkipCounter > 1) {
-        ObjectOf(failWithSkipPopUp).SetActive(true);
-        SkipCounter = 0;
-    } else {
-        ObjectOf(failPopUp).SetActive(true);
-    }
+    popup.SetActive(true);
+    if (SkipCounter > 1) SkipCounter = 0;
     // The reason line, when the popup has one.
-    for (engine::GameObject* c : popup.transform().children())
-        if (c->name == "Reason")
-            if (auto t = c->GetComponent<ui::Text>()) t->text = failReason.empty() ? "Mission failed." : failReason;
+    if (engine::Transform* line = popup.transform().Find("Reason"))
+        if (auto t = line->gameObject().GetComponent<ui::Text>())
+            t->text = failReason.empty() ? "Mission failed." : failReason;
     AdCalls::ShowNativeBanner();
     AdCalls::HideTopBanner();
     SendAnalyticsEvent("Level Failed" + std::to_string(levelID));

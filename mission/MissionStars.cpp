@@ -50,11 +50,8 @@ MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject
     std::vector<std::string> parts = m.Breakdown(r);
     for (size_t i = 0; i < parts.size(); ++i) shown += (i ? "   " : "") + parts[i];
     if (!popup) return m;
-    engine::GameObject* box = nullptr;
-    for (int i = 0; i < popup->transform().childCount(); ++i) {
-        engine::GameObject& c = popup->transform().GetChild(i).gameObject();
-        if (c.name == "Rating") box = &c;
-    }
+    engine::Transform* found = popup->transform().Find("Rating");
+    engine::GameObject* box = found ? &found->gameObject() : nullptr;
     if (!box) {
         box = &engine().CreateObject("Rating", &popup->transform());
         auto rect = box->AddComponent<ui::UIRect>();
