@@ -121,9 +121,11 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
 void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw& out, bool& sunFound) {
     if (!o.activeInHierarchy()) return;
     underPlayer = underPlayer || o.CompareTag("Player");
+    // Every object of the town, every frame, and almost none holds the view: the engine's cast
+    // remembers per class that a component is not one.
     if (!inView)
         for (const auto& comp : o.components())
-            if (auto* vm = dynamic_cast<const ViewModel*>(comp.get()); vm && vm->isEnabled()) {
+            if (auto* vm = engine::ComponentIndex::As<ViewModel>(comp.get()); vm && vm->isEnabled()) {
                 inView = true;
                 out.viewModelFov = vm->fieldOfView;
             }
