@@ -21,7 +21,7 @@ void MissionStars::LateUpdate() {
     // A death within a moment of a head hit is a headshot kill (the bullet camera lands the blow a
     // little after the shot that reported it).
     for (auto& h : healths_.Get(engine()))
-        if (h && h->dead && dead_.insert(h.get()).second) OnKill(time().time() - lastHeadHit_ <= 0.25f);
+        if (h && h->dead && kit::RememberOnce(dead_, h)) OnKill(time().time() - lastHeadHit_ <= 0.25f);
 }
 
 MissionRecord MissionStars::Record(float timeLeft) const {

@@ -4,8 +4,8 @@
 // win, rates it, keeps the quest's best and writes the stars and the breakdown into the success
 // popup's child text "Rating" (made when the popup has none). Sits on "GameManager" beside the
 // mission controller, which adds it when the scene has not.
-#include <set>
 #include <string>
+#include <vector>
 
 #include "mission/MissionRating.h"
 #include "platform/engine/Engine.h"
@@ -41,7 +41,9 @@ public:
     static void Describe(engine::Describer<MissionStars>& d);
 
 private:
-    std::set<const void*> dead_;
+    // The dead already counted, held weakly: a health made later at a freed one's address is
+    // someone else (an address set would take his death for one already counted).
+    std::vector<engine::Ref<kit::CharacterHealth>> dead_;
     kit::HealthCache healths_;
     float lastHeadHit_ = -16;  // game time of the last head hit
 };

@@ -29,4 +29,14 @@ private:
     bool filled_ = false;
 };
 
+// Adds `h` to `seen` unless it is there already; true when added. Held weakly and compared while
+// alive, so a health made later where a destroyed one lay is not taken for it.
+inline bool RememberOnce(std::vector<engine::Ref<CharacterHealth>>& seen, const engine::Ref<CharacterHealth>& h) {
+    std::erase_if(seen, [](const engine::Ref<CharacterHealth>& r) { return !r; });
+    for (const auto& r : seen)
+        if (r.get() == h.get()) return false;
+    seen.push_back(h);
+    return true;
+}
+
 }  // namespace kit

@@ -34,14 +34,14 @@ void KillMessage::Photographed(const std::string& name) { Show(ComposePhoto(name
 void KillMessage::Start() {
     // Whoever is dead already when the HUD starts is not news.
     for (auto& h : engine().FindObjectsOfType<CharacterHealth>(true))
-        if (h->dead) seenDead_.insert(h.get());
+        if (h->dead) RememberOnce(seenDead_, h);
     if (auto text = GetComponent<ui::Text>()) text->text.clear();
 }
 
 void KillMessage::LateUpdate() {
     auto text = GetComponent<ui::Text>();
     for (auto& h : healths_.Get(engine())) {
-        if (!h || !h->dead || !seenDead_.insert(h.get()).second) continue;
+        if (!h || !h->dead || !RememberOnce(seenDead_, h)) continue;
         Show(Compose(h->gameObject().name, ReportsLeft()));
     }
     if (text && !text->text.empty() && time().time() - shownAt >= showTime) text->text.clear();

@@ -4,7 +4,7 @@
 // are left. It sits on a Text, watches the scene's character healths and shows each death for
 // `showTime` seconds; a new death replaces the line. The photo camera announces its catches here too.
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/kit/HealthCache.h"
@@ -33,7 +33,7 @@ public:
 private:
     void Show(std::string line);
     static int ReportsLeft();
-    std::unordered_set<const engine::Component*> seenDead_;
+    std::vector<engine::Ref<CharacterHealth>> seenDead_;
     HealthCache healths_;
 };
 
