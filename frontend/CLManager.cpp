@@ -55,13 +55,7 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
         text->color = {1.0f, 0.85f, 0.2f, 1};
     }
     if (auto text = box->GetComponent<ui::Text>())
-        text->text = QuestStarsText(best);
-}
-
-std::string CLManager::QuestStarsText(int best) {
-    std::string s;
-    for (int i = 0; i < 3; ++i) s += i < best ? "\u2605" : "\u2606";  // filled and hollow stars
-    return s;
+        text->text = kit::StarsText(best);
 }
 
 void CLManager::Update() {

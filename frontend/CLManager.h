@@ -31,8 +31,6 @@ public:
 private:
     // The quest's best rating as stars under its button (a child text "Stars"); nothing before a rated win.
     void ShowBestStars(engine::GameObject& button, int quest);
-    // "★★☆": filled stars earned, hollow ones not.
-    static std::string QuestStarsText(int best);
     BackKeyGate back_;
 };
 

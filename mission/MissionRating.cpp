@@ -16,7 +16,7 @@ MissionRating MissionRating::Rate(const MissionRecord& r) {
 }
 
 std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const {
-    auto mark = [](bool got) { return std::string(got ? " \u2605" : " \u2606"); };
+    auto mark = [](bool got) { return " " + kit::StarsText(got ? 1 : 0, 1); };
     int left = static_cast<int>(std::ceil(std::max(0.0f, r.timeLeft)));
     return {
         "Time: " + std::to_string(left) + " s left" + mark(timeStar),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mission/LevelManager.h"
+#include "platform/kit/QuestStars.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -36,9 +37,7 @@ MissionRecord MissionStars::Record(float timeLeft) const {
 
 std::string MissionStars::StarsLine(int n) {
     n = std::clamp(n, 0, 3);
-    std::string line = "Rating: ";
-    for (int i = 0; i < 3; ++i) line += i < n ? "\u2605" : "\u2606";  // filled and hollow stars
-    return line + " (" + std::to_string(n) + " of 3)";
+    return "Rating: " + kit::StarsText(n) + " (" + std::to_string(n) + " of 3)";
 }
 
 MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject* popup) {

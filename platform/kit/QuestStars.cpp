@@ -17,4 +17,10 @@ bool RecordQuestStars(engine::SavedState& prefs, int quest, int stars) {
     return true;
 }
 
+std::string StarsText(int filled, int of) {
+    std::string s;
+    for (int i = 0; i < of; ++i) s += i < filled ? "\u2605" : "\u2606";
+    return s;
+}
+
 }  // namespace kit

@@ -12,5 +12,7 @@ std::string QuestStarsKey(int quest);
 int BestQuestStars(const engine::SavedState& prefs, int quest);
 // Keeps `stars` when it beats the best so far; returns whether it did.
 bool RecordQuestStars(engine::SavedState& prefs, int quest, int stars);
+// "★★☆": `filled` filled stars out of `of`, the rest hollow (the popup's and the buttons' stars).
+std::string StarsText(int filled, int of = 3);
 
 }  // namespace kit
