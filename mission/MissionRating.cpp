@@ -16,7 +16,11 @@ MissionRating MissionRating::Rate(const MissionRecord& r) {
 }
 
 std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const {
-    auto mark = [](bool got) { return " " + kit::StarsText(got ? 1 : 0, 1); };
+    auto mark = [](bool got) {
+        std::string m = " ";
+        m += kit::StarsText(got ? 1 : 0, 1);
+        return m;
+    };
     int left = static_cast<int>(std::ceil(std::max(0.0f, r.timeLeft)));
     return {
         "Time: " + std::to_string(left) + " s left" + mark(timeStar),
