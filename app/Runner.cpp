@@ -10,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "Bot.h"
 #include "GameSetup.h"
 #include "Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/Version.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenGl.h"
@@ -82,6 +85,43 @@ struct FrameStats {
 
 }  // namespace
 
+const char* UsageText() {
+    return "usage: longshot [options]\n"
+           "  -h, --help             show this help and exit\n"
+           "  --version              show the version and exit\n"
+           "  --headless             run without a window: null renderer and audio, fixed frame time\n"
+           "  --scene NAME           the first scene (default MainMenu)\n"
+           "  --data-dir DIR         where save.db and the logs live (default: the per-user data folder)\n"
+           "  --seconds S            stop after S seconds of the run\n"
+           "  --frames N             stop after N frames (not with --seconds)\n"
+           "  --dt SECONDS           headless frame time, in (0, 1] (default 1/60)\n"
+           "  --seed N               the random seed (default 1)\n"
+           "  --script FILE          console commands to run, one a line (see the README)\n"
+           "  --dump-state           print the saved state as JSON at the end\n"
+           "  --bot                  the demo bot plays: menus, popups and the quests' targets\n"
+           "  --screenshot FILE.png  save the frame drawn at the end (needs --seconds)\n"
+           "  --frame-stats          print the median and 95th-percentile frame times at the end\n"
+           "environment: LONGSHOT_ASSETS (the game's files), LONGSHOT_AD_* (test ad ids)\n"
+           "exit codes: 0 done, 1 the run failed, 2 bad argument or script, 3 game files missing,\n"
+           "            4 no display or no OpenGL 3.3 (use --headless)\n";
+}
+
+std::string AssetsFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return "no folder " + dir;
+    for (const char* need : {"scenes/MainMenu.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"})
+        if (!fs::is_regular_file(fs::path(dir) / need, ec)) return (fs::path(dir) / need).string() + " is missing";
+    return "";
+}
+
+void ReportFatal(const RunOptions& options, const std::string& message) {
+    std::fprintf(stderr, "longshot: %s\n", message.c_str());
+    engine::LogError(message);
+    // Started from a desktop menu nobody reads stderr: say it where the player looks.
+    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Longshot", message.c_str(), nullptr);
+}
+
 std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
     RunOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -95,7 +135,9 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--dump-state") o.dumpState = true;
         else if (a == "--bot") o.bot = true;
         else if (a == "--frame-stats") o.frameStats = true;
@@ -147,6 +189,11 @@ int Runner::Run() {
     using namespace engine;
     // The script is read whole first: a malformed line stops the run before anything happens.
     // Its invoke lines are checked against the game's component types, so those come first.
+    engine::Log("Longshot " + engine::GameVersion());
+    if (std::string problem = AssetsFolderProblem(opt_.assetsDir); !problem.empty()) {
+        ReportFatal(opt_, "The game's files are incomplete (" + problem + "). Reinstall the game, or set LONGSHOT_ASSETS.");
+        return kExitMissingFiles;
+    }
     RegisterGameTypes();
     Script script;
     if (!opt_.scriptFile.empty()) {
@@ -188,9 +235,9 @@ int Runner::Run() {
     if (!opt_.headless) {
         window = std::make_unique<Window>();
         if (!window->Open("Longshot", 1280, 720)) {
-            LogWarning("No display: running headless");
-            window.reset();
-            opt_.headless = true;
+            // An invisible window would sit unseen at the consent screen: say so and stop.
+            ReportFatal(opt_, window->error() + ". Start the game from a desktop session, or run it with --headless.");
+            return kExitNoDisplay;
         } else {
             e.screenWidth = window->width();
             e.screenHeight = window->height();
@@ -208,6 +255,11 @@ int Runner::Run() {
         }
     }
     InstallModules(e, GameConfig{opt_.dataDir, opt_.headless, offscreen != nullptr});
+    if (window && !e.GetModule<render::GlRenderer>()) {
+        ReportFatal(opt_, "This computer's graphics cannot draw the game: it needs OpenGL 3.3 (see the lines above). "
+                          "Update the graphics driver, or run with --headless.");
+        return kExitNoDisplay;
+    }
     RegisterScenes(e);
 
     for (auto& s : script.sets) {

@@ -32,7 +32,22 @@ struct RunOptions {
     std::string screenshot;  // PNG written from the last frame drawn (needs --seconds)
     // Prints frame-time figures at the end; headless runs then draw with OpenGL offscreen.
     bool frameStats = false;
+    bool help = false;     // --help, -h: the usage on stdout, exit 0
+    bool version = false;  // --version: the version on stdout, exit 0
 };
+
+// Exit codes beside 0: 1 the run failed (a screenshot not written, ...), 2 a bad argument or script
+// line, 3 the game's files are missing, 4 no display or no OpenGL 3.3 for a window.
+constexpr int kExitMissingFiles = 3;
+constexpr int kExitNoDisplay = 4;
+
+// Every option, one a line (for --help and after a bad argument).
+const char* UsageText();
+// Empty when `dir` holds the game's files (scenes and the font); else what is missing.
+std::string AssetsFolderProblem(const std::string& dir);
+// A run that cannot start: the reason on stderr and in the log, and in a message box when the run
+// was to be windowed and the desktop can show one.
+void ReportFatal(const RunOptions& options, const std::string& message);
 
 // Parses argv; on a bad argument returns nullopt with the reason in `error`.
 std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::string& error);

@@ -106,7 +106,14 @@ bool Window::Open(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        engine::LogWarning(std::string("Cannot start the window system: ") + SDL_GetError());
+        error_ = std::string("Cannot start the window system (") + SDL_GetError() + ")";
+        return false;
+    }
+    // With no display SDL falls back to drivers that draw nowhere: a window there is never seen.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error_ = std::string("No display to open the game's window on (the video driver is \"") + driver + "\")";
+        SDL_Quit();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -117,13 +124,13 @@ bool Window::Open(const char* title, int width, int height) {
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        engine::LogWarning(std::string("Cannot open a window: ") + SDL_GetError());
+        error_ = std::string("Cannot open a window (") + SDL_GetError() + ")";
         SDL_Quit();
         return false;
     }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        engine::LogWarning(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        error_ = std::string("Cannot create an OpenGL 3.3 context (") + SDL_GetError() + "): the game needs OpenGL 3.3";
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_Quit();

@@ -1,5 +1,7 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Turns SDL events into engine input.
+#include <string>
+
 #include "platform/engine/Input.h"
 
 struct SDL_Window;
@@ -13,8 +15,9 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    // False (and logged) when no display or no OpenGL 3.3 is available.
+    // False when no display or no OpenGL 3.3 is available; error() then says why.
     bool Open(const char* title, int width, int height);
+    const std::string& error() const { return error_; }
     // Feeds this frame's events to `input`; false when the window was closed.
     bool PumpEvents(engine::Input& input);
     void Present();
@@ -36,6 +39,7 @@ private:
     bool captured_ = false, confined_ = false;
     int settle_ = 0;  // frames whose mouse motion is dropped after a capture
     bool presented_ = false;
+    std::string error_;
 };
 
 }  // namespace app

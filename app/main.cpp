@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runner.h"
+#include "platform/engine/Version.h"
 
 namespace {
 
@@ -20,14 +21,38 @@ std::string DefaultDataDir() {
     return "data";
 }
 
-// Scene files and prefabs: next to the program when installed, else the source tree's.
-std::string FindAssets(const char* argv0) {
-    if (const char* env = std::getenv("LONGSHOT_ASSETS")) return env;
+// The program's own folder (found through the system, not argv[0], which may be a bare name
+// looked up on PATH).
+std::filesystem::path ProgramDir(const char* argv0) {
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path p(base);
+        SDL_free(base);
+        return p;
+    }
     std::error_code ec;
-    auto exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path();
-    for (auto candidate : {exe / "assets", exe.parent_path() / "assets"})
-        if (std::filesystem::exists(candidate / "scenes", ec)) return candidate.string();
-    return LONGSHOT_ASSETS_DIR;
+    return std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path();
+}
+
+// Scene files, prefabs, sounds and fonts: where LONGSHOT_ASSETS says, next to the program, in
+// share/longshot beside an installed bin/, or (a build in the source tree) the checkout's.
+// Empty, with the places tried in `tried`, when none holds them.
+std::string FindAssets(const char* argv0, std::string& tried) {
+    if (const char* env = std::getenv("LONGSHOT_ASSETS"); env && *env) {
+        tried = std::string(env) + " (LONGSHOT_ASSETS)";
+        return app::AssetsFolderProblem(env).empty() ? env : "";
+    }
+    auto exe = ProgramDir(argv0);
+    std::vector<std::filesystem::path> places = {exe / "assets", exe.parent_path() / "share" / "longshot",
+                                                 exe.parent_path() / "assets"};
+#ifdef LONGSHOT_ASSETS_DIR
+    places.emplace_back(LONGSHOT_ASSETS_DIR);
+#endif
+    for (auto& p : places) {
+        if (!tried.empty()) tried += ", ";
+        tried += p.lexically_normal().string();
+        if (app::AssetsFolderProblem(p.string()).empty()) return p.lexically_normal().string();
+    }
+    return "";
 }
 
 }  // namespace
@@ -37,13 +62,26 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseArgs(args, error);
     if (!options) {
-        std::fprintf(stderr,
-                     "longshot: %s\nusage: longshot [--headless] [--scene NAME] [--data-dir DIR] [--seconds S | --frames N]\n"
-                     "                [--dt SECONDS] [--seed N] [--script FILE] [--dump-state] [--bot]\n",
-                     error.c_str());
+        std::fprintf(stderr, "longshot: %s\n\n%s", error.c_str(), app::UsageText());
         return 2;
     }
+    if (options->help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("longshot %s\n", engine::GameVersion().c_str());
+        return 0;
+    }
     if (options->dataDir.empty()) options->dataDir = DefaultDataDir();
-    if (options->assetsDir.empty()) options->assetsDir = FindAssets(argv[0]);
+    if (options->assetsDir.empty()) {
+        std::string tried;
+        options->assetsDir = FindAssets(argv[0], tried);
+        if (options->assetsDir.empty()) {
+            app::ReportFatal(*options, "Cannot find the game's files (scenes, sounds, fonts). Looked in: " + tried +
+                                           ". Reinstall the game, or set LONGSHOT_ASSETS to the folder that holds them.");
+            return 3;
+        }
+    }
     return app::Runner(std::move(*options)).Run();
 }

@@ -5,6 +5,7 @@
 #include "MeshRenderer.h"
 #include "WeaponModels.h"
 #include "Renderer.h"
+#include "UiDraw.h"
 
 namespace render {
 
@@ -16,8 +17,16 @@ NullRenderer& InstallNullRenderer(engine::Engine& e) {
     return e.AddModule<NullRenderer>(e);
 }
 
+namespace {
+// Texts are drawn in the font that ships with the game, never one at a system path.
+void UseGameFonts(const engine::Engine& e) {
+    if (!e.assetsDir.empty()) FontAtlas::FontDir() = e.assetsDir + "/fonts";
+}
+}  // namespace
+
 Renderer& InstallGlRenderer(engine::Engine& e) {
     RegisterRenderComponents();
+    UseGameFonts(e);
     if (auto* r = e.GetModule<GlRenderer>()) return *r;
     {
         // Built aside first: a renderer that cannot draw must not stay installed.
@@ -31,6 +40,7 @@ Renderer& InstallGlRenderer(engine::Engine& e) {
 
 Renderer& InstallOffscreenGlRenderer(engine::Engine& e) {
     RegisterRenderComponents();
+    UseGameFonts(e);
     if (auto* r = e.GetModule<GlRenderer>()) return *r;
     {
         GlRenderer probe(e, false);

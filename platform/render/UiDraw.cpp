@@ -29,7 +29,8 @@ struct FontAtlas::Face_ {
 };
 
 std::string& FontAtlas::FontDir() {
-    static std::string dir = "/usr/share/fonts/truetype/dejavu";
+    // The game's own copy (assets/fonts); the renderer's set-up points it at the run's assets.
+    static std::string dir = "assets/fonts";
     return dir;
 }
 

@@ -112,3 +112,41 @@ TEST(Runner, AScreenshotNeedsAPngNameAndAMoment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runner, HelpAndVersionAnswerAndExitZero) {
+    Result help = RunGame("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--headless", "--scene", "--data-dir", "--seconds", "--frames", "--dt", "--seed",
+                               "--script", "--dump-state", "--bot", "--screenshot", "--frame-stats", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(RunGame("-h").out, help.out);
+    Result version = RunGame("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("longshot 1.", 0), 0u) << version.out;
+    // The log's first line names the same version.
+    Result run = RunGame("--headless --frames 1 --data-dir " + Temp("version"));
+    EXPECT_EQ(run.out.rfind("[log] Longshot " + version.out.substr(9, version.out.size() - 10), 0), 0u) << run.out;
+}
+
+// A run that cannot show or load the game says so and fails, instead of sitting unseen or empty.
+TEST(Runner, NoDisplayOrNoFilesIsAnErrorWithItsOwnExitCode) {
+    struct Case {
+        const char* what;
+        std::string env, args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"offscreen video driver", "SDL_VIDEODRIVER=offscreen", "--frames 1", 4, "No display"},
+        {"dummy video driver", "SDL_VIDEODRIVER=dummy", "--frames 1", 4, "No display"},
+        {"assets folder without files", "LONGSHOT_ASSETS=" + Temp(""), "--headless --frames 1", 3, "game's files"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunGame(c.args + " --data-dir " + Temp("fatal"), c.env);
+        EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << "\n" << r.out;
+    }
+}
+
+}  // namespace

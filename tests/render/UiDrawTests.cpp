@@ -100,7 +100,8 @@ TEST(UiShapes, RadialFillCoversItsShareClockwiseFromTheOrigin) {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!atlas.Ready(render::FontAtlas::Regular)) GTEST_SKIP() << "DejaVuSans is not installed here";
+        render::FontAtlas::FontDir() = LONGSHOT_ASSETS_DIR "/fonts";
+        ASSERT_TRUE(atlas.Ready(render::FontAtlas::Regular)) << "the game's font is missing from its assets";
     }
     Box Lay(const std::string& s, ui::TextAlignment a, ui::Rect r = {0, 0, 400, 100}) {
         b.Clear();
