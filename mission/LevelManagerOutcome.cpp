@@ -1,0 +1,110 @@
+#include "mission/LevelManager.h"
+
+#include "mission/AdCalls.h"
+#include "mission/CLProgress.h"
+#include "mission/CameraSnap.h"
+#include "mission/DifficultyLine.h"
+#include "mission/GuiFunctions.h"
+#include "mission/LevelManagerDetail.h"
+#include "mission/LevelMission.h"
+#include "mission/MissionStars.h"
+#include "mission/SoundAndSensitivityManager.h"
+#include "mission/SoundContainer.h"
+#include "mission/Tutorials.h"
+#include "platform/kit/PlayerInput.h"
+
+namespace mission {
+
+using engine::At;
+using engine::Log;
+using engine::LogError;
+using engine::Routine;
+using engine::Wait;
+using level_manager_detail::Companion;
+using level_manager_detail::SetActive;
+
+// ---------------------------------------------------------------- outcome
+
+bool LevelManager::ClaimOutcome(Outcome o) {
+    if (outcome_ != Outcome::None) return false;
+    outcome_ = o;
+    allowTimer = false;
+    return true;
+}
+
+void LevelManager::StartSuccess() {
+    if (outcome_ != Outcome::None) return;
+    StartRoutine(missionSuccess(), "missionSuccess");
+}
+
+void LevelManager::StartFailure() {
+    if (outcome_ != Outcome::None) return;
+    StartRoutine(missionFailed(), "missionFailed");
+}
+
+Routine LevelManager::missionSuccess() {
+    if (!ClaimOutcome(Outcome::Success)) co_return;
+    ObjectOf(At(successImage, 0)).SetActive(true);
+    hideGUI();
+    IsCutSceneRunning = true;
+    co_await Wait(1);
+    PlayOnce(gameObject(), Companion<SoundContainer>(*this).successSound);
+    ObjectOf(At(successImage, 1)).SetActive(true);
+    co_await Wait(4);
+    OnSuccess();
+}
+
+void LevelManager::OnSuccess() {
+    AddSavedIntSaturated("TotalScore", 500);
+    const int level = prefs().GetInt("Level");
+    if (level == 2 || level == 8) {
+        ObjectOf(rateUsPopUp).SetActive(true);
+        if (auto stars = GetComponent<MissionStars>()) stars->Finish(levelID, timeLeft, nullptr);
+    } else {
+        ObjectOf(successPopUp).SetActive(true);
+        if (auto stars = GetComponent<MissionStars>()) stars->Finish(levelID, timeLeft, &ObjectOf(successPopUp));
+        AdCalls::ShowNativeBanner();
+        AdCalls::HideTopBanner();
+    }
+    ObjectOf(At(successImage, 0)).SetActive(false);
+    ObjectOf(At(successImage, 1)).SetActive(false);
+    hideGUI();
+    RaiseRequest(*fpsPlayer, Request::stopped);
+    SendAnalyticsEvent("Level Success" + std::to_string(levelID));
+}
+
+Routine LevelManager::missionFailed() {
+    if (!ClaimOutcome(Outcome::Failure)) co_return;
+    cfpp->SetActive(false);
+    co_await Wait(1);
+    PlayOnce(gameObject(), Companion<SoundContainer>(*this).failSound);
+    OnFailed();
+}
+
+void LevelManager::OnFailed() {
+    ++SkipCounter;
+    hideGUI();
+    RaiseRequest(*fpsPlayer, Request::stopped);
+    engine::GameObject& popup = ObjectOf(SkipCounter > 1 ? failWithSkipPopUp : failPopUp);
+    popup.SetActive(true);
+    if (SkipCounter > 1) SkipCounter = 0;
+    // The reason line, when the popup has one.
+    if (engine::Transform* line = popup.transform().Find("Reason"))
+        if (auto t = line->gameObject().GetComponent<ui::Text>())
+            t->text = failReason.empty() ? "Mission failed." : failReason;
+    AdCalls::ShowNativeBanner();
+    AdCalls::HideTopBanner();
+    SendAnalyticsEvent("Level Failed" + std::to_string(levelID));
+}
+
+void LevelManager::StartOk() {
+    showGUI();
+    ObjectOf(InfoPopUp).SetActive(false);
+    IsCutSceneRunning = false;
+    AdCalls::HideNativeBanner();
+    AdCalls::ShowTopBanner();
+    AdCalls::ShowAdmobInterstial();
+    SendAnalyticsEvent("Level Play" + std::to_string(levelID));
+}
+
+}  // namespace mission

@@ -1,0 +1,145 @@
+#include "mission/LevelManager.h"
+
+#include "mission/AdCalls.h"
+#include "mission/CLProgress.h"
+#include "mission/CameraSnap.h"
+#include "mission/DifficultyLine.h"
+#include "mission/GuiFunctions.h"
+#include "mission/LevelManagerDetail.h"
+#include "mission/LevelMission.h"
+#include "mission/MissionStars.h"
+#include "mission/SoundAndSensitivityManager.h"
+#include "mission/SoundContainer.h"
+#include "mission/Tutorials.h"
+#include "platform/kit/PlayerInput.h"
+
+namespace mission {
+
+using engine::At;
+using engine::Log;
+using engine::LogError;
+using engine::Routine;
+using engine::Wait;
+using level_manager_detail::Companion;
+using level_manager_detail::SetActive;
+
+// ---------------------------------------------------------------- reflection
+
+void LevelManager::Describe(engine::Describer<LevelManager>& d) {
+    d.field("CameracuScene", &LevelManager::CameracuScene);
+    d.field("CutSceneText", &LevelManager::CutSceneText);
+    d.field("Enemies", &LevelManager::Enemies);
+    d.field("snapCollider", &LevelManager::snapCollider);
+    d.field("hitMark", &LevelManager::hitMark);
+    d.field("minimap", &LevelManager::minimap);
+    d.field("pausebtn", &LevelManager::pausebtn);
+    d.field("healthBar", &LevelManager::healthBar);
+    d.field("infobtn", &LevelManager::infobtn);
+    d.field("settingbtn", &LevelManager::settingbtn);
+    d.field("timePanel", &LevelManager::timePanel);
+    d.field("CamSetting", &LevelManager::CamSetting);
+    d.field("border", &LevelManager::border);
+    d.field("inner", &LevelManager::inner);
+    d.field("settingBtnImages", &LevelManager::settingBtnImages);
+    d.field("levelID", &LevelManager::levelID);
+    d.field("player", &LevelManager::player);
+    d.field("playerWeapons", &LevelManager::playerWeapons);
+    d.field("startLevel", &LevelManager::startLevel);
+    d.field("counter", &LevelManager::counter);
+    d.field("Amount", &LevelManager::Amount);
+    d.field("target", &LevelManager::target);
+    d.field("TargetPanel", &LevelManager::TargetPanel);
+    d.field("targetPanelPositions", &LevelManager::targetPanelPositions);
+    d.field("zoneEnemies", &LevelManager::zoneEnemies);
+    d.field("playerPositions", &LevelManager::playerPositions);
+    d.field("panelPlace", &LevelManager::panelPlace);
+    d.field("cfpp", &LevelManager::cfpp);
+    d.field("restriction", &LevelManager::restriction);
+    d.field("levelFail", &LevelManager::levelFail);
+    d.field("mainCanvas", &LevelManager::mainCanvas);
+    d.field("questId", &LevelManager::questId);
+    d.field("HudPanel", &LevelManager::HudPanel);
+    d.field("panel", &LevelManager::panel);
+    d.field("pausePopUp", &LevelManager::pausePopUp);
+    d.field("SettingsPopUp", &LevelManager::SettingsPopUp);
+    d.field("InfoPopUp", &LevelManager::InfoPopUp);
+    d.field("successPopUp", &LevelManager::successPopUp);
+    d.field("rateUsPopUp", &LevelManager::rateUsPopUp);
+    d.field("failPopUp", &LevelManager::failPopUp);
+    d.field("failWithSkipPopUp", &LevelManager::failWithSkipPopUp);
+    d.field("successImage", &LevelManager::successImage);
+    d.field("headShot", &LevelManager::headShot);
+    d.field("fpsPlayer", &LevelManager::fpsPlayer);
+    d.field("ScorePanel", &LevelManager::ScorePanel);
+    d.field("questInfoPanel", &LevelManager::questInfoPanel);
+    d.field("popUINotification", &LevelManager::popUINotification);
+    d.field("open", &LevelManager::open);
+    d.field("ChangeSettings", &LevelManager::ChangeSettings);
+    d.field("infoPause", &LevelManager::infoPause);
+    d.field("cameraStatus", &LevelManager::cameraStatus);
+    d.field("allowInteraction", &LevelManager::allowInteraction);
+    d.field("paused", &LevelManager::paused);
+    d.field("buttonSound", &LevelManager::buttonSound);
+    d.field("Score", &LevelManager::Score);
+    d.field("timeLeft", &LevelManager::timeLeft);
+    d.field("allowTimer", &LevelManager::allowTimer);
+    d.field("timerLabel", &LevelManager::timerLabel);
+    d.field("healthShadow", &LevelManager::healthShadow);
+    d.field("healthtext", &LevelManager::healthtext);
+    d.field("crosshair", &LevelManager::crosshair);
+    d.field("cameraSettings", &LevelManager::cameraSettings);
+    d.field("IsCutSceneRunning", &LevelManager::IsCutSceneRunning);
+    d.field("failReason", &LevelManager::failReason);
+
+    d.op("setLevelID", &LevelManager::setLevelID);
+    d.op("getLevelID", &LevelManager::getLevelID);
+    d.op("targetKilled", &LevelManager::targetKilled);
+    d.op("escapedTarget", &LevelManager::escapedTarget);
+    d.op("outOfAmmo", &LevelManager::outOfAmmo);
+    d.op("GameOver", &LevelManager::GameOver);
+    d.op("HeadShotFire", &LevelManager::HeadShotFire);
+    d.op("HeadShotShhot", &LevelManager::HeadShotShhot);
+    d.op("StartOk", &LevelManager::StartOk);
+    d.op("questProgression", &LevelManager::questProgression);
+    d.op("openNextLevel", &LevelManager::openNextLevel);
+    d.op("nextLevel", &LevelManager::nextLevel);
+    d.op("startNext", &LevelManager::startNext);
+    d.op("skipLevel", &LevelManager::skipLevel);
+    d.op("Restart", &LevelManager::Restart);
+    d.op("Home", &LevelManager::Home);
+    d.op("OnSuccess", &LevelManager::OnSuccess);
+    d.op("OnFailed", &LevelManager::OnFailed);
+    d.op("showGUI", &LevelManager::showGUI);
+    d.op("hideGUI", &LevelManager::hideGUI);
+    d.op("showLevelInfo", &LevelManager::showLevelInfo);
+    d.op("CfppControl", &LevelManager::CfppControl);
+    d.op("disableEnemies", &LevelManager::disableEnemies);
+    d.op("resetEnemies", &LevelManager::resetEnemies);
+    d.op("missionSuccess", &LevelManager::missionSuccess);
+    d.op("missionFailed", &LevelManager::missionFailed);
+    d.op("BackBtn", &LevelManager::BackBtn);
+    d.op("PauseMenu", &LevelManager::PauseMenu);
+    d.op("Resume", &LevelManager::Resume);
+    d.op("OnPause", &LevelManager::OnPause);
+    d.op("Settings", &LevelManager::Settings);
+    d.op("OnChangeSettings", &LevelManager::OnChangeSettings);
+    d.op("SettingsOk", &LevelManager::SettingsOk);
+    d.op("InfoPanel", &LevelManager::InfoPanel);
+    d.op("OpenInfoPanel", &LevelManager::OpenInfoPanel);
+    d.op("close", &LevelManager::close);
+    d.op("RateUs", &LevelManager::RateUs);
+    d.op("watchVideo", &LevelManager::watchVideo);
+    d.op("zoom", &LevelManager::zoom);
+    d.op("openCloseTargetPanel", &LevelManager::openCloseTargetPanel);
+    d.op("panelAnimOnStart", &LevelManager::panelAnimOnStart);
+    d.op("panelOnStart", &LevelManager::panelOnStart);
+    d.op("OpenPopUINotification", &LevelManager::OpenPopUINotification);
+    d.op("ClosePopUINotification", &LevelManager::ClosePopUINotification);
+    d.op("playButtonSound", &LevelManager::playButtonSound);
+    d.op("waitForCutscene", &LevelManager::waitForCutscene);
+    d.op("waitForCutScene", &LevelManager::waitForCutScene);
+    d.op("CameraSnapShot", &LevelManager::CameraSnapShot);
+    d.op("ToggleCameraSnap", &LevelManager::ToggleCameraSnap);
+}
+
+}  // namespace mission

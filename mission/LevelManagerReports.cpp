@@ -1,0 +1,91 @@
+#include "mission/LevelManager.h"
+
+#include "mission/AdCalls.h"
+#include "mission/CLProgress.h"
+#include "mission/CameraSnap.h"
+#include "mission/DifficultyLine.h"
+#include "mission/GuiFunctions.h"
+#include "mission/LevelManagerDetail.h"
+#include "mission/LevelMission.h"
+#include "mission/MissionStars.h"
+#include "mission/SoundAndSensitivityManager.h"
+#include "mission/SoundContainer.h"
+#include "mission/Tutorials.h"
+#include "platform/kit/PlayerInput.h"
+
+namespace mission {
+
+using engine::At;
+using engine::Log;
+using engine::LogError;
+using engine::Routine;
+using engine::Wait;
+using level_manager_detail::Companion;
+using level_manager_detail::SetActive;
+
+// ---------------------------------------------------------------- reports
+
+void LevelManager::targetKilled(std::string targetName) {
+    const std::string name = StripWhitespace(targetName);
+    Log(name);
+    AddSavedIntSaturated("TotalScores", 100);
+    // One report counts for every open objective of that name. A restricted quest fails when the
+    // report matched no open objective at all (a stray report), once per report.
+    bool matched = false;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        int& amount = Amount.at(static_cast<long long>(i));
+        if (target[i] == name && amount > 0) {
+            --amount;
+            matched = true;
+        }
+    }
+    if (!matched && restriction) {
+        NoteFailReason("Wrong target: " + name + " was not to be hit.");
+        StartFailure();
+        levelFail = true;
+        Log("Mission Failed");
+    }
+}
+
+void LevelManager::escapedTarget(std::string targetName) {
+    if (levelFail) return;
+    for (const std::string& t : target) {
+        if (t == targetName) {
+            NoteFailReason(targetName + " escaped.");
+            StartFailure();
+            levelFail = true;
+            return;
+        }
+    }
+}
+
+void LevelManager::outOfAmmo() {
+    if (levelFail) return;
+    NoteFailReason("Out of ammunition.");
+    StartFailure();
+    levelFail = true;
+}
+
+void LevelManager::GameOver() {
+    NoteFailReason("The mission is over.");
+    StartFailure();
+}
+
+void LevelManager::NoteFailReason(const std::string& reason) {
+    if (outcome_ == Outcome::None && failReason.empty()) failReason = reason;
+}
+
+void LevelManager::HeadShotFire() {
+    if (auto stars = GetComponent<MissionStars>()) stars->OnHeadshot();
+    StartRoutine(HeadShotShhot(), "HeadShotShhot");
+}
+
+Routine LevelManager::HeadShotShhot() {
+    headShot->SetActive(true);
+    co_await Wait(3);
+    headShot->SetActive(false);
+}
+
+void LevelManager::SetHealthFill(float fill) { SetFillAmount(healthBar->transform().GetChild(0).gameObject(), fill); }
+
+}  // namespace mission
