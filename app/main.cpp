@@ -27,7 +27,8 @@ std::filesystem::path ProgramDir(const char* argv0) {
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path p(base);
         SDL_free(base);
-        return p;
+        // "/usr/bin/" names the folder itself: drop the empty last part before going up.
+        return p.has_filename() ? p : p.parent_path();
     }
     std::error_code ec;
     return std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path();

@@ -22,6 +22,7 @@ echo "== Release smoke run =="
 cmake --preset ci-release >/dev/null
 cmake --build --preset ci-release -j "$JOBS"
 tools/smoke.sh build/ci-release/app/longshot
+tools/install_check.sh build/ci-release
 
 echo "== fuzzing, about a minute in all =="
 tools/fuzz.sh 12
