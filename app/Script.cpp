@@ -1,5 +1,7 @@
 #include "Script.h"
 
+#include "PageState.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -169,6 +171,8 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
          [](ScriptRun& r, const ScriptCommand& c) {
              for (GameObject* o : r.engine.FindByComponentType(c.args[0])) PrintLine("[find] " + c.args[0] + " " + o->Path());
          }},
+        {"page", "no arguments", 0, 0, nullptr,
+         [](ScriptRun& r, const ScriptCommand&) { PrintLine("[page-state] " + PageStateJson(r.engine)); }},
         {"quit", "no arguments", 0, 0, nullptr, [](ScriptRun& r, const ScriptCommand&) { r.quit = true; }},
         {"clock", "+<seconds> or -<seconds>", 1, 1, CheckClock,
          [](ScriptRun&, const ScriptCommand& c) { services::Clock::Advance(std::stod(c.args[0])); }},

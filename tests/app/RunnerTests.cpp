@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/common/RunCommand.h"
 
 namespace {
@@ -73,6 +75,38 @@ TEST(Runner, UnknownSceneInLoadIsAnErrorAndTheGameGoesOn) {
     EXPECT_NE(r.out.find("[error] Scene 'Atlantis' couldn't be loaded because it is not registered"), std::string::npos);
     EXPECT_NE(r.out.find("[state] "), std::string::npos);
     EXPECT_NE(r.out.find("[dump] MainCanvas {"), std::string::npos) << r.out;
+}
+
+// What a page or a tester reads to find the controls: the consent's buttons with their label and
+// where they are on screen, and the quest's photo spot once a mission runs.
+TEST(Runner, PageStateTellsWhatIsOnScreenAndWhere) {
+    std::string script = WriteScript("page.txt", "at 3 page\n");
+    Result r = RunGame("--headless --data-dir " + Temp("data4") + " --script " + script + " --seconds 3.5");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto at = r.out.find("[page-state] ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    auto end = r.out.find('\n', at);
+    auto state = nlohmann::json::parse(r.out.substr(at + 13, end - at - 13), nullptr, false);
+    ASSERT_FALSE(state.is_discarded()) << r.out.substr(at, end - at);
+    EXPECT_EQ(state["scene"], "MainMenu");
+    EXPECT_EQ(state["modal"], "PrivacyCanvas/PrivacyPolicy");
+    bool accept = false;
+    for (auto& b : state["buttons"])
+        if (b["path"] == "PrivacyCanvas/PrivacyPolicy/Accept") {
+            accept = true;
+            EXPECT_EQ(b["text"], "ACCEPT");
+            EXPECT_TRUE(b["usable"].get<bool>());
+            float x = b["rect"][0], y = b["rect"][1], w = b["rect"][2], h = b["rect"][3];
+            EXPECT_GT(w, 0);
+            EXPECT_GT(h, 0);
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x + w, state["screen"][0].get<float>());
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y + h, state["screen"][1].get<float>());
+        } else if (b["usable"].get<bool>() && b["path"].get<std::string>().rfind("PrivacyCanvas/PrivacyPolicy/", 0) != 0) {
+            ADD_FAILURE() << b["path"] << " takes input beneath the consent popup";
+        }
+    EXPECT_TRUE(accept) << state["buttons"].dump();
 }
 
 TEST(Runner, BadArgumentsAreRefused) {

@@ -1,0 +1,127 @@
+// The page around the game, in headless Chromium held as a phone: one game per browser (with the
+// lock and with the fallback handshake), the back gesture reaching the game, the installable
+// manifest, and the offline start once the service worker has the build.
+import { buildDir, check, launch, phoneTab, sleep, startServer, waitFor } from './browser.mjs';
+
+const running = (page) => page.evaluate(() => window.LongshotPage && window.LongshotPage.state);
+
+async function opened(tab, url) {
+    await tab.page.goto(url, { waitUntil: 'load' });
+    return waitFor('the page to settle', async () => {
+        const s = await running(tab.page);
+        return s === 'running' || s === 'refused' || s === 'failed' ? s : null;
+    }, { timeout: 180000 });
+}
+
+// Where the page has no Web Locks, the tabs ask each other over a broadcast channel instead.
+async function withoutLocks(tab) {
+    await tab.page.evaluateOnNewDocument(() => {
+        Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+    });
+}
+
+async function secondTabIsRefused(browser, url, { locks }) {
+    const first = await phoneTab(browser);
+    const second = await phoneTab(browser);
+    if (!locks) {
+        await withoutLocks(first);
+        await withoutLocks(second);
+    }
+    const what = locks ? 'with Web Locks' : 'with the broadcast handshake';
+    check((await opened(first, url)) === 'running', `the first tab runs the game (${what})`);
+    const requests = [];
+    second.page.on('request', (r) => requests.push(r.url()));
+    check((await opened(second, url)) === 'refused', `a second tab is refused (${what})`);
+    await sleep(500);
+    check(!requests.some((u) => /\.(wasm|data)$|longshot\.js$/.test(u)), `the refused tab never loads the game (${what}): ${requests.join(' ')}`);
+    check(await second.page.evaluate(() => !document.getElementById('refused').hidden && document.getElementById('refused').innerText.includes('already open')),
+        `the refused tab says why (${what})`);
+    // Once the first tab is gone, the second one plays after a reload.
+    await first.page.close();
+    await sleep(300);
+    check((await opened(second, url)) === 'running', `the tab plays once the other one closed (${what})`);
+    await second.page.close();
+    for (const t of [first, second]) check(t.errors.length === 0, 'no errors: ' + t.errors.join('\n'));
+}
+
+async function main() {
+    const dir = buildDir();
+    const server = await startServer(dir);
+    const browser = await launch();
+    const failures = [];
+    const step = async (name, fn) => {
+        try {
+            await fn();
+            console.log('ok   ' + name);
+        } catch (e) {
+            failures.push(name);
+            console.log('FAIL ' + name + ': ' + (e && e.stack ? e.stack : e));
+        }
+    };
+    try {
+        await step('a second tab is refused (Web Locks)', () => secondTabIsRefused(browser, server.url, { locks: true }));
+        await step('a second tab is refused (broadcast handshake)', () => secondTabIsRefused(browser, server.url, { locks: false }));
+
+        await step('the manifest makes the game installable in landscape, fullscreen', async () => {
+            const res = await fetch(server.url + 'manifest.webmanifest');
+            check(res.ok && /manifest\+json/.test(res.headers.get('content-type')), 'the manifest is served as a manifest');
+            const m = await res.json();
+            check(m.name === 'Longshot' && m.short_name && m.display === 'fullscreen' && m.orientation === 'landscape', 'name, display, orientation');
+            for (const size of ['192x192', '512x512']) {
+                const icon = m.icons.find((i) => i.sizes === size);
+                check(icon, 'an icon of ' + size);
+                const png = Buffer.from(await (await fetch(new URL(icon.src, server.url))).arrayBuffer());
+                const w = png.readUInt32BE(16), h = png.readUInt32BE(20);
+                check(png.toString('latin1', 1, 4) === 'PNG' && `${w}x${h}` === size, `the ${size} icon is a PNG of that size`);
+            }
+        });
+
+        await step('the back gesture is the game\'s back key and the page stays', async () => {
+            const tab = await phoneTab(browser);
+            check((await opened(tab, server.url)) === 'running', 'the game runs');
+            const backs = () => tab.page.evaluate(() => window.LongshotPage.backs || 0);
+            const before = await backs();
+            await tab.page.goBack();
+            await waitFor('the back key to reach the game', async () => (await backs()) > before, { timeout: 5000 });
+            await tab.page.goBack();
+            await waitFor('a second back to reach the game', async () => (await backs()) > before + 1, { timeout: 5000 });
+            check(new URL(tab.page.url()).href.startsWith(server.url), 'the page is still the game after two backs: ' + tab.page.url());
+            check(tab.errors.length === 0, 'no errors: ' + tab.errors.join('\n'));
+            await tab.page.close();
+        });
+
+        await step('the installed game starts offline', async () => {
+            const tab = await phoneTab(browser);
+            check((await opened(tab, server.url)) === 'running', 'the game runs online');
+            await waitFor('the service worker to take over', () => tab.page.evaluate(async () => {
+                const r = await navigator.serviceWorker.getRegistration();
+                return !!(r && r.active && r.active.state === 'activated');
+            }), { timeout: 120000 });
+            const cached = await tab.page.evaluate(async () => {
+                const names = (await caches.keys()).filter((n) => n.startsWith('longshot-'));
+                if (names.length !== 1) return 'caches: ' + names.join(',');
+                const keys = await (await caches.open(names[0])).keys();
+                return keys.length;
+            });
+            check(typeof cached === 'number' && cached > 3, 'one cache of this build, with its files: ' + cached);
+            await server.close();
+            await tab.page.setOfflineMode(true);
+            check((await opened(tab, server.url + '?from=homescreen')) === 'running', 'the game runs with the server gone and the network off');
+            check(tab.errors.length === 0, 'no errors: ' + tab.errors.join('\n'));
+            await tab.page.close();
+        });
+    } finally {
+        await browser.close();
+        await server.close().catch(() => {});
+    }
+    if (failures.length) {
+        console.log(`${failures.length} failed: ${failures.join('; ')}`);
+        process.exit(1);
+    }
+    console.log('page: all passed');
+}
+
+main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+});
