@@ -1,12 +1,11 @@
 #include "FxDraw.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "GlApi.h"
 
 #include "Camera.h"
 #include "FxSource.h"
 #include "GlProgram.h"
+#include "Shaders.h"
 #include "platform/engine/Log.h"
 
 namespace render {
@@ -15,19 +14,6 @@ using engine::Color;
 using engine::Vec3;
 
 namespace {
-
-const char* kFxVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-const char* kFxFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 void FxTri(std::vector<FxPass::Vertex>& out, Vec3 a, Vec3 b, Vec3 c, const Color& k) {
     for (Vec3 p : {a, b, c}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
@@ -44,7 +30,7 @@ void FxQuadOf(std::vector<FxPass::Vertex>& out, Vec3 center, Vec3 right, Vec3 up
 FxPass::~FxPass() { Release(); }
 
 bool FxPass::Init() {
-    program_ = BuildGlProgram(kFxVs, kFxFs, "effects");
+    program_ = BuildGlProgram(shaders::kFxVert, shaders::kFxFrag, "effects");
     if (!program_) return false;
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     glGenVertexArrays(1, &vao_);

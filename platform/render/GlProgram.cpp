@@ -1,27 +1,27 @@
 #include "GlProgram.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+#include <cstring>
 #include <string>
 
+#include "GlApi.h"
 #include "platform/engine/Log.h"
 
 namespace render {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* src, const char* name) {
+GLuint Compile(GLenum type, const std::string& src, const char* name) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[2048] = {0};
         glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        engine::LogError(std::string("Renderer: the ") + name + " shader does not compile: " + log);
+        engine::LogError(std::string("Renderer: the ") + name + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                         " shader does not compile: " + log);
         glDeleteShader(s);
         return 0;
     }
@@ -30,8 +30,25 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
 
 }  // namespace
 
-unsigned BuildGlProgram(const char* vs, const char* fs, const char* name) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+GlslDialect CurrentGlslDialect() {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return v && std::strncmp(v, "OpenGL ES", 9) == 0 ? GlslDialect::Es300 : GlslDialect::Core330;
+}
+
+std::string ShaderPrefix(GlslDialect dialect) {
+    if (dialect == GlslDialect::Es300)
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
+}
+
+unsigned BuildGlProgram(const char* vs, const char* fs, const char* name, const char* defines) {
+    std::string head = ShaderPrefix(CurrentGlslDialect()) + (defines ? defines : "");
+    // The sources' own line numbers in the driver's messages.
+    head += "#line 1\n";
+    GLuint v = Compile(GL_VERTEX_SHADER, head + vs, name), f = Compile(GL_FRAGMENT_SHADER, head + fs, name);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);

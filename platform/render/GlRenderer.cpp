@@ -1,8 +1,6 @@
 #include "GlRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "GlApi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +15,7 @@
 #include "GlProgram.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
+#include "Shaders.h"
 #include "StaticShadows.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
@@ -31,140 +30,6 @@ using engine::Mat4;
 using engine::Vec3;
 
 namespace {
-
-// ---------------------------------------------------------------- shaders
-
-// Flat-shaded faces light the same at every point, so the lighting is worked out per vertex; the
-// fragments only look up the shadow (one filtered tap: four depth compares) and add the fog.
-const char* kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmissive;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uTwoSided;
-out vec3 vBase;
-out vec3 vSun;
-out vec3 vShadow;
-out vec3 vEye;
-out float vAlpha;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    // Normals go through the cofactors of the model matrix (its inverse transpose up to scale).
-    mat3 a = mat3(m);
-    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
-    vec3 n = normalize(cof * aNormal) * sign(dot(a[0], cross(a[1], a[2])));
-    // Meshes drawn from both sides light the side the camera sees.
-    if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    vBase = iColor.rgb * uAmbient + iEmissive.rgb;
-    vSun = iColor.rgb * uSunColor * ndl;
-    vec4 s = uShadowMatrix * w;
-    vShadow = vec3(s.xy, min(s.z - (0.0004 + 0.0012 * (1.0 - ndl)), 1.0));
-    vEye = w.xyz - uCameraPos;
-    vAlpha = iColor.a;
-    gl_Position = uViewProj * w;
-}
-)";
-
-// Two programs from one source: with the shadow map, and without (the held weapon, no sun shadows).
-const char* kLitFsShadowed = "#version 330 core\n#define SHADOWED 1\n";
-const char* kLitFsPlain = "#version 330 core\n";
-const char* kLitFs = R"(
-in vec3 vBase;
-in vec3 vSun;
-in vec3 vShadow;
-in vec3 vEye;
-in float vAlpha;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // factor = clamp(distance * x + y, 0, z): z is 0 without fog
-#ifdef SHADOWED
-uniform sampler2DShadow uShadow;
-#endif
-out vec4 fragColor;
-void main() {
-#ifdef SHADOWED
-    vec3 c = vBase + vSun * texture(uShadow, vShadow);
-#else
-    vec3 c = vBase + vSun;
-#endif
-    float f = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
-    fragColor = vec4(mix(c, uFogColor, f), vAlpha);
-}
-)";
-
-const char* kShadowVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
-)";
-
-const char* kShadowFs = R"(#version 330 core
-void main() {}
-)";
-
-// Drawn after the solid scene at the far plane, so only the pixels nothing covers are shaded. The
-// view ray is linear across the screen, so the vertices carry it and the fragments only normalise.
-const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = (w.xyz - uCameraPos * w.w) * sign(w.w);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    float y = vDir.y * inversesqrt(dot(vDir, vDir));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uSky, smoothstep(0.0, 0.45, y))
-                      : uHorizon * (1.0 - 0.08 * smoothstep(0.0, -0.3, y));
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
-)";
 
 // ---------------------------------------------------------------- matrices
 
@@ -220,12 +85,11 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
           camPos = -1, twoSided = -1, shadow = -1;
-    bool Build(const char* fsHead, const char* name);
+    bool Build(const char* defines, const char* name);
 };
 
-bool LitProgram::Build(const char* fsHead, const char* name) {
-    std::string fs = std::string(fsHead) + kLitFs;
-    id = BuildGlProgram(kLitVs, fs.c_str(), name);
+bool LitProgram::Build(const char* defines, const char* name) {
+    id = BuildGlProgram(shaders::kLitVert, shaders::kLitFrag, name, defines);
     if (!id) return false;
     viewProj = glGetUniformLocation(id, "uViewProj");
     shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
@@ -306,7 +170,7 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::Init() {
-    ui = BuildGlProgram(kUiVs, kUiFs, "UI");
+    ui = BuildGlProgram(shaders::kUiVert, shaders::kUiFrag, "UI");
     if (!ui) return false;
     iScreen = glGetUniformLocation(ui, "uScreen");
     iAtlas = glGetUniformLocation(ui, "uAtlas");
@@ -338,9 +202,9 @@ bool GlRenderer::Impl::Init() {
 bool GlRenderer::Impl::SceneProgramsReady() {
     if (sceneProgramsTried) return sceneProgramsOk;
     sceneProgramsTried = true;
-    bool litOk = litShadowed.Build(kLitFsShadowed, "scene") && litPlain.Build(kLitFsPlain, "scene (unshadowed)");
-    shadow = BuildGlProgram(kShadowVs, kShadowFs, "shadow");
-    sky = BuildGlProgram(kSkyVs, kSkyFs, "sky");
+    bool litOk = litShadowed.Build("#define SHADOWED 1\n", "scene") && litPlain.Build("", "scene (unshadowed)");
+    shadow = BuildGlProgram(shaders::kShadowVert, shaders::kShadowFrag, "shadow");
+    sky = BuildGlProgram(shaders::kSkyVert, shaders::kSkyFrag, "sky");
     fx.Init();  // without it the effects are not drawn; the scene still is
     sceneProgramsOk = litOk && shadow && sky;
     if (!sceneProgramsOk) {
@@ -362,21 +226,21 @@ void GlRenderer::Impl::MakeShadowTextures() {
     for (auto [fbo, tex] : {std::pair<GLuint*, GLuint*>{&shadowFbo, &shadowTex}, {&keptFbo, &keptTex}}) {
         glGenTextures(1, tex);
         glBindTexture(GL_TEXTURE_2D, *tex);
+        // Unsigned ints: the type GL ES takes for 24-bit depth.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // Outside the map reads as the far plane: lit.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-        const float border[4] = {1, 1, 1, 1};
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        // Clamped, not bordered (GL ES has no border colour): the shader reads outside the map as lit.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *tex, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);  // glDrawBuffer is desktop only
         glReadBuffer(GL_NONE);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }

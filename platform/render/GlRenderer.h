@@ -1,5 +1,7 @@
 #pragma once
-// The OpenGL 3.3 core renderer. Needs a current context when constructed and at every frame.
+// The renderer, over OpenGL 3.3 core or GL ES 3.0 / WebGL 2 (one code path; the shaders in
+// shaders/*.glsl take the version line for the context, GlProgram.h). Needs a current context when
+// constructed and at every frame.
 // Per camera (by depth): the scene lit by the sun (Lambert + ambient per vertex, one shadow map,
 // linear fog), instanced per mesh, nearest meshes first, skipping what lies outside the view or past
 // the fog's end; then the sky gradient where nothing was drawn. Then the UI over everything in one

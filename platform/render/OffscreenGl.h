@@ -1,13 +1,15 @@
 #pragma once
-// An OpenGL 3.3 core context without a window (EGL, surfaceless or a small pbuffer), for tests
-// and benchmarks that draw into framebuffers.
+// An OpenGL 3.3 core (or GL ES 3.0) context without a window (EGL, surfaceless or a small
+// pbuffer), for tests and benchmarks that draw into framebuffers. The ES context lets the tests
+// run the renderer as phones and browsers do.
 #include <string>
 
 namespace render {
 
 class OffscreenGl {
 public:
-    OffscreenGl();
+    enum class Api { DesktopCore33, Es30 };
+    explicit OffscreenGl(Api api = Api::DesktopCore33);
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGl.h"
@@ -43,12 +44,14 @@ struct Px {
     int r, g, b;
 };
 
-class GlFrameTest : public ::testing::Test {
+// Every test runs in a desktop GL 3.3 core context and in a GL ES 3.0 one (phones, browsers): the
+// same renderer and shaders must draw the same frame in both.
+class GlFrameTest : public ::testing::TestWithParam<render::OffscreenGl::Api> {
 protected:
     void SetUp() override {
         DriverLeaksIgnored(true);
-        gl = std::make_unique<render::OffscreenGl>();
-        if (!gl->ok()) GTEST_SKIP() << "no OpenGL 3.3 context here: " << gl->error();
+        gl = std::make_unique<render::OffscreenGl>(GetParam());
+        if (!gl->ok()) GTEST_SKIP() << "no such context here: " << gl->error();
         ui::InstallUi(e);
         render::RegisterRenderComponents();
         e.screenWidth = 160;
@@ -85,7 +88,7 @@ protected:
     render::GlRenderer* renderer = nullptr;
 };
 
-TEST_F(GlFrameTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentreAndSkyAbove) {
+TEST_P(GlFrameTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentreAndSkyAbove) {
     GameObject& box = e.CreateObject("Box");
     box.transform().SetPosition({0, 0, 5});
     auto mr = box.AddComponent<render::MeshRenderer>();
@@ -102,7 +105,7 @@ TEST_F(GlFrameTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentreAndSkyAbove) {
     EXPECT_EQ(renderer->lastStats().cameras, 1);
 }
 
-TEST_F(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
+TEST_P(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
     GameObject& box = e.CreateObject("Box");
     box.transform().SetPosition({0, 0, -5});
     box.AddComponent<render::MeshRenderer>()->color = Color::red();
@@ -117,7 +120,7 @@ TEST_F(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
     EXPECT_GT(centre.b, centre.g);  // sky, neither red nor green
 }
 
-TEST_F(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
+TEST_P(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
     physics::Install(e);
     // The greybox colours are the scene's: people drawn warm.
     e.sceneSettings = json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": ["Flesh"], "color": [0.8, 0.28, 0.2] } ] } } })");
@@ -130,7 +133,7 @@ TEST_F(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
     EXPECT_GT(centre.r, centre.b + 40);  // the figure colour, warm
 }
 
-TEST_F(GlFrameTest, BrokenMeshIsLoggedOnceAndTheRestStillDraws) {
+TEST_P(GlFrameTest, BrokenMeshIsLoggedOnceAndTheRestStillDraws) {
     GameObject& bad = e.CreateObject("Shard");
     bad.transform().SetPosition({0, 0, 3});
     auto mr = bad.AddComponent<render::MeshRenderer>();
@@ -149,7 +152,7 @@ TEST_F(GlFrameTest, BrokenMeshIsLoggedOnceAndTheRestStillDraws) {
     EXPECT_GT(At(80, 45).r, 200);
 }
 
-TEST_F(GlFrameTest, ShadowFollowsACasterThatMovesAfterTheMapWasKept) {
+TEST_P(GlFrameTest, ShadowFollowsACasterThatMovesAfterTheMapWasKept) {
     // The sun almost straight down over a white floor; a block above it casts a shadow just below it.
     GameObject& sun = e.CreateObject("Sun");
     sun.transform().SetForward(Vec3{0, -1, 0.05f}.normalized());
@@ -180,7 +183,7 @@ TEST_F(GlFrameTest, ShadowFollowsACasterThatMovesAfterTheMapWasKept) {
     EXPECT_LT(brightness(right) + 150, brightness(left)) << "the shadow went with the block";
 }
 
-TEST_F(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
+TEST_P(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
     CanvasImage({0, 0.5f}, {0.5f, 1}, Color::green());  // top-left quarter
     ui::Image& bar = CanvasImage({0, 0}, {1, 0.25f}, {0, 0, 1, 1});  // bottom strip, half filled
     bar.fillMethod = ui::FillMethod::Horizontal;
@@ -200,14 +203,14 @@ TEST_F(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
     EXPECT_LT(At(82, 10).b, 240);
 }
 
-TEST_F(GlFrameTest, DisabledCanvasDrawsNothing) {
+TEST_P(GlFrameTest, DisabledCanvasDrawsNothing) {
     ui::Image& img = CanvasImage({0, 0}, {1, 1}, Color::green());
     img.gameObject().transform().parent()->gameObject().GetComponent<ui::Canvas>()->enabled = false;
     e.Frame(0.02f);
     EXPECT_LT(At(80, 80).g, 240);
 }
 
-TEST_F(GlFrameTest, ScreenshotIsAPngOfTheFrame) {
+TEST_P(GlFrameTest, ScreenshotIsAPngOfTheFrame) {
     CanvasImage({0, 0}, {1, 1}, Color::green());
     e.Frame(0.02f);
     std::string path = ::testing::TempDir() + "render_shot.png";
@@ -222,5 +225,29 @@ TEST_F(GlFrameTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_EQ(sig[3], 'G');
     std::remove(path.c_str());
 }
+
+TEST_P(GlFrameTest, EveryProgramBuildsAndAShadowedFrameRaisesNoGlError) {
+    GameObject& sun = e.CreateObject("Sun");
+    sun.transform().SetForward(Vec3{0.3f, -1, 0.4f}.normalized());
+    sun.AddComponent<render::Light>();
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 0, 5});
+    box.AddComponent<render::MeshRenderer>()->color = {0.2f, 0.6f, 0.3f, 0.5f};  // the blended pass too
+    CanvasImage({0, 0}, {0.2f, 0.2f}, Color::green());
+    EXPECT_EQ(render::CurrentGlslDialect(), GetParam() == render::OffscreenGl::Api::Es30 ? render::GlslDialect::Es300
+                                                                                         : render::GlslDialect::Core330);
+    LogCapture log(true);  // echoed: a failure shows the driver's message
+    for (int f = 0; f < 3; ++f) e.Frame(0.02f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+    EXPECT_GT(At(80, 45).g, At(80, 45).r) << "the see-through box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlFrameTest,
+                         ::testing::Values(render::OffscreenGl::Api::DesktopCore33, render::OffscreenGl::Api::Es30),
+                         [](const auto& info) {
+                             return info.param == render::OffscreenGl::Api::Es30 ? std::string("GlEs30")
+                                                                                 : std::string("GlCore33");
+                         });
 
 }  // namespace

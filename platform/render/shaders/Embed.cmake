@@ -1,0 +1,37 @@
+# Writes the renderer's GLSL files into one C++ source (cmake -P, from platform/render), so the game
+# needs no shader files at run time. Each file becomes render::shaders::k<Name>, its text as is:
+# no #version line (the renderer puts the one for the context in front).
+#   -DOUT=<file.cpp> -DDIR=<the shaders folder>
+file(GLOB SOURCES "${DIR}/*.glsl")
+list(SORT SOURCES)
+set(text "// Generated from platform/render/shaders/*.glsl at build time; edit those.\n#include \"platform/render/Shaders.h\"\n\nnamespace render::shaders {\n")
+foreach(src IN LISTS SOURCES)
+  get_filename_component(name "${src}" NAME)
+  string(REGEX REPLACE "\\.glsl$" "" name "${name}")
+  # lit.vert -> LitVert
+  string(REPLACE "." ";" parts "${name}")
+  set(id "")
+  foreach(p IN LISTS parts)
+    string(SUBSTRING "${p}" 0 1 head)
+    string(SUBSTRING "${p}" 1 -1 tail)
+    string(TOUPPER "${head}" head)
+    string(APPEND id "${head}${tail}")
+  endforeach()
+  file(READ "${src}" body)
+  if(body MATCHES "\\)glsl\"")
+    message(FATAL_ERROR "${src}: contains the raw-string terminator )glsl\"")
+  endif()
+  if(body MATCHES "#version")
+    message(FATAL_ERROR "${src}: no #version line here; the renderer adds the one for its context")
+  endif()
+  string(APPEND text "extern const char* const k${id};\nconst char* const k${id} = R\"glsl(${body})glsl\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace render::shaders\n")
+# Rewritten only when the text changes, so an unchanged shader set rebuilds nothing.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${text}")

@@ -1,0 +1,40 @@
+// Flat-shaded faces light the same at every point, so the lighting is worked out per vertex; the
+// fragments only look up the shadow (one filtered tap: four depth compares) and add the fog.
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uTwoSided;
+out vec3 vBase;
+out vec3 vSun;
+out vec3 vShadow;
+out vec3 vEye;
+out float vAlpha;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    // Normals go through the cofactors of the model matrix (its inverse transpose up to scale).
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vec3 n = normalize(cof * aNormal) * sign(dot(a[0], cross(a[1], a[2])));
+    // Meshes drawn from both sides light the side the camera sees.
+    if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    vBase = iColor.rgb * uAmbient + iEmissive.rgb;
+    vSun = iColor.rgb * uSunColor * ndl;
+    vec4 s = uShadowMatrix * w;
+    vShadow = vec3(s.xy, min(s.z - (0.0004 + 0.0012 * (1.0 - ndl)), 1.0));
+    vEye = w.xyz - uCameraPos;
+    vAlpha = iColor.a;
+    gl_Position = uViewProj * w;
+}

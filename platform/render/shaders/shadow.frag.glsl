@@ -1,0 +1,2 @@
+// Depth only: nothing is written but the depth.
+void main() {}
