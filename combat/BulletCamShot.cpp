@@ -87,7 +87,10 @@ void BulletCamShot::Update() {
     const float whole = engine::Vec3::Distance(lineStart_, to);
     const float progress = whole > 1e-4f ? engine::Vec3::Distance(lineStart_, linePos_) / whole : 1.0f;
     auto aim = engine().FindObjectOfType<kit::SniperAim>();
-    b.SetPosition(aim ? aim->BulletCamPoint(lineStart_, to, progress) : linePos_);
+    const engine::Vec3 was = b.position(), now = aim ? aim->BulletCamPoint(lineStart_, to, progress) : linePos_;
+    b.SetPosition(now);
+    // Nose first along the arc, so the view riding behind it looks where it flies.
+    if ((now - was).sqrMagnitude() > 1e-10f) b.SetForward((now - was).normalized());
 }
 
 void BulletCamShot::Describe(engine::Describer<BulletCamShot>& d) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/render/MenuIcons.h"
+#include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Image.h"
@@ -419,11 +420,26 @@ void UiBuilder::AddText(const std::string& text, const std::string& font, float 
 
 // ---------------------------------------------------------------- the pass
 
+namespace {
+
+// Every camera fills the screen, so one of higher depth than the main one hides its view.
+bool MainViewCovered() {
+    const Camera* main = Camera::main();
+    if (!main) return false;
+    for (const Camera* c : Camera::allCameras())
+        if (c != main && c->depth > main->depth) return true;
+    return false;
+}
+
+}  // namespace
+
 void UiBuilder::BuildOnce(const engine::Engine& e) {
     float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     // Under the HUD: the scope's view and the player's fade to black.
     PlayerOverlay overlay = CurrentPlayerOverlay(e);
-    if (overlay.scopeMask) AddScopeMask(sw, sh);
+    // The scope's mask belongs to the player's own view: a camera drawn over it (the bullet's)
+    // shows the whole screen.
+    if (overlay.scopeMask && !MainViewCovered()) AddScopeMask(sw, sh);
     if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
         if (!g->drawn()) continue;

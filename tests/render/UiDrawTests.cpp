@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
@@ -277,6 +278,22 @@ TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayersOverlay) {
     // A disabled source shows nothing.
     pc->SetEnabled(false);
     EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiPassTest, ScopeMaskGoesWhileACameraIsDrawnOverThePlayersView) {
+    GameObject& eye = e.CreateObject("MainCamera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<render::Camera>();
+    auto pc = e.CreateObject("Player").AddComponent<ViewOwner>();
+    pc->zoomed = true;
+    EXPECT_FALSE(Build().empty());
+    // The bullet's view, drawn over the main one: the whole screen shows it.
+    GameObject& follow = e.CreateObject("Bullet View");
+    follow.AddComponent<render::Camera>()->depth = 10;
+    EXPECT_TRUE(Build().empty());
+    e.Destroy(follow);
+    e.Frame(0.02f);
+    EXPECT_FALSE(Build().empty()) << "the scope is back with the player's view";
 }
 
 }  // namespace
