@@ -4,6 +4,7 @@
 
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/MissionHooks.h"
+#include "platform/kit/SniperAim.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/touch/TouchControls.h"
@@ -100,6 +101,16 @@ std::string PageStateJson(Engine& e) {
         out["view"] = {{"position", VecJson(t.position())}, {"forward", VecJson(t.forward())}, {"centre", centre}};
     } else {
         out["view"] = nullptr;
+    }
+
+    // The sniper's scope and breath, for the pinch and the Breath button.
+    if (auto aim = e.FindObjectOfType<kit::SniperAim>()) {
+        out["aim"] = {{"scoped", aim->scoped},
+                      {"magnification", aim->zoom.magnification()},
+                      {"holdingBreath", aim->breath.holding},
+                      {"breathGauge", aim->breath.gauge}};
+    } else {
+        out["aim"] = nullptr;
     }
 
     json targets = json::array();

@@ -10,6 +10,7 @@
 //     "view":    { "position", "forward", "centre": root object at the middle of the view or null },
 //     "targets": [{ "name", "needed", "position", "screen": [x, y, depth] or null }],  open objectives
 //     "spots":   [{ "name", "position", "active" }],                         the photo spot
+//     "aim":     { "scoped", "magnification", "holdingBreath", "breathGauge" } or null,
 //     "prefs":   the saved state }
 #include <string>
 

@@ -9,7 +9,8 @@
 //   back()     what the browser's back gesture does: the game's back key (counted in `backs`)
 //   error      the message shown when the game stopped
 //   gameState() what is on screen as the game reports it (app/PageState.h), null before it runs
-//   saved      whether the last write of the progress to storage worked (undefined before one)
+//   saved      whether the last write of the progress to storage worked (undefined before one);
+//              `saves` counts the writes that worked
 'use strict';
 (function () {
     const $ = (id) => document.getElementById(id);
@@ -122,6 +123,7 @@
     });
     window.addEventListener('longshot-saved', (e) => {
         page.saved = !!(e.detail && e.detail.ok);
+        if (page.saved) page.saves = (page.saves || 0) + 1;
         if (!page.saved) console.warn('[page] the progress could not be written to the browser\'s storage; trying again');
     });
 

@@ -92,19 +92,32 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    // A tap shorter than a frame (a quick finger, a slow frame) still goes down in one frame and
+    // up in the next, as a key does: its end and anything after it wait for the next frame.
+    std::vector<TouchEvent> laterTouches;
     for (auto& e : touchEvents_) {
+        bool waiting = std::any_of(laterTouches.begin(), laterTouches.end(), [&](const TouchEvent& l) { return l.id == e.id; });
+        if (waiting) {
+            laterTouches.push_back(e);
+            continue;
+        }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         if (it == touches_.end()) {
             if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) continue;
             touches_.push_back({e.id, e.pos, {}, TouchPhase::Began});
             continue;
         }
+        bool ends = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+        if (ends && it->phase == TouchPhase::Began) {
+            laterTouches.push_back(e);
+            continue;
+        }
         it->deltaPosition += e.pos - it->position;
         it->position = e.pos;
-        if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+        if (it->phase != TouchPhase::Began || ends)
             it->phase = e.phase == TouchPhase::Began ? TouchPhase::Moved : e.phase;
     }
-    touchEvents_.clear();
+    touchEvents_ = std::move(laterTouches);
 }
 
 }  // namespace engine

@@ -68,6 +68,30 @@ TEST_F(TouchFixture, AButtonIsHeldFromDownToUpAndReportsTheEdges) {
     EXPECT_TRUE(Controls().Zone("AIM")->released);
 }
 
+// A tap that lifts before the next frame (a quick thumb, a slow frame in a browser) is still seen
+// going down in one frame and up in the next, by the zones as by every other reader of touches.
+TEST_F(TouchFixture, ATapShorterThanAFrameStillPressesAndReleases) {
+    Finger(1, {950, 450}, TouchPhase::Began);  // AIM
+    Finger(1, {952, 450}, TouchPhase::Ended);
+    Finger(2, {100, 100}, TouchPhase::Began);  // stick, a tap of its own
+    Finger(2, {100, 100}, TouchPhase::Canceled);
+    Frame();
+    EXPECT_TRUE(Controls().WasPressed("AIM"));
+    EXPECT_TRUE(Controls().IsHeld("AIM"));
+    EXPECT_TRUE(Controls().WasPressed("Move"));
+    ASSERT_EQ(engine.input.touches().size(), 2u);
+    EXPECT_EQ(engine.input.touches()[0].phase, TouchPhase::Began);
+    Frame();
+    EXPECT_FALSE(Controls().IsHeld("AIM"));
+    EXPECT_TRUE(Controls().Zone("AIM")->released);
+    EXPECT_FALSE(Controls().IsHeld("Move"));
+    ASSERT_EQ(engine.input.touches().size(), 2u);
+    EXPECT_EQ(engine.input.touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(engine.input.touches()[1].phase, TouchPhase::Canceled);
+    Frame();
+    EXPECT_TRUE(engine.input.touches().empty());
+}
+
 TEST_F(TouchFixture, TheTopmostZoneTakesAFingerAndTwoFingersWorkApart) {
     Finger(1, {950, 250}, TouchPhase::Began);  // Fire, over the look area
     Finger(2, {100, 100}, TouchPhase::Began);  // stick

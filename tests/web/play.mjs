@@ -1,0 +1,261 @@
+// Plays the browser build by touch, as a new player on a phone held sideways would: accepts the
+// consent, claims the daily reward, PLAY, the shop, level selection (and the back gesture there),
+// quest 0 (walks to the photo spot with the stick, turns with the look area, takes both photographs
+// with the on-screen control), the success popup; then reloads the page and finds the coins and the
+// unlocked quest still there. Any "[error]" line of the game fails it. Screenshots of each step go
+// to docs/screenshots/web-*.png.
+//
+// Where to touch comes from what the game reports (LongshotPage.gameState(): the rectangles of its
+// buttons and touch controls, the view, the open objectives), mapped onto the canvas's box.
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Player, buildDir, check, launch, phoneTab, sleep, startServer, waitFor } from './browser.mjs';
+
+const FORWARD = /(^|\/)(Next|Ok|OK|Continue|Play|Start|Yes)$/;
+
+function log(line) {
+    console.log(`[${new Date().toISOString().slice(11, 19)}] ${line}`);
+}
+
+const flat = (v) => Math.hypot(v[0], v[2]);
+const yawOf = (v) => (Math.atan2(v[0], v[2]) * 180) / Math.PI;
+const deltaAngle = (a, b) => ((((b - a) % 360) + 540) % 360) - 180;
+
+async function sceneIs(player, name, timeout = 120000) {
+    return waitFor(`the scene ${name}`, async () => {
+        const s = await player.state();
+        return s && s.scene === name ? s : null;
+    }, { timeout });
+}
+
+async function savedAfter(page, count) {
+    return waitFor('the progress to be written to storage', () => page.evaluate((n) => (window.LongshotPage.saves || 0) > n, count), { timeout: 30000 });
+}
+
+// Popups in the way of a quest's start (tutorial pages, the mission information): their forward
+// button, tapped until the quest is played with the touch controls showing.
+async function throughPopups(player, shotName) {
+    let shot = false;
+    return waitFor('the quest to be played', async () => {
+        const s = await player.state();
+        if (!s) return null;
+        const move = player.zone(s, 'Move');
+        if (!s.modal && move && move.visible && move.enabled) return s;
+        const forward = s.modal && s.buttons.find((b) => b.usable && b.path.startsWith(s.modal + '/') && FORWARD.test(b.path));
+        if (forward) {
+            if (!shot && s.modal.endsWith('InfoPopUp')) {
+                await player.screenshot(shotName);
+                shot = true;
+            }
+            log('tap ' + forward.path);
+            await player.tapButton(forward.path);
+            await sleep(400);
+        }
+        return null;
+    }, { timeout: 120000, every: 300 });
+}
+
+// Turns the view by dragging a finger across the look area: (dx, dy) in CSS pixels.
+async function look(player, s, dx, dy) {
+    const box = await player.canvasBox();
+    const area = player.zone(s, 'Look');
+    check(area && area.visible && area.enabled, 'the look area is on screen');
+    const from = player.toPage(s, area.rect, box, 0.5 - Math.sign(dx) * 0.3, 0.5 - Math.sign(dy) * 0.25);
+    const room = { x: (area.rect[2] / s.screen[0]) * box.width * 0.55, y: (area.rect[3] / s.screen[1]) * box.height * 0.45 };
+    const to = { x: from.x + Math.max(-room.x, Math.min(room.x, dx)), y: from.y + Math.max(-room.y, Math.min(room.y, dy)) };
+    await player.drag(from, to, { steps: 6, stepMs: 50, holdMs: 80 });
+}
+
+// Walks with the stick (held forward) until the camera view comes on at the photo spot, turning
+// towards the spot with the look area whenever the path is off by more than a little.
+async function walkToPhotoSpot(player) {
+    const deadline = Date.now() + 120000;
+    while (Date.now() < deadline) {
+        let s = await player.state();
+        if (player.button(s, 'HUDCanvas/SnapButton')?.usable) return s;
+        const spot = s.spots.find((p) => p.active);
+        check(spot && s.view, 'the photo spot and the view are reported');
+        const to = [spot.position[0] - s.view.position[0], 0, spot.position[2] - s.view.position[2]];
+        const off = deltaAngle(yawOf(s.view.forward), yawOf(to));
+        if (Math.abs(off) > 12 && flat(to) > 1.5) {
+            log(`turning ${off.toFixed(0)} degrees towards the photo spot`);
+            await look(player, s, Math.sign(off) * Math.min(120, Math.abs(off) * 3), 0);
+            continue;
+        }
+        // The stick: a thumb down on its middle and pushed up past its edge, held while walking.
+        const stick = player.zone(s, 'Move');
+        check(stick && stick.visible && stick.enabled, 'the move stick is on screen');
+        const box = await player.canvasBox();
+        const centre = player.toPage(s, stick.rect, box);
+        const start = s.view.position;
+        const finger = await player.drag(centre, { x: centre.x, y: centre.y - 45 }, { steps: 4, stepMs: 40, lift: false });
+        let moved = 0;
+        const until = Date.now() + 4000;
+        while (Date.now() < until) {
+            await sleep(150);
+            s = await player.state();
+            moved = Math.hypot(s.view.position[0] - start[0], s.view.position[2] - start[2]);
+            if (player.button(s, 'HUDCanvas/SnapButton')?.usable) break;
+        }
+        await player.touch('touchEnd', []);
+        check(moved > 0.3, `the stick moves the player (moved ${moved.toFixed(2)} m; finger ${finger.id})`);
+        log(`walked ${moved.toFixed(1)} m`);
+    }
+    throw new Error('the camera view never came on at the photo spot');
+}
+
+// Centres a target in the view with the look area, then taps the snap control; the photograph
+// counts when the objective closes.
+async function photograph(player, name) {
+    let gain = 0.12;  // CSS pixels of drag per drawable pixel of the target's offset; learnt as it goes
+    let last = null;
+    for (let attempt = 0; attempt < 40; attempt++) {
+        const s = await player.state();
+        const t = s.targets.find((x) => x.name === name);
+        if (!t) return s;  // the objective is met
+        check(t.screen && t.screen[2] > 0, `${name} is in front of the camera`);
+        const dx = t.screen[0] - s.screen[0] / 2;
+        const dy = t.screen[1] - s.screen[1] / 2;
+        if (s.view.centre === name) {
+            log(`photograph ${name}`);
+            await player.tapButton('HUDCanvas/SnapButton');
+            await waitFor(`the photograph of ${name} to count`, async () => {
+                const after = await player.state();
+                return after && !after.targets.some((x) => x.name === name) ? after : null;
+            }, { timeout: 5000 }).catch(() => null);
+            continue;
+        }
+        const error = Math.hypot(dx, dy);
+        if (last && last.error > 0) {
+            const moved = Math.hypot(last.dx - dx, last.dy - dy);
+            // From how far the target moved for the last drag, the drag the rest takes.
+            if (moved > 2) gain = Math.max(0.02, Math.min(1, (last.drag / moved)));
+            if (error > last.error * 1.5) gain = -gain;
+        }
+        const drag = Math.min(150, error * Math.abs(gain));
+        log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle; dragging ${drag.toFixed(0)} px`);
+        await look(player, s, (Math.sign(gain) * drag * dx) / Math.max(error, 1), (-Math.sign(gain) * drag * dy) / Math.max(error, 1));
+        await sleep(150);
+        last = { dx, dy, error, drag };
+    }
+    throw new Error(`could not photograph ${name}`);
+}
+
+async function main() {
+    const dir = buildDir();
+    const server = await startServer(dir);
+    const browser = await launch();
+    const tab = await phoneTab(browser);
+    const { page } = tab;
+    const player = new Player(tab);
+    const started = Date.now();
+    try {
+        await page.goto(server.url, { waitUntil: 'load' });
+        await waitFor('the game to run', () => page.evaluate(() => window.LongshotPage.state === 'running'), { timeout: 180000 });
+        log(`the game runs ${((Date.now() - started) / 1000).toFixed(1)} s after opening the page`);
+
+        // Consent.
+        await sceneIs(player, 'MainMenu');
+        await waitFor('the consent', async () => player.button(await player.state(), 'PrivacyCanvas/PrivacyPolicy/Accept')?.usable);
+        await player.screenshot('web-01-consent.png');
+        await player.tapButton('PrivacyCanvas/PrivacyPolicy/Accept');
+        await waitFor('the consent to be kept', async () => (await player.state()).prefs.PrivacyPolicy === 1);
+        log('consent accepted');
+
+        // The daily reward.
+        const day = await waitFor('the daily reward', async () => {
+            const s = await player.state();
+            return s.buttons.find((b) => b.usable && b.path.startsWith('MainCanvas/DailyReward/DayCoin/'));
+        }, { timeout: 60000 });
+        await player.screenshot('web-02-daily-reward.png');
+        const coinsBefore = (await player.state()).prefs.TotalScore || 0;
+        await player.tapButton(day.path);
+        const rewarded = await waitFor('the reward to be paid', async () => {
+            const s = await player.state();
+            return (s.prefs.TotalScore || 0) > coinsBefore ? s : null;
+        });
+        log(`daily reward: ${coinsBefore} -> ${rewarded.prefs.TotalScore} coins`);
+
+        // PLAY, the shop, level selection.
+        await player.tapButton('MainCanvas/Play');
+        await sceneIs(player, 'InAppPurchase');
+        await sleep(800);
+        await player.screenshot('web-03-shop.png');
+        await player.tapButton('ShopCanvas/PlayButton');
+        await sceneIs(player, 'CrazyLevelScene');
+        await sleep(800);
+        await player.screenshot('web-04-level-selection.png');
+
+        // The back gesture is the game's back key: level selection goes back to the shop.
+        await page.goBack();
+        await sceneIs(player, 'InAppPurchase', 20000);
+        check(page.url().startsWith(server.url), 'the back gesture stays on the page');
+        log('back gesture: level selection -> shop');
+        await player.tapButton('ShopCanvas/PlayButton');
+        await sceneIs(player, 'CrazyLevelScene');
+
+        // Quest 0 by touch.
+        await player.tapButton('LevelCanvas/Levels/Level0');
+        await sceneIs(player, 'MainScene', 180000);
+        log('quest 0 loaded');
+        await throughPopups(player, 'web-05-quest-info.png');
+        let s = await player.state();
+        await player.screenshot('web-06-touch-controls.png');
+        const targets = s.targets.map((t) => t.name);
+        check(targets.length === 2, 'quest 0 asks for two photographs: ' + targets.join(', '));
+        s = await walkToPhotoSpot(player);
+        log('at the photo spot: the camera view is on');
+        await player.screenshot('web-07-photo-spot.png');
+        for (const name of targets) await photograph(player, name);
+        await player.screenshot('web-08-photographs-taken.png');
+
+        // The success popup.
+        const success = await waitFor('the success popup', async () => {
+            const st = await player.state();
+            return st && st.buttons.find((b) => b.usable && /SuccessPopUp\/Next$/.test(b.path)) ? st : null;
+        }, { timeout: 30000 });
+        await sleep(500);
+        await player.screenshot('web-09-success.png');
+        const saves = await page.evaluate(() => window.LongshotPage.saves || 0);
+        await player.tapButton(success.buttons.find((b) => /SuccessPopUp\/Next$/.test(b.path)).path);
+        const after = await sceneIs(player, 'CrazyLevelScene');
+        check((after.prefs.Quest || 0) >= 1, 'quest 1 is open: Quest = ' + after.prefs.Quest);
+        check((after.prefs.TotalScore || 0) >= rewarded.prefs.TotalScore + 500, 'the quest paid: ' + after.prefs.TotalScore);
+        await sleep(800);
+        await player.screenshot('web-10-quest-1-open.png');
+        await savedAfter(page, saves);
+        log(`won: ${after.prefs.TotalScore} coins, Quest ${after.prefs.Quest}`);
+
+        // A reload keeps it all.
+        await page.reload({ waitUntil: 'load' });
+        await waitFor('the game to run again', () => page.evaluate(() => window.LongshotPage.state === 'running'), { timeout: 180000 });
+        const back = await sceneIs(player, 'MainMenu');
+        check(back.prefs.TotalScore === after.prefs.TotalScore, `the coins are kept: ${back.prefs.TotalScore} (were ${after.prefs.TotalScore})`);
+        check(back.prefs.Quest === after.prefs.Quest, `the open quest is kept: ${back.prefs.Quest}`);
+        await player.tapButton('MainCanvas/Play');
+        await sceneIs(player, 'InAppPurchase');
+        await player.tapButton('ShopCanvas/PlayButton');
+        const levels = await sceneIs(player, 'CrazyLevelScene');
+        const level1 = player.button(levels, 'LevelCanvas/Levels/Level1');
+        check(level1 && level1.image !== 'lock', 'level selection shows quest 1 open after the reload');
+        await sleep(800);
+        await player.screenshot('web-11-after-reload.png');
+        log('after the reload: coins and quest 1 kept');
+
+        check(tab.errors.length === 0, 'no errors in the console:\n' + tab.errors.join('\n'));
+        log(`play: passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    } catch (e) {
+        const failed = join(tmpdir(), 'longshot-web-failed.png');
+        await page.screenshot({ path: failed }).then(() => console.log('the screen at the failure: ' + failed), () => {});
+        console.log('--- the game\'s last lines ---\n' + tab.log.slice(-40).join('\n'));
+        throw e;
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+}
+
+main().catch((e) => {
+    console.error('FAIL play: ' + (e && e.stack ? e.stack : e));
+    process.exit(1);
+});
