@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth imagemagick x11-apps
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  chromium nodejs
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -26,3 +26,10 @@ tools/install_check.sh build/ci-release
 
 echo "== fuzzing, about a minute in all =="
 tools/fuzz.sh 12
+
+# The browser build's page and a game played by touch in headless Chromium, whenever that build
+# exists (tools/web.sh --build-only makes it).
+if [ -f build/web/app/index.html ]; then
+  echo "== the browser build, played in headless Chromium =="
+  tests/web/run.sh
+fi

@@ -5,6 +5,7 @@
 #   tests/web/run.sh [page|play]...     (default: both)
 set -euo pipefail
 cd "$(dirname "$0")"
+command -v npm >/dev/null || { echo "run.sh: npm is missing (Debian: apt-get install npm)" >&2; exit 1; }
 # The test's own tools, exactly as locked; again only when the lock changed.
 if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.longshot-lock; then
   npm ci --no-audit --no-fund --loglevel=error
