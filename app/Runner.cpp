@@ -234,6 +234,7 @@ int Runner::Run() {
     std::unique_ptr<Window> window;
     if (!opt_.headless) {
         window = std::make_unique<Window>();
+        window->SetPadMappingsFile((std::filesystem::path(opt_.dataDir) / "gamecontrollerdb.txt").string());
         if (!window->Open("Longshot", 1280, 720)) {
             // An invisible window would sit unseen at the consent screen: say so and stop.
             ReportFatal(opt_, window->error() + ". Start the game from a desktop session, or run it with --headless.");

@@ -19,35 +19,62 @@ namespace app {
 
 namespace {
 
-engine::Key MapKey(SDL_Keycode k) {
+// Keys by their place on the keyboard (scancodes), so WASD is the same four keys on every layout.
+constexpr std::pair<SDL_Scancode, engine::Key> kKeyPlaces[] = {
+    {SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
+    {SDL_SCANCODE_SPACE, engine::Key::Space}, {SDL_SCANCODE_RETURN, engine::Key::Return},
+    {SDL_SCANCODE_KP_ENTER, engine::Key::Return}, {SDL_SCANCODE_TAB, engine::Key::Tab},
+    {SDL_SCANCODE_BACKSPACE, engine::Key::Backspace}, {SDL_SCANCODE_DELETE, engine::Key::Delete},
+    {SDL_SCANCODE_LSHIFT, engine::Key::LeftShift}, {SDL_SCANCODE_RSHIFT, engine::Key::RightShift},
+    {SDL_SCANCODE_LCTRL, engine::Key::LeftControl}, {SDL_SCANCODE_RCTRL, engine::Key::RightControl},
+    {SDL_SCANCODE_LALT, engine::Key::LeftAlt}, {SDL_SCANCODE_RALT, engine::Key::RightAlt},
+    {SDL_SCANCODE_UP, engine::Key::UpArrow}, {SDL_SCANCODE_DOWN, engine::Key::DownArrow},
+    {SDL_SCANCODE_LEFT, engine::Key::LeftArrow}, {SDL_SCANCODE_RIGHT, engine::Key::RightArrow},
+    {SDL_SCANCODE_KP_4, engine::Key::Keypad4}, {SDL_SCANCODE_KP_6, engine::Key::Keypad6},
+};
+
+}  // namespace
+
+engine::Key KeyAtPlace(int place) {
+    auto sc = static_cast<SDL_Scancode>(place);
     using engine::Key;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        case SDLK_KP_4: return Key::Keypad4;
-        case SDLK_KP_6: return Key::Keypad6;
-        default: return Key::None;
-    }
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    // SDL's number row runs 1 ... 9, 0.
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc == SDL_SCANCODE_0) return Key::Alpha0;
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    for (auto [place, key] : kKeyPlaces)
+        if (place == sc) return key;
+    return Key::None;
 }
 
-engine::PadButton MapPad(Uint8 b) {
+int PlaceOfKey(engine::Key k) {
+    using engine::Key;
+    int i = static_cast<int>(k);
+    if (k >= Key::A && k <= Key::Z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (i - static_cast<int>(Key::A)));
+    if (k == Key::Alpha0) return SDL_SCANCODE_0;
+    if (k >= Key::Alpha1 && k <= Key::Alpha9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (i - static_cast<int>(Key::Alpha1)));
+    if (k >= Key::F1 && k <= Key::F12) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (i - static_cast<int>(Key::F1)));
+    for (auto [place, key] : kKeyPlaces)
+        if (key == k) return place;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// What the player's layout prints on the key at that place ("Z" for Key::W on AZERTY). Letters and
+// digits only: the others keep the game's own names ("Space", "LeftShift", "Mouse0"...).
+namespace {
+
+std::string LayoutLabel(engine::Key k) {
+    using engine::Key;
+    bool printed = (k >= Key::A && k <= Key::Z) || (k >= Key::Alpha0 && k <= Key::Alpha9);
+    if (!printed) return "";
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(PlaceOfKey(k))));
+    return name && *name ? std::string(name) : "";
+}
+
+}  // namespace
+
+engine::PadButton PadButtonOf(int b) {
     using engine::PadButton;
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
@@ -63,11 +90,11 @@ engine::PadButton MapPad(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        default: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return PadButton::Count;  // Guide, paddles, touchpad...: not the game's
     }
 }
 
-}  // namespace
 
 double Window::ProcessAgeSeconds() {
 #ifdef __linux__
@@ -95,6 +122,7 @@ double Window::ProcessAgeSeconds() {
 }
 
 Window::~Window() {
+    engine::SetKeyLabels(nullptr);
     if (pad_) SDL_GameControllerClose(reinterpret_cast<SDL_GameController*>(pad_));
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
@@ -115,6 +143,16 @@ bool Window::Open(const char* title, int width, int height) {
         error_ = std::string("No display to open the game's window on (the video driver is \"") + driver + "\")";
         SDL_Quit();
         return false;
+    }
+    // SDL knows the common pads; mappings of one's own (SDL's text format) may sit in the data
+    // folder as gamecontrollerdb.txt.
+    if (!padMappings_.empty()) {
+        if (FILE* f = std::fopen(padMappings_.c_str(), "rb")) {
+            std::fclose(f);
+            int n = SDL_GameControllerAddMappingsFromFile(padMappings_.c_str());
+            if (n < 0) engine::LogWarning("Gamepad mappings in " + padMappings_ + " were not read: " + SDL_GetError());
+            else engine::Log("Gamepad mappings read from " + padMappings_ + ": " + std::to_string(n));
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -138,11 +176,9 @@ bool Window::Open(const char* title, int width, int height) {
     }
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i)) {
-            pad_ = reinterpret_cast<_SDL_GameController*>(SDL_GameControllerOpen(i));
-            break;
-        }
+    engine::SetKeyLabels(&LayoutLabel);
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+        if (SDL_IsGameController(i)) OpenPad(i);
     return true;
 }
 
@@ -155,8 +191,8 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!ev.key.repeat) input.InjectKey(MapKey(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
-                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (!ev.key.repeat) input.InjectKey(KeyAtPlace(ev.key.keysym.scancode), ev.type == SDL_KEYDOWN);
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
                 break;
             case SDL_MOUSEMOTION:
                 input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
@@ -183,11 +219,29 @@ bool Window::PumpEvents(engine::Input& input) {
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (!pad_) pad_ = reinterpret_cast<_SDL_GameController*>(SDL_GameControllerOpen(ev.cdevice.which));
+                // A pad plugged in (again) at any time is taken up when none is in use.
+                if (!pad_) OpenPad(ev.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && ev.cdevice.which == padId_) {
+                    SDL_GameControllerClose(reinterpret_cast<SDL_GameController*>(pad_));
+                    pad_ = nullptr;
+                    padId_ = -1;
+                    // Its buttons and sticks read as released, and the mission pauses.
+                    for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+                        input.InjectPadButton(static_cast<engine::PadButton>(b), false);
+                    for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+                        input.InjectPadAxis(static_cast<engine::PadAxis>(a), 0);
+                    input.InjectPadLost();
+                    engine::Log("Gamepad disconnected");
+                    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+                        if (SDL_IsGameController(i)) OpenPad(i);
+                }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                input.InjectPadButton(MapPad(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
+                if (engine::PadButton b = PadButtonOf(ev.cbutton.button); b != engine::PadButton::Count)
+                    input.InjectPadButton(b, ev.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION: {
                 float v = ev.caxis.value / 32767.0f;
@@ -204,6 +258,15 @@ bool Window::PumpEvents(engine::Input& input) {
         }
     }
     return true;
+}
+
+void Window::OpenPad(int deviceIndex) {
+    auto* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    pad_ = reinterpret_cast<_SDL_GameController*>(pad);
+    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const char* name = SDL_GameControllerName(pad);
+    engine::Log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
 }
 
 void Window::SetMouseMode(bool captured, bool confine) {

@@ -9,6 +9,12 @@ struct _SDL_GameController;
 
 namespace app {
 
+// Keys are read by their place on the keyboard (an SDL scancode), whatever the layout prints on them.
+engine::Key KeyAtPlace(int scancode);
+int PlaceOfKey(engine::Key key);  // SDL_SCANCODE_UNKNOWN (0) for keys with no place (mouse buttons)
+// A game-controller button as the game knows it; PadButton::Count for buttons the game does not use.
+engine::PadButton PadButtonOf(int sdlButton);
+
 class Window {
 public:
     Window() = default;
@@ -18,6 +24,8 @@ public:
     // False when no display or no OpenGL 3.3 is available; error() then says why.
     bool Open(const char* title, int width, int height);
     const std::string& error() const { return error_; }
+    // A file of extra gamepad mappings read when the window opens (missing is fine).
+    void SetPadMappingsFile(std::string path) { padMappings_ = std::move(path); }
     // Feeds this frame's events to `input`; false when the window was closed.
     bool PumpEvents(engine::Input& input);
     void Present();
@@ -40,6 +48,10 @@ private:
     int settle_ = 0;  // frames whose mouse motion is dropped after a capture
     bool presented_ = false;
     std::string error_;
+    std::string padMappings_;
+    int padId_ = -1;  // the open pad's instance id, which its events and its removal carry
+
+    void OpenPad(int deviceIndex);
 };
 
 }  // namespace app

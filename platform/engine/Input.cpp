@@ -30,6 +30,17 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+std::string (*gKeyLabels)(Key) = nullptr;
+}  // namespace
+
+std::string KeyLabel(Key k) {
+    if (gKeyLabels && k != Key::None)
+        if (std::string label = gKeyLabels(k); !label.empty()) return label;
+    return std::string(KeyName(k));
+}
+void SetKeyLabels(std::string (*labelOf)(Key)) { gKeyLabels = labelOf; }
+
 bool Input::anyKey() const { return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; }); }
 bool Input::anyKeyDown() const { return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; }); }
 
@@ -50,6 +61,8 @@ void Input::InjectPadButton(PadButton b, bool down) { padEvents_.emplace_back(b,
 void Input::InjectPadAxis(PadAxis a, float value) { padAxis_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }
 
 void Input::BeginFrame() {
+    padLost_ = pendingPadLost_;
+    pendingPadLost_ = false;
     down_.fill(false);
     up_.fill(false);
     // A key that goes down and up between two frames still counts as pressed this frame;

@@ -27,6 +27,11 @@ enum class Key {
 // "Escape", "UpArrow", "Alpha1", "A", "Mouse0", ...
 std::string_view KeyName(Key k);
 std::optional<Key> KeyFromName(std::string_view name);
+// The key as the player's keyboard labels it: keys are read by their place (Key::W is the key
+// where a US keyboard has W, "Z" on a French one), so menus show the layout's own label. The window
+// installs the layout's names; without one (headless, tests) this is KeyName.
+std::string KeyLabel(Key k);
+void SetKeyLabels(std::string (*labelOf)(Key));
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
@@ -67,6 +72,8 @@ public:
     bool GetPadButtonDown(PadButton b) const { return padDown_[static_cast<int>(b)]; }
     float GetPadAxis(PadAxis a) const { return padAxis_[static_cast<int>(a)]; }
     bool padConnected() const { return padConnected_; }
+    // True for the one frame after the pad being played with was unplugged (the mission pauses).
+    bool padLost() const { return padLost_; }
     // Whether a touch has ever arrived (phones, touch screens): on-screen controls show from then on.
     bool touchSeen() const { return touchSeen_; }
 
@@ -79,6 +86,7 @@ public:
     void InjectPadButton(PadButton b, bool down);
     void InjectPadAxis(PadAxis a, float value);
     void SetPadConnected(bool connected) { padConnected_ = connected; }
+    void InjectPadLost() { pendingPadLost_ = true; }
 
     void BeginFrame();
 
@@ -99,6 +107,7 @@ private:
     Vec2 mousePosition_, pendingMouse_, mouseDelta_, pendingDelta_;
     float scroll_ = 0, pendingScroll_ = 0;
     bool mouseMoved_ = false, padConnected_ = false, touchSeen_ = false;
+    bool padLost_ = false, pendingPadLost_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,8 @@ void PlayerInput::Start() {
 
 void PlayerInput::Update() {
     ReadDevices();
+    // The pad being played with went away: the mission pauses, as its pause key would.
+    if (input().padLost()) paused = true;
     HandleRequestFlags();
 }
 

@@ -44,7 +44,7 @@ float Step(float v, float step, float lo, float hi, int delta) {
     return std::clamp(next, lo, hi);
 }
 
-std::string KeyLabel(Key k) { return k == Key::None ? std::string("--") : std::string(engine::KeyName(k)); }
+std::string BindingLabel(Key k) { return k == Key::None ? std::string("--") : engine::KeyLabel(k); }
 
 std::string PadLabel(const std::optional<PadButton>& p) {
     return p ? std::string(InputBindings::PadName(*p)) : std::string("--");
@@ -77,7 +77,7 @@ std::vector<std::string> SettingsPanel::Lines() const {
     out.push_back("Colour-blind markers: " + OnOff(settings_.colourBlindMarkers));
     out.push_back("Captions: " + OnOff(settings_.captions));
     for (const auto& b : bindings_.bindings()) {
-        std::string k = listeningAction == b.action && !listeningPad ? "..." : KeyLabel(b.key);
+        std::string k = listeningAction == b.action && !listeningPad ? "..." : BindingLabel(b.key);
         std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
         out.push_back(b.action + ": " + k + " / " + p);
     }
@@ -160,7 +160,7 @@ void SettingsPanel::Refresh() {
     for (size_t i = 0; i < actions.size() && kFixedRows + 2 * i + 1 < labels_.size(); ++i) {
         const auto& b = actions[i];
         bool here = listeningAction == b.action;
-        if (auto t = labels_[kFixedRows + 2 * i]) t->text = b.action + " " + (here && !listeningPad ? "..." : KeyLabel(b.key));
+        if (auto t = labels_[kFixedRows + 2 * i]) t->text = b.action + " " + (here && !listeningPad ? "..." : BindingLabel(b.key));
         if (auto t = labels_[kFixedRows + 2 * i + 1]) t->text = here && listeningPad ? "..." : PadLabel(b.pad);
     }
     if (statusText_) statusText_->text = status;
@@ -268,12 +268,12 @@ void SettingsPanel::Offer(Key key) {
     RebindResult r = bindings_.RebindKey(listeningAction, key, confirm, &other);
     if (r == RebindResult::Conflict) {
         pendingKey_ = key;
-        status = KeyLabel(key) + " is used by " + other + ": press it again to swap";
+        status = BindingLabel(key) + " is used by " + other + ": press it again to swap";
         Refresh();
         return;
     }
     if (r == RebindResult::NotAllowed) {
-        status = KeyLabel(key) + " cannot be bound";
+        status = BindingLabel(key) + " cannot be bound";
         Refresh();
         return;
     }
