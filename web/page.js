@@ -28,8 +28,12 @@
     });
 
     // ---------------------------------------------------------------- errors
-    function showError(message, title) {
+    // `title` marks a normal end (left from the menu); `mayGoOn` an error the game may survive (a
+    // script error in an event handler), which the player may dismiss.
+    function showError(message, title, mayGoOn) {
         if (page.state === 'failed' || page.state === 'refused' || page.state === 'closed') return;
+        $('error-dismiss').hidden = !(mayGoOn && page.state === 'running');
+        page.resumeState = page.state;
         page.state = title ? 'closed' : 'failed';
         page.error = String(message);
         $('error-title').textContent = title || 'Longshot stopped';
@@ -41,13 +45,18 @@
     }
     $('error-reload').addEventListener('click', () => location.reload());
     $('refused-reload').addEventListener('click', () => location.reload());
+    $('error-dismiss').addEventListener('click', () => {
+        $('error').hidden = true;
+        page.state = page.resumeState;
+        canvas.focus({ preventScroll: true });
+    });
     window.addEventListener('error', (e) => {
-        // A failed image or stylesheet is not the game stopping; a script error while running is.
-        if (e.error || e.message) showError(e.message || String(e.error));
+        // Script errors only (a failed image or stylesheet does not reach here).
+        if (e.error || e.message) showError(e.message || String(e.error), null, true);
     });
     window.addEventListener('unhandledrejection', (e) => {
         const r = e.reason;
-        showError(r && r.message ? r.message : String(r));
+        showError(r && r.message ? r.message : String(r), null, true);
     });
     canvas.addEventListener('webglcontextlost', (e) => {
         e.preventDefault();
@@ -256,6 +265,17 @@
             lockLandscape();
         }
     }
+    // Turned upright in the middle of a quest: the game behind the overlay pauses, as its back key
+    // does, so the player comes back to the pause menu rather than to a lost fight.
+    const portrait = matchMedia('(orientation: portrait) and (pointer: coarse)');
+    const onTurn = () => {
+        if (!portrait.matches || page.state !== 'running') return;
+        const s = page.gameState();
+        const move = s && s.zones.find((z) => z.name === 'Move');
+        if (s && s.scene === 'MainScene' && !s.paused && !s.modal && move && move.visible && move.enabled) sendBack();
+    };
+    if (portrait.addEventListener) portrait.addEventListener('change', onTurn);
+
     // touchend and pointerup are the moments a tap may ask for fullscreen.
     document.addEventListener('touchend', askFullscreen, { passive: true, capture: true });
     document.addEventListener('pointerup', (e) => { if (e.pointerType !== 'mouse') askFullscreen(); }, { capture: true });

@@ -99,6 +99,10 @@ export async function waitFor(what, fn, { timeout = 60000, every = 100 } = {}) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
+export function log(line) {
+    console.log(`[${new Date().toISOString().slice(11, 19)}] ${line}`);
+}
+
 export function check(condition, message) {
     if (!condition) throw new Error('check failed: ' + message);
 }
@@ -107,9 +111,11 @@ export function check(condition, message) {
 // The game reports rectangles in drawable pixels from the bottom-left; the touch goes in CSS pixels
 // from the top-left of the page. The canvas's own box makes the bridge.
 export class Player {
-    constructor(tab) {
+    // `mouse`: taps are mouse clicks (a desktop browser).
+    constructor(tab, { mouse = false } = {}) {
         this.tab = tab;
         this.page = tab.page;
+        this.mouse = mouse;
         this.cdp = null;
         this.nextId = 1;
     }
@@ -144,6 +150,13 @@ export class Player {
 
     // A finger down and up again, held long enough for the game to see it in a frame of its own.
     async tapAt(point, holdMs = 120) {
+        if (this.mouse) {
+            await this.page.mouse.move(point.x, point.y);
+            await this.page.mouse.down();
+            await sleep(holdMs);
+            await this.page.mouse.up();
+            return;
+        }
         const id = this.nextId++;
         await this.touch('touchStart', [{ ...point, id }]);
         await sleep(holdMs);
@@ -189,3 +202,28 @@ export class Player {
         await this.page.screenshot({ path: join(shots, name) });
     }
 }
+
+// Popups in the way of a quest's start (tutorial pages, the mission information): their forward
+// button, tapped until the quest is played with the touch controls showing.
+const FORWARD = /(^|\/)(Next|Ok|OK|Continue|Play|Start|Yes)$/;
+export async function throughPopups(player, shotName = null) {
+    let shot = false;
+    return waitFor('the quest to be played', async () => {
+        const s = await player.state();
+        if (!s) return null;
+        const move = player.zone(s, 'Move');
+        if (!s.modal && move && move.visible && move.enabled) return s;
+        const forward = s.modal && s.buttons.find((b) => b.usable && b.path.startsWith(s.modal + '/') && FORWARD.test(b.path));
+        if (forward) {
+            if (shotName && !shot && s.modal.endsWith('InfoPopUp')) {
+                await player.screenshot(shotName);
+                shot = true;
+            }
+            log('tap ' + forward.path);
+            await player.tapButton(forward.path);
+            await sleep(400);
+        }
+        return null;
+    }, { timeout: 120000, every: 300 });
+}
+

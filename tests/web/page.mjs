@@ -1,7 +1,7 @@
 // The page around the game, in headless Chromium held as a phone: one game per browser (with the
 // lock and with the fallback handshake), the back gesture reaching the game, the installable
 // manifest, and the offline start once the service worker has the build.
-import { buildDir, check, launch, phoneTab, sleep, startServer, waitFor } from './browser.mjs';
+import { Player, buildDir, check, launch, phoneTab, sleep, startServer, throughPopups, waitFor } from './browser.mjs';
 
 const running = (page) => page.evaluate(() => window.LongshotPage && window.LongshotPage.state);
 
@@ -20,9 +20,9 @@ async function withoutLocks(tab) {
     });
 }
 
-async function secondTabIsRefused(browser, url, { locks }) {
-    const first = await phoneTab(browser);
-    const second = await phoneTab(browser);
+async function secondTabIsRefused(tabFor, url, { locks }) {
+    const first = await tabFor();
+    const second = await tabFor();
     if (!locks) {
         await withoutLocks(first);
         await withoutLocks(second);
@@ -49,6 +49,12 @@ async function main() {
     const server = await startServer(dir);
     const browser = await launch();
     const failures = [];
+    const open = [];
+    const tabFor = async (options) => {
+        const tab = await phoneTab(browser, options);
+        open.push(tab);
+        return tab;
+    };
     const step = async (name, fn) => {
         try {
             await fn();
@@ -57,10 +63,12 @@ async function main() {
             failures.push(name);
             console.log('FAIL ' + name + ': ' + (e && e.stack ? e.stack : e));
         }
+        // A tab left open by a failed step would hold the game's lock for the next ones.
+        for (const t of open.splice(0)) if (!t.page.isClosed()) await t.page.close().catch(() => {});
     };
     try {
-        await step('a second tab is refused (Web Locks)', () => secondTabIsRefused(browser, server.url, { locks: true }));
-        await step('a second tab is refused (broadcast handshake)', () => secondTabIsRefused(browser, server.url, { locks: false }));
+        await step('a second tab is refused (Web Locks)', () => secondTabIsRefused(tabFor, server.url, { locks: true }));
+        await step('a second tab is refused (broadcast handshake)', () => secondTabIsRefused(tabFor, server.url, { locks: false }));
 
         await step('the manifest makes the game installable in landscape, fullscreen', async () => {
             const res = await fetch(server.url + 'manifest.webmanifest');
@@ -77,7 +85,7 @@ async function main() {
         });
 
         await step('the back gesture is the game\'s back key and the page stays', async () => {
-            const tab = await phoneTab(browser);
+            const tab = await tabFor();
             check((await opened(tab, server.url)) === 'running', 'the game runs');
             const backs = () => tab.page.evaluate(() => window.LongshotPage.backs || 0);
             const before = await backs();
@@ -90,8 +98,36 @@ async function main() {
             await tab.page.close();
         });
 
+        await step('a desktop browser plays with the mouse: pointer lock for looking', async () => {
+            const tab = await tabFor({ touch: false });
+            check((await opened(tab, server.url + '?scene=MainScene')) === 'running', 'the game runs on a desktop');
+            const player = new Player(tab, { mouse: true });
+            let s = await waitFor('the quest', async () => {
+                const st = await player.state();
+                return st && st.scene === 'MainScene' ? st : null;
+            }, { timeout: 180000 });
+            s = await throughPopups(player);
+            const box = await player.canvasBox();
+            await tab.page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+            await waitFor('pointer lock on the canvas', () => tab.page.evaluate(() => document.pointerLockElement === document.getElementById('canvas')), { timeout: 10000 });
+            const yaw = (v) => (Math.atan2(v[0], v[2]) * 180) / Math.PI;
+            const before = yaw(s.view.forward);
+            for (let i = 0; i < 10; i++) {
+                await tab.page.mouse.move(box.left + box.width / 2 + 20 * (i + 1), box.top + box.height / 2);
+                await sleep(50);
+            }
+            const turned = await waitFor('the view to turn with the mouse', async () => {
+                const st = await player.state();
+                const d = Math.abs(((yaw(st.view.forward) - before + 540) % 360) - 180);
+                return d > 2 ? d : null;
+            }, { timeout: 10000 });
+            console.log(`     the mouse turned the view ${turned.toFixed(0)} degrees`);
+            check(tab.errors.length === 0, 'no errors: ' + tab.errors.join('\n'));
+            await tab.page.close();
+        });
+
         await step('the installed game starts offline', async () => {
-            const tab = await phoneTab(browser);
+            const tab = await tabFor();
             check((await opened(tab, server.url)) === 'running', 'the game runs online');
             await waitFor('the service worker to take over', () => tab.page.evaluate(async () => {
                 const r = await navigator.serviceWorker.getRegistration();

@@ -9,13 +9,7 @@
 // buttons and touch controls, the view, the open objectives), mapped onto the canvas's box.
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Player, buildDir, check, launch, phoneTab, sleep, startServer, waitFor } from './browser.mjs';
-
-const FORWARD = /(^|\/)(Next|Ok|OK|Continue|Play|Start|Yes)$/;
-
-function log(line) {
-    console.log(`[${new Date().toISOString().slice(11, 19)}] ${line}`);
-}
+import { Player, buildDir, check, launch, log, phoneTab, sleep, startServer, throughPopups, waitFor } from './browser.mjs';
 
 const flat = (v) => Math.hypot(v[0], v[2]);
 const yawOf = (v) => (Math.atan2(v[0], v[2]) * 180) / Math.PI;
@@ -32,29 +26,6 @@ async function savedAfter(page, count) {
     return waitFor('the progress to be written to storage', () => page.evaluate((n) => (window.LongshotPage.saves || 0) > n, count), { timeout: 30000 });
 }
 
-// Popups in the way of a quest's start (tutorial pages, the mission information): their forward
-// button, tapped until the quest is played with the touch controls showing.
-async function throughPopups(player, shotName) {
-    let shot = false;
-    return waitFor('the quest to be played', async () => {
-        const s = await player.state();
-        if (!s) return null;
-        const move = player.zone(s, 'Move');
-        if (!s.modal && move && move.visible && move.enabled) return s;
-        const forward = s.modal && s.buttons.find((b) => b.usable && b.path.startsWith(s.modal + '/') && FORWARD.test(b.path));
-        if (forward) {
-            if (!shot && s.modal.endsWith('InfoPopUp')) {
-                await player.screenshot(shotName);
-                shot = true;
-            }
-            log('tap ' + forward.path);
-            await player.tapButton(forward.path);
-            await sleep(400);
-        }
-        return null;
-    }, { timeout: 120000, every: 300 });
-}
-
 // Turns the view by dragging a finger across the look area: (dx, dy) in CSS pixels.
 async function look(player, s, dx, dy) {
     const box = await player.canvasBox();
@@ -64,6 +35,22 @@ async function look(player, s, dx, dy) {
     const room = { x: (area.rect[2] / s.screen[0]) * box.width * 0.55, y: (area.rect[3] / s.screen[1]) * box.height * 0.45 };
     const to = { x: from.x + Math.max(-room.x, Math.min(room.x, dx)), y: from.y + Math.max(-room.y, Math.min(room.y, dy)) };
     await player.drag(from, to, { steps: 6, stepMs: 50, holdMs: 80 });
+}
+
+// Both thumbs at once, as a phone is held: the stick and the look area each take their own finger.
+async function twoThumbs(player, s) {
+    const box = await player.canvasBox();
+    const left = { ...player.toPage(s, player.zone(s, 'Move').rect, box), id: 901 };
+    const right = { ...player.toPage(s, player.zone(s, 'Look').rect, box), id: 902 };
+    await player.touch('touchStart', [left]);
+    await player.touch('touchStart', [left, right]);
+    const held = await waitFor('both thumbs to be held', async () => {
+        const st = await player.state();
+        return player.zone(st, 'Move').held && player.zone(st, 'Look').held ? st : null;
+    }, { timeout: 10000 }).catch(() => null);
+    await player.touch('touchEnd', []);
+    check(held, 'the stick and the look area are held by two fingers at once');
+    log('two thumbs: the stick and the look area together');
 }
 
 // Walks with the stick (held forward) until the camera view comes on at the photo spot, turning
@@ -203,6 +190,7 @@ async function main() {
         await player.screenshot('web-06-touch-controls.png');
         const targets = s.targets.map((t) => t.name);
         check(targets.length === 2, 'quest 0 asks for two photographs: ' + targets.join(', '));
+        await twoThumbs(player, s);
         s = await walkToPhotoSpot(player);
         log('at the photo spot: the camera view is on');
         await player.screenshot('web-07-photo-spot.png');
