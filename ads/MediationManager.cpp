@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/services/Analytics.h"
+#include "rules/Progress.h"
+#include "rules/SavedKeys.h"
+#include "rules/Wallet.h"
+
 namespace ads {
 
 using services::AdEventKind;
@@ -230,15 +235,12 @@ void MediationManager::EndFullScreen(std::uint64_t source) {
 }
 
 void MediationManager::PayReward() {
-    if (prefs().GetInt("Reward") == 1) {
-        std::int64_t coins = std::int64_t{prefs().GetInt("TotalScore")} + 100;
-        prefs().SetInt("TotalScore", static_cast<std::int32_t>(
-                                         std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
-        prefs().SetInt("Reward", 0);
+    if (rules::keys::Reward.Get(prefs()) == 1) {
+        rules::Wallet(prefs(), services::Analytics::Event).Change(100, rules::CoinReason::RewardedVideo);
+        rules::keys::Reward.Set(prefs(), 0);
         return;
     }
-    int quest = prefs().GetInt("SavedQuest");
-    if (quest <= 8) prefs().SetInt("SavedQuest", quest + 1);
+    rules::UnlockNext(prefs());
 }
 
 void MediationManager::Describe(engine::Describer<MediationManager>& d) {

@@ -349,7 +349,7 @@ void DemoBot::Aim() {
     Vec3 relative = point - origin;
     if (leadTarget_ == &target->gameObject() && dt > 0) {
         Vec3 velocity = (relative - lastRelative_) / dt;
-        float flight = sniper && weapon && sniper->Ballistic(*weapon) ? relative.magnitude() / sniper->muzzleSpeed : 0;
+        float flight = sniper && weapon && sniper->Ballistic(*weapon) ? relative.magnitude() / (weapon->muzzleSpeed > 0 ? weapon->muzzleSpeed : sniper->muzzleSpeed) : 0;
         point = point + velocity * (flight + dt);
     }
     leadTarget_ = &target->gameObject();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/MissionHooks.h"
+#include "rules/Quests.h"
 
 namespace combat {
 
@@ -15,8 +16,8 @@ kit::MissionHooks* Mission(const engine::GameObject& o) {
 }  // namespace
 
 int experiencebase::TargetFor(int levelID) {
-    static const int kTargets[10] = {200, 300, 400, 400, 300, 500, 700, 1000, 1000, 500};
-    return levelID >= 0 && levelID < 10 ? kTargets[levelID] : -1;
+    const rules::QuestRules* quest = rules::QuestFor(levelID);
+    return quest ? quest->destructionTarget : -1;
 }
 
 void experiencebase::Start() {

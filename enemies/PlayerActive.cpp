@@ -1,8 +1,10 @@
 #include "enemies/PlayerActive.h"
 
+#include "rules/SavedKeys.h"
+
 namespace enemies {
 
-void PlayerActive::Start() { selectedplayer = prefs().GetInt("SelectedWeapon", 0); }
+void PlayerActive::Start() { selectedplayer = rules::keys::SelectedWeapon.Get(prefs()); }
 
 void PlayerActive::Describe(engine::Describer<PlayerActive>& d) {
     d.field("players", &PlayerActive::players);

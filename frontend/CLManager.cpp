@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/kit/QuestStars.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimator.h"
 #include "platform/ui/UIRect.h"
+#include "rules/Quests.h"
+#include "rules/SavedKeys.h"
+#include "rules/Stars.h"
 
 namespace frontend {
-
-namespace {
-constexpr int kLastLevel = 9;
-}
 
 void CLManager::Awake() { time().SetTimeScale(1); }
 void CLManager::OnEnable() { time().SetTimeScale(1); }
@@ -21,7 +19,7 @@ void CLManager::Start() {
     if (!container) throw engine::ScriptError("container is not set");
     const int buttons = container->transform().childCount();
     // A tampered or stale "SavedQuest" must not reach past the quests or the buttons there are.
-    level = std::clamp(prefs().GetInt("SavedQuest"), 0, std::min(kLastLevel, std::max(buttons - 1, 0)));
+    level = std::clamp(rules::keys::SavedQuest.Get(prefs()), 0, std::min(rules::kLastQuest, std::max(buttons - 1, 0)));
     time().SetTimeScale(1);
     if (buttons == 0) throw engine::ScriptError("'" + container->Path() + "' holds no level buttons");
     if (auto anim = container->transform().GetChild(level).gameObject().GetComponent<ui::UIAnimator>())
@@ -38,7 +36,7 @@ void CLManager::Start() {
 }
 
 void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
-    const int best = kit::BestQuestStars(prefs(), quest);
+    const int best = rules::BestStars(prefs(), quest);
     if (best <= 0) return;  // never won, or won before ratings: the button as it always was
     engine::Transform* found = button.transform().Find("Stars");
     engine::GameObject* box = found ? &found->gameObject() : nullptr;
@@ -55,7 +53,7 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
         text->color = {1.0f, 0.85f, 0.2f, 1};
     }
     if (auto text = box->GetComponent<ui::Text>())
-        text->text = kit::StarsText(best);
+        text->text = rules::StarsText(best);
 }
 
 void CLManager::Update() {
@@ -64,12 +62,12 @@ void CLManager::Update() {
 
 void CLManager::setLevel(int selectedLevel) {
     PlayClick(SourceOn(gameObject()), click);
-    if (selectedLevel > level || selectedLevel < 0 || selectedLevel > kLastLevel) {
+    if (selectedLevel > level || selectedLevel < 0 || selectedLevel > rules::kLastQuest) {
         engine::Log("Level locked");
         return;
     }
-    prefs().SetInt(levelKey, selectedLevel);
-    prefs().SetString("Scene", "MainScene");
+    engine::SavedInt{levelKey, 0, 0, rules::kLastQuest}.Set(prefs(), selectedLevel);
+    rules::keys::Scene.Set(prefs(), "MainScene");
     scenes().LoadScene("Loading");
 }
 

@@ -4,17 +4,17 @@
 
 #include "platform/services/Clock.h"
 #include "platform/ui/UIAnimator.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
 namespace {
 constexpr double kDay = 86400.0;
 constexpr int kCoins[7] = {100, 200, 300, 400, 500, 600, 1000};
-const char* kDateKeys[6] = {"year", "month", "day", "hour", "minute", "second"};
 }  // namespace
 
 int DailyRewardManage::Days() {
-    int d = prefs().GetInt("Days");
+    int d = rules::keys::Days.Get(prefs());
     return d >= 0 && d <= 6 ? d : 0;
 }
 
@@ -23,7 +23,7 @@ int DailyRewardManage::CoinsFor(int days) { return days >= 0 && days <= 6 ? kCoi
 void DailyRewardManage::WriteDate(double moment) {
     services::LocalDateTime t = services::Clock::ToLocal(moment);
     const int parts[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
-    for (int i = 0; i < 6; ++i) prefs().SetInt(kDateKeys[i], parts[i]);
+    for (std::size_t i = 0; i < 6; ++i) rules::keys::ClaimMoment[i].Set(prefs(), parts[i]);
 }
 
 void DailyRewardManage::ComputeRing() {
@@ -52,9 +52,10 @@ void DailyRewardManage::SetDay(int index, bool interactable, bool glow) {
 
 void DailyRewardManage::Start() {
     std::optional<double> saved;
-    if (prefs().HasKey("year")) {
-        services::LocalDateTime t{prefs().GetInt("year"), prefs().GetInt("month"), prefs().GetInt("day"),
-                                  prefs().GetInt("hour"), prefs().GetInt("minute"), prefs().GetInt("second")};
+    const auto& m = rules::keys::ClaimMoment;
+    if (m[0].Has(prefs())) {
+        services::LocalDateTime t{m[0].Get(prefs()), m[1].Get(prefs()), m[2].Get(prefs()),
+                                  m[3].Get(prefs()), m[4].Get(prefs()), m[5].Get(prefs())};
         saved = services::Clock::FromLocal(t);
         if (!saved) engine::LogWarning("Daily reward: the saved next-claim date is not a valid time; starting afresh");
     }
@@ -91,15 +92,15 @@ void DailyRewardManage::AvailDailyReward() {
     dateFixed = services::Clock::Now() + kDay;
     WriteDate(dateFixed);
     ComputeRing();
-    const int stored = prefs().GetInt("Days");
+    const int stored = rules::keys::Days.Get(prefs());
     const int d = Days();
     if (stored != d) engine::LogWarning("Daily reward: \"Days\" held " + std::to_string(stored) + "; counted as day 1");
-    AddCoins(CoinsFor(d));
+    Wallet().Change(CoinsFor(d), rules::CoinReason::DailyReward);
     coinText->text = "You Got " + std::to_string(CoinsFor(d)) + " Free Coins!";
-    prefs().SetInt("Days", d + 1);
+    rules::keys::Days.Set(prefs(), d + 1);
     const int n = DayCount();
     for (int i = 0; i < n; ++i) SetDay(i, false, false);
-    if (prefs().GetInt("Days") == 7) prefs().DeleteKey("Days");
+    if (rules::keys::Days.Get(prefs()) == 7) rules::keys::Days.Delete(prefs());
 }
 
 void DailyRewardManage::Play_ButtonClickSound() { PlayClick(SourceOn(gameObject()), GlowSound); }

@@ -1,6 +1,7 @@
 #include "frontend/MenuUi.h"
 
-#include <limits>
+#include "platform/services/Analytics.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
@@ -22,7 +23,7 @@ audio::AudioSource& SourceOn(engine::GameObject& o) {
 
 void ApplySoundSetting(engine::GameObject& o) {
     auto& source = SourceOn(o);
-    const int sound = engine::Component::prefs().GetInt("Sound");
+    const int sound = rules::keys::Sound.Get(engine::Component::prefs());
     if (sound == 1)
         source.enabled = true;
     else if (sound == 0)
@@ -31,7 +32,7 @@ void ApplySoundSetting(engine::GameObject& o) {
 
 void PlayClick(audio::AudioSource& source, const ClipRef& clip) {
     if (!clip) return;
-    if (engine::Component::prefs().GetInt("Sound", 1) == 0) return;
+    if (rules::keys::Sound.Stored(engine::Component::prefs()) == 0) return;
     // A source switched off by the sound setting stays silent without a warning on every click.
     if (!source.isActiveAndEnabled()) return;
     source.PlayOneShot(clip, 1);
@@ -43,20 +44,7 @@ void SetFirstText(engine::GameObject& root, const std::string& value) {
     t->text = value;
 }
 
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    // b itself may be near the 64-bit ends; clamp it first so the sum cannot overflow.
-    if (b > hi - lo) b = hi - lo;
-    if (b < lo - hi) b = lo - hi;
-    std::int64_t s = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(s < lo ? lo : (s > hi ? hi : s));
-}
-
-void AddCoins(std::int64_t amount) {
-    auto& prefs = engine::Component::prefs();
-    prefs.SetInt("TotalScore", SaturatingAdd(prefs.GetInt("TotalScore"), amount));
-}
+rules::Wallet Wallet() { return rules::Wallet(engine::Component::prefs(), services::Analytics::Event); }
 
 bool BackKeyGate::Held() {
     auto& in = engine::Component::input();

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rules/Wallet.h"
 
 namespace frontend {
 
@@ -31,9 +32,8 @@ void PlayClick(audio::AudioSource& source, const ClipRef& clip);
 // Sets the first text among the object and its children (inactive ones included).
 void SetFirstText(engine::GameObject& root, const std::string& value);
 
-// Coins: "TotalScore" plus `amount`, held within the 32-bit range instead of wrapping.
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
-void AddCoins(std::int64_t amount);
+// The player's coins, each change reported to the analytics with its reason.
+rules::Wallet Wallet();
 
 // The back key as the menus read it: held down, but only once it has gone down since the screen
 // started, so one press that loaded this screen does not carry on into it.

@@ -2,6 +2,7 @@
 
 #include "frontend/WeaponManager.h"
 #include "platform/services/AdService.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
@@ -17,7 +18,7 @@ void NewWatchVideo::HideFollowUps() {
 }
 
 void NewWatchVideo::watchVideo() {
-    prefs().SetInt("Reward", 1);
+    rules::keys::Reward.Set(prefs(), 1);
     HideFollowUps();
     auto* ads = services::AdService::Instance();
     if (!ads) return;

@@ -1,21 +1,22 @@
 #include "frontend/PrivacyPolicy.h"
 
 #include "platform/services/Application.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
 void PrivacyPolicy::Awake() {
-    if (prefs().GetInt("PrivacyPolicy") == 1) {
+    if (rules::keys::PrivacyPolicy.Get(prefs()) == 1) {
         Show(LoadingCanvas, true);
         gameObject().SetActive(false);
     }
 }
 
 void PrivacyPolicy::AcceptPolicy() {
-    prefs().SetInt("PrivacyPolicy", 1);
+    rules::keys::PrivacyPolicy.Set(prefs(), 1);
     Show(LoadingCanvas, true);
     gameObject().SetActive(false);
-    prefs().SetInt("Sound", 1);
+    rules::keys::Sound.Set(prefs(), 1);
 }
 
 void PrivacyPolicy::Exit() { services::Application::Quit(); }

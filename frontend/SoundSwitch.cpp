@@ -1,9 +1,11 @@
 #include "frontend/SoundSwitch.h"
 
+#include "rules/SavedKeys.h"
+
 namespace frontend {
 
 void SoundSwitch::Update() {
-    bool on = prefs().GetInt("Sound") == 1;
+    bool on = rules::keys::Sound.Get(prefs()) == 1;
     if (onLook && onLook->activeSelf() != on) onLook->SetActive(on);
     if (offLook && offLook->activeSelf() == on) offLook->SetActive(!on);
 }

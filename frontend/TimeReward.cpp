@@ -33,7 +33,7 @@ void TimeReward::OnDestroy() {
 
 void TimeReward::ClaimReward() {
     targetTime = services::Clock::Now() + timeInMinutes * 60.0;
-    AddCoins(rewardCoins);
+    Wallet().Change(rewardCoins, rules::CoinReason::TimedReward);
     claimButtom->interactable = false;
     coinText->text = "You Got 10 Free Coins!";
 }

@@ -4,6 +4,7 @@
 
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
@@ -20,9 +21,19 @@ Weapon& WeaponManager::Current() {
     return weapons[static_cast<std::size_t>(count)];
 }
 
+void WeaponManager::TakeFromTable() {
+    for (std::size_t i = 0; i < weapons.size(); ++i) {
+        if (const rules::WeaponRules* row = rules::WeaponFor(static_cast<int>(i))) {
+            weapons[i].name = row->displayName;
+            weapons[i].price = row->price;
+        }
+    }
+}
+
 void WeaponManager::Start() {
     ApplySoundSetting(gameObject());
-    prefs().SetInt("M1911", 1);
+    TakeFromTable();
+    rules::keys::OwnedKey(0).Set(prefs(), 1);
     updateLockStatus();
     UpdateStats();
     RefreshScore();
@@ -34,7 +45,7 @@ void WeaponManager::Update() {
 
 void WeaponManager::updateLockStatus() {
     CheckConfiguration();
-    for (std::size_t i = 0; i < weapons.size(); ++i) weapons[i].Unlocked = prefs().GetInt(WeaponKeys[i]) != 0;
+    for (std::size_t i = 0; i < weapons.size(); ++i) weapons[i].Unlocked = engine::SavedInt{WeaponKeys[i]}.Get(prefs()) != 0;
     SetButtons();
 }
 
@@ -100,7 +111,7 @@ void WeaponManager::PreviousWeapon() {
 
 void WeaponManager::BuyWeapon() {
     PlayButtonClickSound();
-    int coins = prefs().GetInt("TotalScore");
+    int coins = Wallet().coins();
     ShowModel(false);
     if (coins < Current().price)
         Show(BuyfailedPanel, true);
@@ -110,20 +121,20 @@ void WeaponManager::BuyWeapon() {
 
 void WeaponManager::Buy(engine::Ref<engine::GameObject> panel) {
     Weapon& w = Current();
-    const std::string& key = WeaponKeys[static_cast<std::size_t>(count)];
-    if (prefs().GetInt(key) != 0) {
+    const engine::SavedInt key{WeaponKeys[static_cast<std::size_t>(count)]};
+    if (key.Get(prefs()) != 0) {
         // Already owned (bought on another path since the panel opened): nothing to pay for.
         engine::LogWarning("Buy: " + w.name + " is already owned; nothing charged");
     } else {
         // The coins may have changed since the confirmation opened; a short purse buys nothing.
-        int coins = prefs().GetInt("TotalScore");
-        if (coins < w.price) {
+        rules::Wallet wallet = Wallet();
+        if (wallet.coins() < w.price) {
             if (panel) panel->SetActive(false);
             Show(BuyfailedPanel, true);
             return;
         }
-        prefs().SetInt("TotalScore", SaturatingAdd(coins, -static_cast<std::int64_t>(w.price)));
-        prefs().SetInt(key, 1);
+        wallet.Change(-static_cast<std::int64_t>(w.price), rules::CoinReason::WeaponBought);
+        key.Set(prefs(), 1);
     }
     updateLockStatus();
     RefreshScore();
@@ -141,16 +152,16 @@ void WeaponManager::OkFalsi(engine::Ref<engine::GameObject> panel) { CancelPanel
 
 void WeaponManager::unlockWeaponByWatchingAdd() {
     CheckConfiguration();
-    prefs().SetInt(WeaponKeys[static_cast<std::size_t>(count)], 1);
+    engine::SavedInt{WeaponKeys[static_cast<std::size_t>(count)]}.Set(prefs(), 1);
     updateLockStatus();
     RefreshScore();
     ShowModel(true);
 }
 
 void WeaponManager::play() {
-    prefs().SetInt("SelectedWeapon", count);
+    rules::keys::SelectedWeapon.Set(prefs(), count);
     PlayButtonClickSound();
-    prefs().SetString("Scene", "CrazyLevelScene");
+    rules::keys::Scene.Set(prefs(), "CrazyLevelScene");
     scenes().LoadScene("CrazyLevelScene");
     if (auto* ads = services::AdService::Instance()) ads->ShowAdmobInterstial();
     services::Analytics::Event("Weapon Selected" + std::to_string(count));
@@ -163,7 +174,7 @@ void WeaponManager::GoBack() {
 
 void WeaponManager::RefreshScore() {
     if (!ScorePanel) throw engine::ScriptError("ScorePanel is not set");
-    SetFirstText(*ScorePanel, std::to_string(prefs().GetInt("TotalScore")));
+    SetFirstText(*ScorePanel, std::to_string(Wallet().coins()));
 }
 
 void WeaponManager::PlayButtonClickSound() { PlayClick(SourceOn(gameObject()), ClickSound); }

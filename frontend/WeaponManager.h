@@ -1,19 +1,21 @@
 #pragma once
-// The weapon screen: browse the five weapons in a ring, buy a locked one with coins, take an
-// owned one into the missions.
+// The weapon screen: browse the weapons in a ring, buy a locked one with coins, take an owned one
+// into the missions. Keys, names and prices are the weapon table's (rules/Weapons.h); the scene
+// gives each entry its stats, model and name picture.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "frontend/MenuUi.h"
 #include "frontend/Weapon.h"
+#include "rules/Weapons.h"
 
 namespace frontend {
 
 class WeaponManager : public engine::Component {
     LS_COMPONENT(WeaponManager)
 public:
-    std::vector<std::string> WeaponKeys{"M1911", "M4", "Shotgun", "AK47", "Dragunov"};
+    std::vector<std::string> WeaponKeys = rules::WeaponKeys();
     std::vector<Weapon> weapons;
     ObjectRef FireRateImg, RangeImg, MagazineImg;
     TextRef NameTxt;
@@ -54,6 +56,7 @@ private:
     void ShowModel(bool visible);
     void Bar(const ObjectRef& bar, int Weapon::*stat);
     void CheckConfiguration() const;
+    void TakeFromTable();
     BackKeyGate back_;
 };
 

@@ -1,12 +1,14 @@
 #include "frontend/loadingscene.h"
 
+#include "rules/SavedKeys.h"
+
 namespace frontend {
 
 void loadingscene::Start() { StartRoutine(LoadLevel(), "LoadLevel"); }
 
 engine::Routine loadingscene::LoadLevel() {
     ApplySoundSetting(gameObject());
-    levelName = prefs().GetString("Scene");
+    levelName = rules::keys::Scene.Get(prefs());
     // "Scene" comes from the saved state, which a player can edit: only the game's own scenes load,
     // never this screen itself (it would loop) and never anything that could name a file.
     if (!IsLoadableScene(levelName)) {

@@ -4,6 +4,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
+#include "rules/SavedKeys.h"
 
 namespace frontend {
 
@@ -30,7 +31,7 @@ void mainmenu::Start() {
     if (!audio) throw engine::ScriptError("'" + ObjectPath() + "' has no audio source");
     audio->volume = 1;
     // Landscape-left: a desktop window is landscape already.
-    const int sound = prefs().GetInt("Sound");
+    const int sound = rules::keys::Sound.Get(prefs());
     if (sound == 1) Show(soundOn, true);
     else if (sound == 0) Show(soundOn, false);
     if (auto* ads = services::AdService::Instance()) ads->ShowTopBanner();
@@ -38,7 +39,7 @@ void mainmenu::Start() {
 
 void mainmenu::Update() {
     if (back_.Held()) Exiitscreen();
-    score->text = std::to_string(prefs().GetInt("TotalScore"));
+    score->text = std::to_string(Wallet().coins());
 }
 
 void mainmenu::Play_ButtonClickSound() { PlayClick(*audio, sound_touch); }

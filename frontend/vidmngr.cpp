@@ -1,5 +1,7 @@
 #include "frontend/vidmngr.h"
 
+#include "rules/SavedKeys.h"
+
 namespace frontend {
 
 bool vidmngr::allowLogo = true;
@@ -38,7 +40,7 @@ void vidmngr::Update() {
 
 void vidmngr::SoundOn(int i) {
     SourceOn(gameObject()).enabled = i != 0;
-    prefs().SetInt("Sound", i != 0 ? 1 : 0);
+    rules::keys::Sound.Set(prefs(), i != 0 ? 1 : 0);
 }
 
 void vidmngr::Describe(engine::Describer<vidmngr>& d) {

@@ -1,5 +1,5 @@
 #pragma once
-// The one rule that advances progress: the quest after the one just won (or skipped) becomes the
+// The scene's door to the progress rule (rules/Progress.h): the quest after the one just won (or skipped) becomes the
 // next quest, and "SavedQuest" (the highest unlocked quest) is raised to it, never lowered.
 #include <string>
 

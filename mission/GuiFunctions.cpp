@@ -3,6 +3,7 @@
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
 #include "mission/SoundContainer.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
@@ -38,7 +39,7 @@ void GuiFunctions::initialSettings() {
 }
 
 void GuiFunctions::Update() {
-    if (Score) SetFirstText(*Score, std::to_string(prefs().GetInt("TotalScores")));
+    if (Score) SetFirstText(*Score, std::to_string(rules::keys::TotalScores.Get(prefs())));
 }
 
 void GuiFunctions::panelAnimOnStart() { StartRoutine(panelOnStart(), "panelOnStart"); }
@@ -113,7 +114,7 @@ void GuiFunctions::RateUs() {
 void GuiFunctions::zoom() { RaiseRequest(*fpsPlayer, Request::zoom); }
 
 void GuiFunctions::OnSuccess() {
-    const int level = prefs().GetInt("Level");
+    const int level = rules::keys::Level.Get(prefs());
     if (level == 2 || level == 8)
         ObjectOf(rateUsPopUp).SetActive(true);
     else

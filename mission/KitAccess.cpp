@@ -2,7 +2,10 @@
 
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponViewMotion.h"
 #include "platform/touch/TouchControls.h"
+#include "rules/Weapons.h"
 
 namespace mission {
 
@@ -25,6 +28,20 @@ void RaiseRequest(engine::GameObject& player, Request r) {
         case Request::zoom:
             in->zoom = true;
             break;
+    }
+}
+
+void ArmFromWeaponTable(const WeaponsRef& weapons) {
+    if (!weapons) return;
+    for (const rules::WeaponRules& row : rules::Weapons()) {
+        if (!weapons->HasWeapon(row.slot)) continue;
+        engine::GameObject& o = *weapons->weaponOrder.at(static_cast<std::size_t>(row.slot));
+        auto weapon = o.GetComponent<kit::WeaponBehavior>();
+        if (!weapon) continue;
+        weapon->firstPersonScope = row.sight == rules::Sight::Scope;
+        weapon->zoomSteps = row.zoomSteps;
+        weapon->muzzleSpeed = row.muzzleSpeed;
+        if (auto view = o.GetComponent<kit::WeaponViewMotion>()) view->model = row.model;
     }
 }
 

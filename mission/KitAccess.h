@@ -18,6 +18,10 @@ enum class Request { paused, ChangeSettings, infoPause, stopped, zoom };
 
 // Raises a request flag of the player input on `player` (script error when it has none).
 void RaiseRequest(engine::GameObject& player, Request r);
+// Gives each weapon of the inventory that the weapon table arms (rules/Weapons.h) the table's
+// sight, zoom steps, ballistics and model: the table is the one place a weapon's behaviour is
+// decided, never its name.
+void ArmFromWeaponTable(const WeaponsRef& weapons);
 // Asks the weapon inventory to select a weapon slot.
 void SelectWeaponSlot(const WeaponsRef& weapons, int slot);
 // Enables or disables the touch controller on `cfpp`.

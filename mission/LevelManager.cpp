@@ -12,6 +12,8 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/Quests.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
@@ -40,19 +42,20 @@ void LevelManager::Start() {
     showGUI();
     HudPanel->SetActive(true);
     // Desktop and headless runs are always landscape; there is no orientation to set.
-    questId = prefs().GetInt("Quest");
+    questId = rules::keys::Quest.Get(prefs());
     Companion<GuiFunctions>(*this).panelAnimOnStart();
     cfpp->SetActive(false);
     initialSettings();
-    if (prefs().GetInt("Tutorial") != 0) {
-        questId = prefs().GetInt("Quest");
+    ArmFromWeaponTable(playerWeapons);
+    if (rules::keys::Tutorial.Get(prefs()) != 0) {
+        questId = rules::keys::Quest.Get(prefs());
         setLevelID(questId);
     } else {
         Companion<Tutorials>(*this).tutorialOk();
     }
     for (auto& zone : zoneEnemies)
         if (zone) zone->SetActive(false);
-    if (questId == 9) timeLeft = 500;
+    if (const rules::QuestRules* quest = rules::QuestFor(questId)) timeLeft = quest->timeLimit;
     // The rating's record keeper, unless the scene already carries one.
     if (!GetComponent<MissionStars>()) gameObject().AddComponent<MissionStars>();
 }
@@ -79,14 +82,14 @@ void LevelManager::Update() {
         startLevel = true;
         counter = static_cast<int>(Amount.size());
     }
-    if (Score) SetFirstText(*Score, std::to_string(prefs().GetInt("TotalScores")));
+    if (Score) SetFirstText(*Score, std::to_string(rules::keys::TotalScores.Get(prefs())));
 
     if (startLevel) {
         for (int a : Amount)
             if (a == 0) ++counter;
         // A preset counter (the destruction score, the L key) wins even when some objective is
         // already complete, so the check asks for "at least" the number of objectives.
-        if (counter >= static_cast<int>(Amount.size()) && levelID >= 0 && levelID <= 9) {
+        if (counter >= static_cast<int>(Amount.size()) && rules::IsQuest(levelID)) {
             startLevel = false;
             StartSuccess();
         }

@@ -12,6 +12,8 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/Quests.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
@@ -27,11 +29,11 @@ using level_manager_detail::SetActive;
 
 void LevelManager::questProgression() {
     Log("from questProgression()");
-    if (questId <= 8) {
+    if (questId < rules::kLastQuest) {
         Companion<CLProgress>(*this).updateLevel("Quest", questId);
         ++questId;
     }
-    prefs().SetInt("Quest", questId);
+    rules::keys::Quest.Set(prefs(), questId);
     scenes().LoadScene("CrazyLevelScene");
 }
 

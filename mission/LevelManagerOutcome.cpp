@@ -12,6 +12,9 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/Quests.h"
+#include "rules/SavedKeys.h"
+#include "rules/Wallet.h"
 
 namespace mission {
 
@@ -55,8 +58,9 @@ Routine LevelManager::missionSuccess() {
 }
 
 void LevelManager::OnSuccess() {
-    AddSavedIntSaturated("TotalScore", 500);
-    const int level = prefs().GetInt("Level");
+    if (const rules::QuestRules* quest = rules::QuestFor(levelID))
+        rules::Wallet(prefs(), SendAnalyticsEvent).Change(quest->reward, rules::CoinReason::MissionWon);
+    const int level = rules::keys::Level.Get(prefs());
     if (level == 2 || level == 8) {
         ObjectOf(rateUsPopUp).SetActive(true);
         if (auto stars = GetComponent<MissionStars>()) stars->Finish(levelID, timeLeft, nullptr);

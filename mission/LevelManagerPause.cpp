@@ -12,6 +12,7 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
@@ -91,8 +92,8 @@ void LevelManager::SettingsOk() {
     playButtonSound();
     RaiseRequest(*fpsPlayer, Request::ChangeSettings);
     auto& s = Companion<SoundAndSensitivityManager>(*this);
-    prefs().SetFloat("MouseSensitivity", s.Sensitivity);
-    prefs().SetFloat("VolumeLevel", s.Volume);
+    rules::keys::MouseSensitivity.Set(prefs(), s.Sensitivity);
+    rules::keys::VolumeLevel.Set(prefs(), s.Volume);
     showGUI();
 }
 

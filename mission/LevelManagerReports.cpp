@@ -12,6 +12,8 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/SavedKeys.h"
+#include "rules/Wallet.h"
 
 namespace mission {
 
@@ -28,7 +30,7 @@ using level_manager_detail::SetActive;
 void LevelManager::targetKilled(std::string targetName) {
     const std::string name = StripWhitespace(targetName);
     Log(name);
-    AddSavedIntSaturated("TotalScores", 100);
+    rules::keys::TotalScores.Set(prefs(), rules::SaturatingAdd(rules::keys::TotalScores.Get(prefs()), 100));
     // One report counts for every open objective of that name. A restricted quest fails when the
     // report matched no open objective at all (a stray report), once per report.
     bool matched = false;

@@ -12,6 +12,8 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/SavedKeys.h"
+#include "rules/Weapons.h"
 
 namespace mission {
 
@@ -31,7 +33,7 @@ void LevelManager::setLevelID(int id) {
     setLevelProperties(levelID);
     if (levelID != 0) {
         snapCollider->SetActive(false);
-        SelectInAppWeapon(prefs().GetInt("SelectedWeapon"));
+        SelectInAppWeapon(rules::keys::SelectedWeapon.Get(prefs()));
         if (!ok) return;
     } else {
         questZeroIntro();
@@ -96,8 +98,8 @@ void LevelManager::showLevelInfo(std::string mission) {
 }
 
 void LevelManager::SelectInAppWeapon(int index) {
-    static constexpr int kSlots[] = {16, 7, 2, 3, 1};
-    const int slot = index >= 0 && index < 5 ? kSlots[index] : 0;
+    const rules::WeaponRules* weapon = rules::WeaponFor(index);
+    const int slot = weapon ? weapon->slot : 0;
     SelectWeaponSlot(playerWeapons, slot);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/kit/QuestStars.h"
+#include "rules/Stars.h"
 
 namespace mission {
 
@@ -18,7 +18,7 @@ MissionRating MissionRating::Rate(const MissionRecord& r) {
 std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const {
     auto mark = [](bool got) {
         std::string m = " ";
-        m += kit::StarsText(got ? 1 : 0, 1);
+        m += rules::StarsText(got ? 1 : 0, 1);
         return m;
     };
     int left = static_cast<int>(std::ceil(std::max(0.0f, r.timeLeft)));
@@ -31,7 +31,7 @@ std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const 
 
 MissionRating MissionRating::RateAndRecord(engine::SavedState& prefs, int quest, const MissionRecord& r) {
     MissionRating m = Rate(r);
-    kit::RecordQuestStars(prefs, quest, m.stars());
+    rules::RecordStars(prefs, quest, m.stars());
     return m;
 }
 

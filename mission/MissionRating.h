@@ -4,7 +4,7 @@
 //   headshots at least half of the kills were head or neck shots (a quest without
 //             kills earns it as it stands);
 //   unseen    no enemy raised the alarm at the player.
-// The best rating of each quest is kept (kit/QuestStars.h) and shown on level selection.
+// The best rating of each quest is kept (rules/Stars.h) and shown on level selection.
 #include <string>
 #include <vector>
 

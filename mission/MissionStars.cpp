@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "mission/LevelManager.h"
-#include "platform/kit/QuestStars.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "rules/Stars.h"
 
 namespace mission {
 
@@ -37,7 +37,7 @@ MissionRecord MissionStars::Record(float timeLeft) const {
 
 std::string MissionStars::StarsLine(int n) {
     n = std::clamp(n, 0, 3);
-    return "Rating: " + kit::StarsText(n) + " (" + std::to_string(n) + " of 3)";
+    return "Rating: " + rules::StarsText(n) + " (" + std::to_string(n) + " of 3)";
 }
 
 MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject* popup) {

@@ -8,14 +8,6 @@
 
 namespace mission {
 
-void AddSavedIntSaturated(const std::string& key, std::int64_t amount) {
-    auto& prefs = engine::Component::prefs();
-    std::int64_t v = static_cast<std::int64_t>(prefs.GetInt(key)) + amount;
-    if (v > std::numeric_limits<std::int32_t>::max()) v = std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) v = std::numeric_limits<std::int32_t>::min();
-    prefs.SetInt(key, static_cast<std::int32_t>(v));
-}
-
 std::string FormatTimer(float seconds) {
     // Truncate toward zero; clamp first so a huge or odd value cannot overflow the integer.
     long long s = 0;

@@ -41,9 +41,6 @@ private:
     std::shared_ptr<std::vector<T>> data_;
 };
 
-// Adds to a saved integer, holding it at the 32-bit limits instead of wrapping around.
-void AddSavedIntSaturated(const std::string& key, std::int64_t amount);
-
 // Whole seconds of a timer shown as "MM:SS"; hours are dropped (3725 s read 02:05).
 std::string FormatTimer(float seconds);
 

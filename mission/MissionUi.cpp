@@ -2,6 +2,7 @@
 
 #include "platform/services/Analytics.h"
 #include "platform/ui/UIAnimator.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
@@ -58,7 +59,7 @@ void PlayOnce(engine::GameObject& o, const ClipRef& clip) {
 
 void ApplySoundSetting(engine::GameObject& o) {
     auto& source = Need<audio::AudioSource>(o, "audio source");
-    const int sound = engine::Component::prefs().GetInt("Sound");
+    const int sound = rules::keys::Sound.Get(engine::Component::prefs());
     if (sound == 1)
         source.enabled = true;
     else if (sound == 0)

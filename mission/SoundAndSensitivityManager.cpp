@@ -1,27 +1,29 @@
 #include "mission/SoundAndSensitivityManager.h"
 
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
+
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
 namespace {
 // A saved setting that is missing, not a float, or not a finite number reads as its default.
-float SavedSetting(const std::string& key, float fallback) {
-    float v = engine::Component::prefs().GetFloat(key, std::numeric_limits<float>::quiet_NaN());
-    return std::isfinite(v) ? v : fallback;
+float SavedSetting(const engine::SavedFloat& key, float fallback) {
+    std::optional<float> v = key.Stored(engine::Component::prefs());
+    return v && std::isfinite(*v) ? *v : fallback;
 }
 }  // namespace
 
 void SoundAndSensitivityManager::Start() {
-    if (prefs().GetInt("Set") == 0) {
-        prefs().SetFloat("MouseSensitivity", 1.5f);
-        prefs().SetFloat("VolumeLevel", 1.0f);
-        prefs().SetInt("Set", 1);
+    if (rules::keys::Set.Get(prefs()) == 0) {
+        rules::keys::MouseSensitivity.Set(prefs(), 1.5f);
+        rules::keys::VolumeLevel.Set(prefs(), 1.0f);
+        rules::keys::Set.Set(prefs(), 1);
     }
-    SetSliderValue(SensitivitySlider, SavedSetting("MouseSensitivity", 1.5f));
-    SetSliderValue(VolumeSlider, SavedSetting("VolumeLevel", 1.0f));
+    SetSliderValue(SensitivitySlider, SavedSetting(rules::keys::MouseSensitivity, 1.5f));
+    SetSliderValue(VolumeSlider, SavedSetting(rules::keys::VolumeLevel, 1.0f));
     // The current values follow the sliders even when setting them changed nothing, so confirming
     // the panel never saves values the player did not choose.
     Sensitivity = SliderValue(SensitivitySlider);

@@ -1,12 +1,13 @@
 #include "mission/Tutorials.h"
 
 #include "mission/LevelManager.h"
+#include "rules/SavedKeys.h"
 
 namespace mission {
 
 void Tutorials::tutorialOk() {
     // Written at the first page, so a tutorial left unfinished is not shown again.
-    prefs().SetInt("Tutorial", 1);
+    rules::keys::Tutorial.Set(prefs(), 1);
     engine::GameObject& panelObject = ObjectOf(tutorialPanel);
     const int n = panelObject.transform().childCount();
     if (progress > n - 1) {

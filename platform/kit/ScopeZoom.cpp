@@ -81,9 +81,4 @@ float ScopedSensitivityScale(float baseFov, float zoomFov, bool matchZoom, float
     return z / b;
 }
 
-std::vector<float> ZoomLevelsForWeapon(const std::string& weaponName) {
-    if (weaponName == "Dragunov") return {4, 8, 12};
-    return {};
-}
-
 }  // namespace kit

@@ -50,7 +50,4 @@ float FovForMagnification(float baseFov, float magnification);
 // tan(zoomFov/2) / tan(baseFov/2); otherwise the fixed share is used as it stands.
 float ScopedSensitivityScale(float baseFov, float zoomFov, bool matchZoom, float fixedShare);
 
-// The steps each weapon's scope has, by the weapon's name: the sniper rifles step, others do not.
-std::vector<float> ZoomLevelsForWeapon(const std::string& weaponName);
-
 }  // namespace kit

@@ -45,20 +45,20 @@ void SniperAim::ApplySettings() {
 }
 
 bool SniperAim::Ballistic(const WeaponBehavior& weapon) const {
-    return !ZoomLevelsForWeapon(weapon.weaponName).empty() && (difficulty.bulletDrop || difficulty.wind);
+    return weapon.muzzleSpeed > 0 && (difficulty.bulletDrop || difficulty.wind);
 }
 
-BallisticShot SniperAim::Flight(Vec3 origin) const {
+BallisticShot SniperAim::Flight(Vec3 origin, float speed) const {
     BallisticShot s;
     s.origin = origin;
-    s.muzzleSpeed = muzzleSpeed;
+    s.muzzleSpeed = speed;
     s.gravity = difficulty.bulletDrop ? 9.81f : 0;
     s.wind = difficulty.wind ? wind : Vec3{};
     return s;
 }
 
 BallisticShot SniperAim::ShotFor(const WeaponBehavior& weapon, Vec3 origin, Vec3 direction) const {
-    BallisticShot s = Flight(origin);
+    BallisticShot s = Flight(origin, weapon.muzzleSpeed > 0 ? weapon.muzzleSpeed : muzzleSpeed);
     s.direction = direction;
     s.range = weapon.range;
     return s;
@@ -66,7 +66,7 @@ BallisticShot SniperAim::ShotFor(const WeaponBehavior& weapon, Vec3 origin, Vec3
 
 Vec3 SniperAim::BulletCamPoint(Vec3 from, Vec3 to, float progress) const {
     float p = engine::Mathf::Clamp01(progress);
-    return from + (to - from) * p + ArcOffset(Flight(from), to, p);
+    return from + (to - from) * p + ArcOffset(Flight(from, lastShotSpeed_ > 0 ? lastShotSpeed_ : muzzleSpeed), to, p);
 }
 
 std::optional<ShotHit> SniperAim::CastPlayerShot(WeaponBehavior& weapon, Vec3 origin, Vec3 direction,
@@ -75,6 +75,7 @@ std::optional<ShotHit> SniperAim::CastPlayerShot(WeaponBehavior& weapon, Vec3 or
     if (!aim || !aim->Ballistic(weapon)) return CastShot(origin, direction, weapon.range, shooter, alsoIgnore);
     BallisticResult r = TraceBallistic(aim->ShotFor(weapon, origin, direction), shooter, alsoIgnore);
     aim->lastShotPath = r.path;
+    aim->lastShotSpeed_ = weapon.muzzleSpeed;
     return r.hit;
 }
 
@@ -129,7 +130,7 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
     float baseFov = sights ? sights->defaultFov : settings.fieldOfView;
     if (weapon != zoomWeapon_.get()) {
         zoomWeapon_ = weapon ? weapon->ref<WeaponBehavior>() : engine::Ref<WeaponBehavior>();
-        zoom = ScopeZoom(weapon ? ZoomLevelsForWeapon(weapon->weaponName) : std::vector<float>{});
+        zoom = ScopeZoom(weapon ? weapon->zoomSteps : std::vector<float>{});
         if (weapon && zoom.hasSteps()) {
             // Start at the step nearest the scope the rifle was set up with.
             int best = 0;

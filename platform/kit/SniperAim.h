@@ -32,7 +32,7 @@ class SniperAim : public engine::Component {
 public:
     float maxWind = 4;               // m/s, the strongest wind a mission can draw
     float rangeFinderMax = 1500;     // metres
-    float muzzleSpeed = 1500;        // m/s of the sniper rifles' bullets (the game's ranges are short)
+    float muzzleSpeed = 1500;        // m/s of a ballistic bullet whose weapon names no speed of its own
 
     // ---- state, read by the HUD and the shot code ----
     engine::Vec3 wind;               // m/s, world space (zero when the difficulty has no wind)
@@ -74,13 +74,14 @@ public:
 
 private:
     // A bullet of these rifles leaving `origin` under this mission's drop and wind.
-    BallisticShot Flight(engine::Vec3 origin) const;
+    BallisticShot Flight(engine::Vec3 origin, float speed) const;
     void UpdateZoom(WeaponBehavior* weapon, bool zoomed);
     void CountAlerts();
     engine::Ref<WeaponBehavior> zoomWeapon_;
     engine::Ref<touch::TouchControls> touch_;  // looked up once, not every frame
     engine::Vec2 appliedSway_;
     bool wasScoped_ = false;
+    float lastShotSpeed_ = 0;  // of the last ballistic shot; 0 before one
     std::set<const void*> alerted_;
 };
 

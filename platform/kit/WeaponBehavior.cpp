@@ -106,7 +106,7 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
 
 float WeaponBehavior::ShotCone(bool zoomed) const {
     if (!zoomed) return spread;
-    return firstPersonScope || !ZoomLevelsForWeapon(weaponName).empty() ? 0.0f : zoomSpread;
+    return firstPersonScope || !zoomSteps.empty() ? 0.0f : zoomSpread;
 }
 
 void WeaponBehavior::Reload() {
@@ -144,6 +144,8 @@ void WeaponBehavior::Describe(engine::Describer<WeaponBehavior>& d) {
     d.field("zoomFov", &WeaponBehavior::zoomFov);
     d.field("recoil", &WeaponBehavior::recoil);
     d.field("firstPersonScope", &WeaponBehavior::firstPersonScope);
+    d.field("zoomSteps", &WeaponBehavior::zoomSteps);
+    d.field("muzzleSpeed", &WeaponBehavior::muzzleSpeed);
     d.field("photoCamera", &WeaponBehavior::photoCamera);
     d.field("readyTime", &WeaponBehavior::readyTime);
     d.field("meleeSwingDelay", &WeaponBehavior::meleeSwingDelay);

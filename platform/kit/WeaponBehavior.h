@@ -38,6 +38,8 @@ public:
     float zoomFov = 40;              // scope field of view, degrees
     float recoil = 1;                // degrees of pitch kick per shot
     bool firstPersonScope = false;   // the weapon aims in first person only
+    std::vector<float> zoomSteps;    // a stepped scope's magnifications in order; empty: no steps
+    float muzzleSpeed = 0;           // m/s: the bullet flies the ballistic arc; 0: a straight shot
     bool photoCamera = false;
     float readyTime = 0.3f;          // seconds after a switch before it can fire
     float meleeSwingDelay = 0;

@@ -180,13 +180,4 @@ TEST_F(Shop, VideoFollowUpAppearsOnlyAfterTheVideoClosesAndMatchesItsOutcome) {
     }
 }
 
-TEST(Coins, SaturateAtTheThirtyTwoBitEnds) {
-    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
-    EXPECT_EQ(frontend::SaturatingAdd(max - 50, 100), max);
-    EXPECT_EQ(frontend::SaturatingAdd(max, std::numeric_limits<std::int64_t>::max()), max);
-    EXPECT_EQ(frontend::SaturatingAdd(min + 1, -5), min);
-    EXPECT_EQ(frontend::SaturatingAdd(1000, -1500), -500);
-}
-
 }  // namespace frontendtest

@@ -10,7 +10,6 @@
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/InputBindings.h"
 #include "platform/kit/PlayerSettings.h"
-#include "platform/kit/QuestStars.h"
 #include "platform/kit/ScopeZoom.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/SightsController.h"
@@ -34,7 +33,7 @@ using namespace engine;
 // ---------------------------------------------------------------- scope zoom
 
 TEST(ScopeZoom, StepsThroughTheRiflesLevelsAndHoldsAtTheEnds) {
-    kit::ScopeZoom z(kit::ZoomLevelsForWeapon("Dragunov"));
+    kit::ScopeZoom z({4, 8, 12});
     ASSERT_EQ(z.levels(), (std::vector<float>{4, 8, 12}));
     EXPECT_EQ(z.Label(), "4x");
     EXPECT_FALSE(z.Step(-1));
@@ -44,7 +43,7 @@ TEST(ScopeZoom, StepsThroughTheRiflesLevelsAndHoldsAtTheEnds) {
     EXPECT_EQ(z.Label(), "12x");
     EXPECT_FALSE(z.Step(1));
     // Weapons without a stepped scope keep their own zoom.
-    kit::ScopeZoom none(kit::ZoomLevelsForWeapon("M4"));
+    kit::ScopeZoom none(std::vector<float>{});
     EXPECT_FALSE(none.hasSteps());
     EXPECT_FLOAT_EQ(none.Fov(65), 65);
 }
@@ -104,6 +103,8 @@ struct Scoped : kittest::KitFixture {
         GameObject& w = engine.CreateObject("Dragunov", &weapons.transform());
         rifle = w.AddComponent<kit::WeaponBehavior>().get();
         rifle->weaponName = "Dragunov";
+        rifle->zoomSteps = {4, 8, 12};
+        rifle->muzzleSpeed = 1500;
         rifle->readyTime = 0;
         rifle->zoomFov = 9;
         inv->weaponOrder[4] = w.ref();
@@ -154,8 +155,8 @@ TEST_F(Scoped, TheRiflesShotFliesTheArcWhileOtherWeaponsStayInstant) {
     ASSERT_EQ(rifle->lastHits.size(), 1u);
     EXPECT_EQ(rifle->lastHits[0].transform.get(), &arc->transform());
     EXPECT_GE(aim->lastShotPath.size(), 10u);
-    // The same gun under another name is no sniper rifle: it hits what is on the line.
-    rifle->weaponName = "M4";
+    // The same gun with a straight-flying bullet hits what is on the line.
+    rifle->muzzleSpeed = 0;
     rifle->lastShotTime = -16;
     rifle->lastHits.clear();
     ASSERT_TRUE(rifle->Fire());
@@ -686,19 +687,6 @@ TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     EXPECT_FALSE(t.captions);
     kit::PlayerSettings::Forget(prefs);
     EXPECT_EQ(kit::PlayerSettings::Load(prefs), kit::PlayerSettings{});
-}
-
-TEST(QuestStars, OnlyABetterRatingReplacesTheBest) {
-    SavedState prefs;
-    EXPECT_EQ(kit::BestQuestStars(prefs, 3), 0);
-    EXPECT_TRUE(kit::RecordQuestStars(prefs, 3, 2));
-    EXPECT_FALSE(kit::RecordQuestStars(prefs, 3, 1));
-    EXPECT_EQ(kit::BestQuestStars(prefs, 3), 2);
-    EXPECT_TRUE(kit::RecordQuestStars(prefs, 3, 9));  // held at three
-    EXPECT_EQ(prefs.GetInt("QuestStars3"), 3);
-    EXPECT_EQ(kit::BestQuestStars(prefs, 4), 0);
-    prefs.SetInt("QuestStars4", -2);
-    EXPECT_EQ(kit::BestQuestStars(prefs, 4), 0);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(Range, AShotgunFiresOneRayPerPelletAndSkipsThePlayersOwnColliders) {
 TEST_F(Range, HipFireSpreadsASniperScopeShootsWhereItPoints) {
     struct Case {
         const char* what;
-        std::string weaponName;
+        std::vector<float> zoomSteps;
         bool firstPersonScope, zoomed;
         bool exact;
     };
@@ -158,13 +158,13 @@ TEST_F(Range, HipFireSpreadsASniperScopeShootsWhereItPoints) {
     gun.zoomSpread = 3;
     gun.infiniteAmmo = true;
     const Vec3 eye = camera->transform().position();
-    for (const Case& c : std::vector<Case>{{"pistol from the hip", "M1911", false, false, false},
-                                           {"aimed gun with an aimed cone", "Shotgun", false, true, false},
-                                           {"sniper rifle from the hip", "Dragunov", true, false, false},
-                                           {"first-person scope", "Marksman", true, true, true},
-                                           {"stepped sniper scope", "Dragunov", false, true, true}}) {
+    for (const Case& c : std::vector<Case>{{"pistol from the hip", {}, false, false, false},
+                                           {"aimed gun with an aimed cone", {}, false, true, false},
+                                           {"sniper rifle from the hip", {4, 8, 12}, true, false, false},
+                                           {"first-person scope", {}, true, true, true},
+                                           {"stepped sniper scope", {4, 8, 12}, false, true, true}}) {
         SCOPED_TRACE(c.what);
-        gun.weaponName = c.weaponName;
+        gun.zoomSteps = c.zoomSteps;
         gun.firstPersonScope = c.firstPersonScope;
         float worst = 0;
         for (int i = 0; i < 12; ++i) {

@@ -116,15 +116,6 @@ TEST(MissionHelpers, TimerTextDropsHoursAndTruncates) {
         EXPECT_EQ(FormatTimer(c.seconds), c.text) << c.seconds;
 }
 
-TEST(MissionHelpers, SavedScoresSaturateInsteadOfWrapping) {
-    Engine e;
-    e.prefs.SetInt("TotalScore", std::numeric_limits<std::int32_t>::max() - 100);
-    AddSavedIntSaturated("TotalScore", 500);
-    EXPECT_EQ(e.prefs.GetInt("TotalScore"), std::numeric_limits<std::int32_t>::max());
-    AddSavedIntSaturated("TotalScores", 100);
-    EXPECT_EQ(e.prefs.GetInt("TotalScores"), 100);
-}
-
 TEST(MissionHelpers, WhitespaceIsRemovedEverywhere) {
     EXPECT_EQ(StripWhitespace(" Boss 1\t\n"), "Boss1");
     EXPECT_EQ(StripWhitespace("Boss1"), "Boss1");

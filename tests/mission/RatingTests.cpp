@@ -9,7 +9,7 @@
 #include "platform/kit/CharacterHealth.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
-#include "platform/kit/QuestStars.h"
+#include "rules/Stars.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ TEST(MissionRating, TheBreakdownAndTheBestPerQuestAreKept) {
     EXPECT_EQ(lines[0], "Time: 131 s left \u2605");
     EXPECT_EQ(lines[1], "Headshots: 1 of 2 \u2605");
     EXPECT_EQ(lines[2], "Seen: the alarm was raised \u2606");
-    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
+    EXPECT_EQ(rules::BestStars(prefs, 5), 2);
     MissionRating::RateAndRecord(prefs, 5, {200, 10, 2, 0, 1});  // a worse run keeps the best
-    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 2);
+    EXPECT_EQ(rules::BestStars(prefs, 5), 2);
     MissionRating::RateAndRecord(prefs, 5, {200, 150, 2, 2, 0});
-    EXPECT_EQ(kit::BestQuestStars(prefs, 5), 3);
-    EXPECT_EQ(kit::BestQuestStars(prefs, 6), 0);
+    EXPECT_EQ(rules::BestStars(prefs, 5), 3);
+    EXPECT_EQ(rules::BestStars(prefs, 6), 0);
 }
 
 TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {

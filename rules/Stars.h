@@ -4,15 +4,17 @@
 // (the stars on each level's button). A tampered value reads as the nearest of 0..3.
 #include <string>
 
-#include "platform/engine/SavedState.h"
+#include "platform/engine/SavedKey.h"
 
-namespace kit {
+namespace rules {
 
-std::string QuestStarsKey(int quest);
-int BestQuestStars(const engine::SavedState& prefs, int quest);
+inline constexpr int kMaxStars = 3;
+
+engine::SavedInt StarsKey(int quest);
+int BestStars(const engine::SavedState& prefs, int quest);
 // Keeps `stars` when it beats the best so far; returns whether it did.
-bool RecordQuestStars(engine::SavedState& prefs, int quest, int stars);
+bool RecordStars(engine::SavedState& prefs, int quest, int stars);
 // "★★☆": `filled` filled stars out of `of`, the rest hollow (the popup's and the buttons' stars).
-std::string StarsText(int filled, int of = 3);
+std::string StarsText(int filled, int of = kMaxStars);
 
-}  // namespace kit
+}  // namespace rules
