@@ -54,6 +54,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
+    // A character whose colliders sit on its body parts says so here: the physics world then tells
+    // the components of its object about those parts' trigger contacts, once per character and
+    // zone (the first part in enters, the last part out leaves).
+    virtual bool GathersPartContacts() const { return false; }
 
     GameObject& gameObject() const;
     Transform& transform() const;

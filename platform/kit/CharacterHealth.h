@@ -46,6 +46,8 @@ public:
     NpcBrain* Brain() const;
 
     void OnEnable() override;
+    // An NPC's colliders are its body parts: their trigger contacts are the NPC's (escape zones, waypoints).
+    bool GathersPartContacts() const override { return true; }
     static void Describe(engine::Describer<CharacterHealth>& d);
 
 private:

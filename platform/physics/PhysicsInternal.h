@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -175,6 +176,15 @@ struct PhysicsWorld::Impl {
 
     std::unordered_map<std::uint64_t, PairInfo> touching;  // at the end of the last step
     std::vector<ContactEvent> events;                      // waiting for AfterPhysics
+    // Trigger contacts of a character's parts, per character and zone: the parts now inside.
+    struct PartTouch {
+        std::weak_ptr<GameObject> owner;
+        std::weak_ptr<Component> zone;
+        std::vector<std::weak_ptr<Component>> parts;
+    };
+    std::map<std::pair<const GameObject*, std::uint32_t>, PartTouch> partTouches;
+    void PartContact(GameObject& owner, Collider& part, Collider& zone, bool enter);
+    void ForgetGonePartContacts();
     bool loggedNoShape = false;
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b) {

@@ -174,10 +174,91 @@ std::vector<std::shared_ptr<Component>> Receivers(Collider& c) {
     }
     return out;
 }
+
+bool Gathers(const GameObject& o) {
+    for (auto& k : o.components())
+        if (k->GathersPartContacts()) return true;
+    return false;
+}
+
+// The object a collider's trigger contacts also belong to: the body it is part of, or else the
+// nearest ancestor that gathers its parts' contacts (a character without a body of its own).
+GameObject* OwnerOf(Collider& c) {
+    GameObject& o = c.gameObject();
+    if (auto rb = c.attachedRigidbody()) {
+        if (&rb->gameObject() != &o) return &rb->gameObject();
+    }
+    for (Transform* p = o.transform().parent(); p; p = p->parent())
+        if (Gathers(p->gameObject())) return &p->gameObject();
+    return nullptr;
+}
+
+void TellTrigger(Engine& engine, GameObject& o, Collider& other, bool enter) {
+    if (!o.activeInHierarchy()) return;
+    const char* what = enter ? "OnTriggerEnter" : "OnTriggerExit";
+    auto receivers = o.components();  // a callback may add or remove components
+    for (auto& k : receivers) {
+        if (!o.activeInHierarchy()) break;
+        engine.Guard(*k, what, [&] {
+            if (enter)
+                k->OnTriggerEnter(other);
+            else
+                k->OnTriggerExit(other);
+        });
+    }
+}
 }  // namespace
+
+void PhysicsWorld::Impl::PartContact(GameObject& owner, Collider& part, Collider& zone, bool enter) {
+    auto key = std::make_pair(static_cast<const GameObject*>(&owner), zone.id());
+    auto it = partTouches.find(key);
+    std::weak_ptr<Component> self = part.weak_from_this();
+    auto same = [&](const std::weak_ptr<Component>& w) { return !w.owner_before(self) && !self.owner_before(w); };
+    if (enter) {
+        if (it != partTouches.end() && it->second.owner.lock().get() != &owner) {
+            partTouches.erase(it);
+            it = partTouches.end();
+        }
+        if (it == partTouches.end())
+            it = partTouches.emplace(key, PartTouch{owner.weak_from_this(), zone.weak_from_this(), {}}).first;
+        auto& parts = it->second.parts;
+        if (std::any_of(parts.begin(), parts.end(), same)) return;
+        parts.push_back(self);
+        if (parts.size() == 1) TellTrigger(*engine, owner, zone, true);
+        return;
+    }
+    if (it == partTouches.end()) return;
+    auto& parts = it->second.parts;
+    parts.erase(std::remove_if(parts.begin(), parts.end(), same), parts.end());
+    if (!parts.empty()) return;
+    partTouches.erase(it);
+    TellTrigger(*engine, owner, zone, false);
+}
+
+void PhysicsWorld::Impl::ForgetGonePartContacts() {
+    // Parts destroyed inside a zone never report their exit: the character leaves with its last part.
+    std::vector<std::pair<Ref<GameObject>, Ref<Collider>>> left;
+    for (auto it = partTouches.begin(); it != partTouches.end();) {
+        auto& t = it->second;
+        t.parts.erase(std::remove_if(t.parts.begin(), t.parts.end(), [](auto& w) { return w.expired(); }),
+                      t.parts.end());
+        auto owner = t.owner.lock();
+        auto zone = t.zone.lock();
+        if (owner && zone && !t.parts.empty()) {
+            ++it;
+            continue;
+        }
+        if (owner && zone && owner.get() == it->first.first)
+            left.emplace_back(Ref<GameObject>(owner), Ref<Collider>(std::static_pointer_cast<Collider>(zone)));
+        it = partTouches.erase(it);
+    }
+    for (auto& [owner, zone] : left)
+        if (owner && zone) TellTrigger(*engine, *owner, *zone, false);
+}
 
 void PhysicsWorld::AfterPhysics() {
     Impl& m = *impl_;
+    if (!m.partTouches.empty()) m.ForgetGonePartContacts();
     if (m.events.empty()) return;
     auto events = std::move(m.events);
     m.events.clear();
@@ -188,17 +269,9 @@ void PhysicsWorld::AfterPhysics() {
         auto* cb = static_cast<Collider*>(sb.get());
         if (ev.enter && (!ca->inWorld() || !cb->inWorld())) continue;
         if (ev.pair.trigger) {
-            const char* what = ev.enter ? "OnTriggerEnter" : "OnTriggerExit";
             for (auto [self, other] : {std::pair{ca, cb}, std::pair{cb, ca}}) {
-                for (auto& k : Receivers(*self)) {
-                    if (!k->gameObject().activeInHierarchy()) break;
-                    m.engine->Guard(*k, what, [&] {
-                        if (ev.enter)
-                            k->OnTriggerEnter(*other);
-                        else
-                            k->OnTriggerExit(*other);
-                    });
-                }
+                TellTrigger(*m.engine, self->gameObject(), *other, ev.enter);
+                if (GameObject* owner = OwnerOf(*self)) m.PartContact(*owner, *self, *other, ev.enter);
             }
             continue;
         }
@@ -229,6 +302,7 @@ void PhysicsWorld::AfterPhysics() {
 
 void PhysicsWorld::BeforeSceneUnload() {
     impl_->events.clear();
+    impl_->partTouches.clear();
     impl_->touching.clear();
 }
 

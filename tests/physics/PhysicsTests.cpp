@@ -298,6 +298,66 @@ TEST_F(PhysicsFixture, TriggersFireOnceOnEntryAndOnceOnExit) {
     EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 10, kDefaultRaycastLayers, QueryTriggers::Collide));
 }
 
+// The root of a character whose colliders are all on its body parts.
+struct CharacterRoot : Recorder {
+    LS_COMPONENT(CharacterRoot)
+public:
+    bool GathersPartContacts() const override { return true; }
+    static void Describe(Describer<CharacterRoot>&) {}
+};
+
+TEST_F(PhysicsFixture, BodyPartsInATriggerReachTheirCharacterOncePerZone) {
+    GameObject& zone = Box("Zone", {0, 0, 0}, {2, 4, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto zoneLog = zone.AddComponent<Recorder>();
+    GameObject& other = Box("OtherZone", {0, 0, 3}, {2, 4, 2});
+    other.GetComponent<BoxCollider>()->isTrigger = true;
+    // A character as the enemies are built: no collider and no body on the root, a head and a
+    // torso below it (the head one level deeper, as on a skeleton).
+    GameObject& man = engine.CreateObject("Man");
+    man.transform().localPosition = {-6, 0, 0};
+    auto manLog = man.AddComponent<CharacterRoot>();
+    GameObject& torso = engine.CreateObject("Torso", &man.transform());
+    torso.AddComponent<BoxCollider>()->size = {0.5f, 0.6f, 0.3f};
+    auto torsoLog = torso.AddComponent<Recorder>();
+    GameObject& head = engine.CreateObject("Head", &torso.transform());
+    head.transform().localPosition = {0.8f, 0.5f, 0};  // enters first, leaves first
+    head.AddComponent<SphereCollider>()->radius = 0.15f;
+    Frames(2);
+    std::vector<int> enters, exits;
+    for (int i = 0; i < 120; ++i) {
+        man.transform().localPosition.x += 0.1f;
+        Frames(1);
+        enters.push_back(manLog->triggerEnters);
+        exits.push_back(manLog->triggerExits);
+    }
+    // Both parts were in the zone, each told the zone; the character heard of it once each way,
+    // when the first part went in and when the last came out.
+    EXPECT_EQ(zoneLog->triggerEnters, 2);
+    EXPECT_EQ(zoneLog->triggerExits, 2);
+    EXPECT_EQ(torsoLog->triggerEnters, 1);
+    EXPECT_EQ(manLog->triggerEnters, 1);
+    EXPECT_EQ(manLog->triggerExits, 1);
+    ASSERT_FALSE(manLog->others.empty());
+    EXPECT_EQ(manLog->others[0], "Zone");
+    int firstIn = static_cast<int>(std::find(enters.begin(), enters.end(), 1) - enters.begin());
+    int lastOut = static_cast<int>(std::find(exits.begin(), exits.end(), 1) - exits.begin());
+    EXPECT_LT(firstIn, 45);   // the head reaches the zone's edge at x = -1 before the torso
+    EXPECT_GT(lastOut, 65);   // the torso leaves after the head
+
+    // A part destroyed inside a zone: the character leaves when its last part is gone.
+    man.transform().localPosition = {0, 0, 3};
+    head.transform().localPosition = {0, 0.5f, 0};
+    Frames(2);
+    EXPECT_EQ(manLog->triggerEnters, 2);
+    engine.Destroy(head);
+    Frames(2);
+    EXPECT_EQ(manLog->triggerExits, 1);
+    engine.Destroy(torso);
+    Frames(2);
+    EXPECT_EQ(manLog->triggerExits, 2);
+}
+
 TEST_F(PhysicsFixture, BodiesFallRestAndReportCollisionOnceAndIgnoreCollisionStopsOnePairOnly) {
     GameObject& ground = Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
     auto groundCol = ground.GetComponent<BoxCollider>();
