@@ -101,6 +101,7 @@ const char* UsageText() {
            "  --bot                  the demo bot plays: menus, popups and the quests' targets\n"
            "  --screenshot FILE.png  save the frame drawn at the end (needs --seconds)\n"
            "  --frame-stats          print the median and 95th-percentile frame times at the end\n"
+           "  --scene-format         print every scene component's fields and operations (Markdown) and exit\n"
            "environment: LONGSHOT_ASSETS (the game's files), LONGSHOT_AD_* (test ad ids)\n"
            "exit codes: 0 done, 1 the run failed, 2 bad argument or script, 3 game files missing,\n"
            "            4 no display or no OpenGL 3.3 (use --headless)\n";
@@ -137,6 +138,7 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--scene-format") o.sceneFormat = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--dump-state") o.dumpState = true;
         else if (a == "--bot") o.bot = true;
@@ -331,6 +333,13 @@ int Runner::Run() {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+#ifndef NDEBUG
+        // Debug builds in a window: F5 reads the current scene file again, for editing it by hand.
+        if (window && e.input.GetKeyDown(Key::F5) && !e.scenes.activeScene().empty() && !e.scenes.loadPending()) {
+            Log("Reloading scene " + e.scenes.activeScene() + " from its file");
+            e.scenes.LoadScene(e.scenes.activeScene());
+        }
+#endif
         auto frameStart = std::chrono::steady_clock::now();
         e.Frame(dt);
         if (opt_.frameStats) stats.Add(e, std::chrono::steady_clock::now() - frameStart, frame);

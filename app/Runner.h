@@ -34,6 +34,7 @@ struct RunOptions {
     bool frameStats = false;
     bool help = false;     // --help, -h: the usage on stdout, exit 0
     bool version = false;  // --version: the version on stdout, exit 0
+    bool sceneFormat = false;  // --scene-format: the components' reference (Markdown) on stdout, exit 0
 };
 
 // Exit codes beside 0: 1 the run failed (a screenshot not written, ...), 2 a bad argument or script

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runner.h"
+#include "SceneFormat.h"
 #include "platform/engine/Version.h"
 
 namespace {
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options->sceneFormat) {
+        std::fputs(app::SceneFormatReference().c_str(), stdout);
         return 0;
     }
     if (options->version) {

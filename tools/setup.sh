@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dev libegl-dev libbullet-dev librecast-dev libsqlite3-dev
-  nlohmann-json3-dev libglm-dev libstb-dev
+  nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick x11-apps
   clang libclang-rt-14-dev

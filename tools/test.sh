@@ -23,6 +23,7 @@ cmake --preset ci-release >/dev/null
 cmake --build --preset ci-release -j "$JOBS"
 tools/smoke.sh build/ci-release/app/longshot
 tools/install_check.sh build/ci-release
+tools/scene_format.sh build/ci-release/app/longshot --check
 
 echo "== fuzzing, about a minute in all =="
 tools/fuzz.sh 12

@@ -6,7 +6,8 @@
 Only the objects the world owns are rewritten in MainScene.json (Level, Zones, StartPositions, the
 photo trigger, the intro actors, the quest table, the target panel's entries, the two popups'
 text order, the touch sticks, the scene settings); every other byte of the file stays as it is.
-Then bake the navigation mesh again: build/<dir>/app/longshot --bake-nav MainScene.
+Then bake the navigation mesh again: build/<dir>/tools/navbake/navbake MainScene
+(`navbake --check MainScene` tells whether the bake still fits the scene).
 """
 import copy
 import json
