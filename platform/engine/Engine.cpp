@@ -27,7 +27,7 @@ Engine::~Engine() {
     Clear();
     modules_.clear();
     moduleByType_.clear();
-    prefs.Commit();
+    prefs.Flush();
     gCurrent = keep == this ? previous_ : keep;
 }
 

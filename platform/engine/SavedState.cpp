@@ -2,16 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "Log.h"
+#include "SaveSalvage.h"
 
 namespace engine {
 
 bool MemorySaveBackend::Commit(bool clearFirst, const std::map<std::string, std::optional<SavedValue>>& changes) {
+    ++attempts;
+    if (!failWith.empty()) return false;
     if (clearFirst) data.clear();
     for (auto& [k, v] : changes) {
         if (v)
@@ -23,72 +29,191 @@ bool MemorySaveBackend::Commit(bool clearFirst, const std::map<std::string, std:
     return true;
 }
 
-SqliteSaveBackend::SqliteSaveBackend(const std::string& path) : path_(path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        LogError("Saved state: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
+namespace {
+
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::string Folder(const std::string& path) {
+    auto dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+// Every row of `prefs`, read whole; false (and `error`) when the read stopped before the end.
+bool ReadRows(sqlite3* db, std::map<std::string, SavedValue>& out, std::string& error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    char* err = nullptr;
-    const char* schema =
-        "PRAGMA journal_mode=WAL;"
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        LogError("Saved state: cannot prepare " + path + ": " + (err ? err : "unknown error"));
-        sqlite3_free(err);
-        sqlite3_close(db_);
-        db_ = nullptr;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        if (auto v = saves::RowValue(st, 1, key, true)) out[key] = std::move(*v);
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+SqliteSaveBackend::SqliteSaveBackend(const std::string& path) : path_(path) {
+    std::string error;
+    switch (SaveLock::Take(path + ".lock", lock_, error)) {
+        case SaveLock::Result::Busy:
+            OpenReadOnly("another Longshot is already playing with this save (" + Folder(path) + ")");
+            return;
+        case SaveLock::Result::Unavailable:
+            OpenReadOnly("the data folder " + Folder(path) + " cannot be written (" + error + ")");
+            return;
+        case SaveLock::Result::Held: break;
+    }
+    switch (OpenWritable(error)) {
+        case OpenResult::Ok: return;
+        case OpenResult::Damaged: Salvage(error); return;
+        case OpenResult::Unwritable: OpenReadOnly(path + " cannot be written (" + error + ")"); return;
     }
 }
 
-SqliteSaveBackend::~SqliteSaveBackend() {
+SqliteSaveBackend::~SqliteSaveBackend() { Close(); }
+
+void SqliteSaveBackend::Close() {
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+SqliteSaveBackend::OpenResult SqliteSaveBackend::OpenWritable(std::string& error) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        Close();
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_extended_result_codes(db_, 1);
+    auto run = [&](const char* sql) {
+        char* err = nullptr;
+        int r = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+        if (r != SQLITE_OK) error = err ? err : sqlite3_errstr(r);
+        sqlite3_free(err);
+        return r;
+    };
+    // The journal first: it is what a read-only folder or a full disk refuses.
+    rc = run("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) {
+        // A damaged page would otherwise only show as a read that stops early.
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* verdict = sqlite3_column_text(st, 0);
+                std::string v = verdict ? reinterpret_cast<const char*>(verdict) : "";
+                rc = v == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+                if (rc != SQLITE_OK) {
+                    std::replace(v.begin(), v.end(), '\n', ' ');
+                    error = "the check found: " + v.substr(0, 200);
+                }
+            } else {
+                error = sqlite3_errmsg(db_);
+            }
+        } else {
+            error = sqlite3_errmsg(db_);
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK) rc = run(kSchema);
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    Close();
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
+}
+
+void SqliteSaveBackend::OpenReadOnly(const std::string& why) {
+    Close();
+    readOnly_ = true;
+    notice_ = "Nothing will be saved in this run: " + why + ".";
+    LogError("Saved state: " + notice_);
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;  // nothing saved yet: a fresh start that is not kept
+    // The journal's shared-memory file may not be makeable here either: then the file is read as it
+    // stands on disk, which is safe because nobody can be writing it.
+    std::string error;
+    for (const char* mode : {"", "?immutable=1"}) {
+        std::string uri = "file:" + path_ + mode;
+        sqlite3* db = nullptr;
+        std::map<std::string, SavedValue> rows;
+        bool read = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                    ReadRows(db, rows, error);
+        if (!read && db) error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        if (read || rows.size() > readOnlyValues_.size()) readOnlyValues_ = std::move(rows);
+        if (read) return;
+    }
+    LogError("Saved state: cannot read " + path_ + ": " + error);
+}
+
+void SqliteSaveBackend::Salvage(const std::string& why) {
+    Close();
+    std::string moved = saves::DamagedName(path_);
+    std::error_code ec;
+    std::filesystem::rename(path_, moved, ec);
+    if (ec) {
+        OpenReadOnly(path_ + " is damaged (" + why + ") and cannot be moved aside (" + ec.message() + ")");
+        return;
+    }
+    // The journal belongs with its file; the shared-memory index is rebuilt from it.
+    std::error_code ignore;
+    if (std::filesystem::exists(path_ + "-wal", ignore)) std::filesystem::rename(path_ + "-wal", moved + "-wal", ignore);
+    std::filesystem::remove(path_ + "-shm", ignore);
+    damagedCopy_ = moved;
+
+    std::map<std::string, SavedValue> rows;
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(moved.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) rows = saves::SalvageRows(old);
+    sqlite3_close(old);
+
+    std::string error;
+    if (OpenWritable(error) != OpenResult::Ok) {
+        readOnlyValues_ = rows;
+        OpenReadOnly("a new save.db cannot be made (" + error + ")");
+        readOnlyValues_ = std::move(rows);
+        return;
+    }
+    std::map<std::string, std::optional<SavedValue>> all(rows.begin(), rows.end());
+    if (!Commit(false, all)) LogError("Saved state: cannot write the recovered values: " + lastError_);
+    salvaged_ = std::move(rows);
+    notice_ = path_ + " was damaged (" + why + "): " + std::to_string(salvaged_->size()) +
+              " saved values were recovered into a new save.db; the damaged file is kept as " + moved;
+    LogError("Saved state: " + notice_);
 }
 
 std::map<std::string, SavedValue> SqliteSaveBackend::LoadAll() {
+    if (readOnly_) return readOnlyValues_;
     std::map<std::string, SavedValue> out;
     if (!db_) return out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        LogError(std::string("Saved state: cannot read: ") + sqlite3_errmsg(db_));
-        return out;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        if (!k) continue;
-        std::string key(reinterpret_cast<const char*>(k));
-        int type = sqlite3_column_int(st, 1);
-        int valueType = sqlite3_column_type(st, 2);
-        // A row whose stored value does not match its declared type is ignored (a tampered file).
-        if (type == 0 && valueType == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            if (v >= INT32_MIN && v <= INT32_MAX)
-                out[key] = static_cast<std::int32_t>(v);
-            else
-                LogWarning("Saved state: ignoring out-of-range integer '" + key + "'");
-        } else if (type == 1 && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-            double v = sqlite3_column_double(st, 2);
-            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
-                out[key] = static_cast<float>(v);
-            else
-                LogWarning("Saved state: ignoring out-of-range float '" + key + "'");
-        } else if (type == 2 && valueType == SQLITE_TEXT) {
-            const unsigned char* s = sqlite3_column_text(st, 2);
-            out[key] = std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
-        } else {
-            LogWarning("Saved state: ignoring malformed entry '" + key + "'");
-        }
-    }
-    sqlite3_finalize(st);
+    std::string error;
+    if (!ReadRows(db_, out, error)) LogError("Saved state: cannot read all of " + path_ + ": " + error);
     return out;
 }
 
 bool SqliteSaveBackend::Commit(bool clearFirst, const std::map<std::string, std::optional<SavedValue>>& changes) {
-    if (!db_) return false;
+    if (readOnly_) {
+        lastError_ = "this run does not write the save";
+        return false;
+    }
+    if (!db_) {
+        lastError_ = "the save is not open";
+        return false;
+    }
     auto fail = [&](const char* what) {
-        LogError(std::string("Saved state: ") + what + ": " + sqlite3_errmsg(db_));
+        lastError_ = std::string(what) + ": " + sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
@@ -172,13 +297,53 @@ void SavedState::DeleteAll() {
     pending_.clear();
     clearPending_ = true;
 }
-bool SavedState::Commit() {
-    saveRequested_ = false;
-    if (!hasPendingWrites()) return true;
+namespace {
+constexpr double kFirstRetryDelay = 1.0;
+constexpr double kLongestRetryDelay = 60.0;
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+bool SavedState::TryCommit() {
     if (!backend_->Commit(clearPending_, pending_)) return false;
     pending_.clear();
     clearPending_ = false;
+    if (failing_) {
+        failing_ = false;
+        Log("Saved state: saving works again; the progress kept meanwhile is saved");
+    }
     return true;
+}
+
+bool SavedState::Commit() {
+    saveRequested_ = false;
+    if (!hasPendingWrites()) return true;
+    // Said once when the save was opened: nothing is tried, the values live in memory.
+    if (backend_->readOnly()) return false;
+    double now = clock_ ? clock_() : SteadySeconds();
+    if (failing_ && now < nextTry_) return false;
+    if (TryCommit()) return true;
+    if (!failing_) {
+        failing_ = true;
+        retryDelay_ = kFirstRetryDelay;
+        LogError("Saved state: saving stopped (" + backend_->lastError() +
+                 "); progress is kept in memory and saving is tried again");
+    } else {
+        retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+    }
+    nextTry_ = now + retryDelay_;
+    return false;
+}
+
+bool SavedState::Flush() {
+    saveRequested_ = false;
+    if (!hasPendingWrites()) return true;
+    if (backend_->readOnly()) return false;
+    if (TryCommit()) return true;
+    LogError("Saved state: the last progress could not be saved (" + backend_->lastError() + ")");
+    failing_ = true;
+    return false;
 }
 nlohmann::json SavedState::ToJson() const {
     nlohmann::json j = nlohmann::json::object();
