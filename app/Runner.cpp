@@ -29,6 +29,7 @@ namespace {
 
 // A year of play: long enough for any run, small enough that its frame count fits.
 constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+constexpr double kMinDt = 1e-6;
 
 bool ToDouble(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -82,6 +83,35 @@ struct FrameStats {
         return buf;
     }
 };
+
+// The whole script file; a folder, a missing file or one that cannot be read is an error (a
+// folder opens as a stream on Linux and would read as an empty script).
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    text = ss.str();
+    return true;
+}
+
+// The save in the data folder. One that cannot be written (another game holds it, a read-only
+// folder, a full disk) is still read, so the player sees their progress; it says so once.
+std::unique_ptr<engine::SaveBackend> OpenSave(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    auto sqlite = std::make_unique<engine::SqliteSaveBackend>((std::filesystem::path(dataDir) / "save.db").string());
+    if (sqlite->ok() || sqlite->readOnly()) return sqlite;
+    return std::make_unique<engine::MemorySaveBackend>();  // logged already: play on without keeping progress
+}
 
 }  // namespace
 
@@ -156,7 +186,9 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (!value(v) || !ToInt(v, n) || n < 0) { error = error.empty() ? "--frames needs a number of frames" : error; return std::nullopt; }
             o.frames = n;
         } else if (a == "--dt") {
-            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt > 0 && o.dt <= 1)) { error = error.empty() ? "--dt needs seconds in (0, 1]" : error; return std::nullopt; }
+            // A step below a microsecond reads as 0 in the game's single-precision time, and a
+            // year of such steps would not fit the frame count.
+            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) { error = error.empty() ? "--dt needs seconds from 0.000001 to 1" : error; return std::nullopt; }
         } else if (a == "--seed") {
             if (!value(v) || !ToInt(v, o.seed)) { error = error.empty() ? "--seed needs a whole number" : error; return std::nullopt; }
         } else {
@@ -199,16 +231,13 @@ int Runner::Run() {
     RegisterGameTypes();
     Script script;
     if (!opt_.scriptFile.empty()) {
-        std::ifstream in(opt_.scriptFile, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "longshot: cannot read script %s\n", opt_.scriptFile.c_str());
-            Print("[error] cannot read script " + opt_.scriptFile);
+        std::string text, err;
+        if (!ReadScriptFile(opt_.scriptFile, text, err)) {
+            std::fprintf(stderr, "longshot: %s\n", err.c_str());
+            Print("[error] " + err);
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string err;
-        auto parsed = ParseScript(ss.str(), opt_.scriptFile, err);
+        auto parsed = ParseScript(text, opt_.scriptFile, err);
         if (!parsed) {
             Print("[error] " + err);
             std::fprintf(stderr, "longshot: %s\n", err.c_str());
@@ -217,17 +246,8 @@ int Runner::Run() {
         script = std::move(*parsed);
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(opt_.dataDir, ec);
-    std::unique_ptr<SaveBackend> backend;
-    auto sqlite = std::make_unique<SqliteSaveBackend>((std::filesystem::path(opt_.dataDir) / "save.db").string());
-    if (sqlite->ok())
-        backend = std::move(sqlite);
-    else
-        backend = std::make_unique<MemorySaveBackend>();  // logged already: play on without keeping progress
-
     Engine::Options eo;
-    eo.save = std::move(backend);
+    eo.save = OpenSave(opt_.dataDir);
     eo.seed = opt_.seed;
     eo.assetsDir = opt_.assetsDir;
     Engine e(std::move(eo));
@@ -355,7 +375,7 @@ int Runner::Run() {
 
     if (opt_.frameStats) Print(stats.Line());
     engine::EngineInternal::Clear(e);
-    e.prefs.Commit();
+    e.prefs.Flush();
     if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
     if (!opt_.screenshot.empty() && !screenshotSaved) {
         if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");

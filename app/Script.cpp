@@ -175,7 +175,10 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
          [](ScriptRun& r, const ScriptCommand&) { PrintLine("[page-state] " + PageStateJson(r.engine)); }},
         {"quit", "no arguments", 0, 0, nullptr, [](ScriptRun& r, const ScriptCommand&) { r.quit = true; }},
         {"clock", "+<seconds> or -<seconds>", 1, 1, CheckClock,
-         [](ScriptRun&, const ScriptCommand& c) { services::Clock::Advance(std::stod(c.args[0])); }},
+         [](ScriptRun&, const ScriptCommand& c) {
+             if (!services::Clock::Advance(std::stod(c.args[0])))
+                 LogError(LinePrefix(c) + "clock " + c.args[0] + " refused: it would move the clock outside the years 1900 to 9999");
+         }},
     };
     return verbs;
 }

@@ -21,14 +21,15 @@ class Clock {
 public:
     // Now, in seconds since the epoch: the system clock (or the pinned moment) plus every advance.
     static double Now();
-    // Moves the clock by `seconds` (negative moves it back). Ignored when not finite.
-    static void Advance(double seconds);
+    // Moves the clock by `seconds` (negative moves it back). Refused (false, the clock unchanged)
+    // when not finite or when it would leave the years 1900 to 9999.
+    static bool Advance(double seconds);
     // Pins the clock to `epochSeconds`; it stands still there except for Advance.
     static void SetFixed(double epochSeconds);
     // Back to the running system clock with no offset.
     static void UseSystem();
 
-    // The local calendar parts of a moment.
+    // The local calendar parts of a moment (held to the years 1900 to 9999).
     static LocalDateTime ToLocal(double epochSeconds);
     // The moment of local calendar parts, or nothing when they do not name a real local time
     // (month 13, 31 February, an hour skipped by a clock change, a year out of range).

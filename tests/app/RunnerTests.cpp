@@ -113,6 +113,27 @@ TEST(Runner, BadArgumentsAreRefused) {
     EXPECT_EQ(RunGame("--headless --frames 5 --seconds 1").code, 2);
     EXPECT_EQ(RunGame("--headless --dt zero").code, 2);
     EXPECT_EQ(RunGame("--headless --scene ../etc/passwd --frames 1").code, 2);
+    // A step too small for the game's time once ran for ever (the frame count overflowed).
+    EXPECT_EQ(RunGame("--headless --dt 1e-300 --seconds 1").code, 2);
+    // A folder once ran as an empty script.
+    Result folder = RunGame("--headless --frames 1 --script " + std::filesystem::temp_directory_path().string());
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_NE(folder.out.find("it is a folder"), std::string::npos) << folder.out;
+}
+
+// A clock moved out of the calendar once saved year -219,246,529, after which the rewards paid again at once.
+TEST(Runner, AClockMoveOutOfTheCalendarIsRefused) {
+    std::string data = Temp("clock");
+    std::filesystem::remove_all(data);
+    std::string script = WriteScript("clock.txt", "at 0.5 state\nat 0.6 clock +1e300\nat 0.7 clock -1e300\nat 0.9 state\n");
+    Result r = RunGame("--headless --data-dir " + data + " --script " + script + " --seconds 1");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("script line 2: clock +1e300 refused"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("script line 3: clock -1e300 refused"), std::string::npos) << r.out;
+    auto first = r.out.find("[state] ");
+    auto second = r.out.find("[state] ", first + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first) - first), r.out.substr(second, r.out.find('\n', second) - second));
 }
 
 }  // namespace

@@ -104,7 +104,11 @@ TEST_F(Rewards, OddSavedDaysAndDatesFallBackToAFirstVisit) {
     for (Case c : {Case{"days 9", 9, services::Clock::ToLocal(Noon() - 60)},
                    Case{"days -2", -2, services::Clock::ToLocal(Noon() - 60)},
                    Case{"month 13", 0, {2026, 13, 1, 0, 0, 0}}, Case{"31 February", 0, {2026, 2, 31, 8, 0, 0}},
-                   Case{"second 75", 0, {2026, 6, 1, 8, 0, 75}}}) {
+                   Case{"second 75", 0, {2026, 6, 1, 8, 0, 75}},
+                   // A tampered month at the integer's limits once overflowed before any range check.
+                   Case{"month INT32_MIN", 0, {2026, std::numeric_limits<int>::min(), 1, 0, 0, 0}},
+                   Case{"hour INT32_MAX", 0, {2026, 6, 1, std::numeric_limits<int>::max(), 0, 0}},
+                   Case{"day INT32_MIN", 0, {2026, 6, std::numeric_limits<int>::min(), 0, 0, 0}}}) {
         SCOPED_TRACE(c.what);
         e->prefs.DeleteAll();
         e->prefs.SetInt("Days", c.days);
