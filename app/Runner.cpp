@@ -14,6 +14,7 @@
 
 #include "Bot.h"
 #include "GameSetup.h"
+#include "Notices.h"
 #include "Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
@@ -124,7 +125,7 @@ const char* UsageText() {
            "  --data-dir DIR         where save.db and the logs live (default: the per-user data folder)\n"
            "  --seconds S            stop after S seconds of the run\n"
            "  --frames N             stop after N frames (not with --seconds)\n"
-           "  --dt SECONDS           headless frame time, in (0, 1] (default 1/60)\n"
+           "  --dt SECONDS           headless frame time, 0.000001 to 1 (default 1/60)\n"
            "  --seed N               the random seed (default 1)\n"
            "  --script FILE          console commands to run, one a line (see the README)\n"
            "  --dump-state           print the saved state as JSON at the end\n"
@@ -133,7 +134,7 @@ const char* UsageText() {
            "  --frame-stats          print the median and 95th-percentile frame times at the end\n"
            "  --scene-format         print every scene component's fields and operations (Markdown) and exit\n"
            "environment: LONGSHOT_ASSETS (the game's files), LONGSHOT_AD_* (test ad ids)\n"
-           "exit codes: 0 done, 1 the run failed, 2 bad argument or script, 3 game files missing,\n"
+           "exit codes: 0 done, 1 the run failed, 2 bad argument or script, 3 game files missing or broken,\n"
            "            4 no display or no OpenGL 3.3 (use --headless)\n";
 }
 
@@ -298,6 +299,10 @@ int Runner::Run() {
         LogError("Scene '" + opt_.scene + "' couldn't be loaded because it is not registered");
         return 2;
     }
+    ShowSaveState(e, window != nullptr);
+    e.scenes.onLoadFailed = [this](const std::string& scene, const std::string& reason) {
+        loadFailures_.push_back({scene, reason});
+    };
     engine::EngineInternal::LoadNow(e, opt_.scene);
     FrameStats stats;
     if (opt_.frameStats)
@@ -332,8 +337,12 @@ int Runner::Run() {
     };
     double unscaled = 0;
     auto last = std::chrono::steady_clock::now();
-    while (!quit_ && !e.quitRequested && (maxFrames < 0 || frame < maxFrames) &&
-           (maxSeconds < 0 || unscaled + 1e-9 < maxSeconds)) {
+    while (!quit_ && !e.quitRequested && !(ReportLoadFailures(e, window != nullptr) && opt_.headless) &&
+           (maxFrames < 0 || frame < maxFrames) && (maxSeconds < 0 || unscaled + 1e-9 < maxSeconds)) {
+        if (saveNotice_ && unscaled >= saveNoticeUntil_) {
+            e.Destroy(*saveNotice_);
+            saveNotice_ = nullptr;
+        }
         for (Key k : releaseNextFrame_) e.input.InjectKey(k, false);
         releaseNextFrame_.clear();
         while (next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
@@ -377,11 +386,37 @@ int Runner::Run() {
     engine::EngineInternal::Clear(e);
     e.prefs.Flush();
     if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
+    if (loadFailed_ && opt_.headless) return kExitMissingFiles;
     if (!opt_.screenshot.empty() && !screenshotSaved) {
         if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
         return 1;
     }
     return 0;
+}
+
+void Runner::ShowSaveState(engine::Engine& e, bool windowed) {
+    // The log has it already; a window also shows it where the player looks. A read-only save is
+    // said for the whole run, what a salvage recovered for a while.
+    std::string notice = e.prefs.backend().notice();
+    if (notice.empty() || !windowed) return;
+    saveNotice_ = &ShowSaveNotice(e, notice);
+    saveNoticeUntil_ = e.prefs.backend().readOnly() ? std::numeric_limits<double>::infinity() : 20.0;
+}
+
+bool Runner::ReportLoadFailures(engine::Engine& e, bool windowed) {
+    for (auto& [scene, reason] : loadFailures_) {
+        loadFailed_ = true;
+        std::string line = "The scene '" + scene + "' could not be loaded (" + reason + ")";
+        if (!windowed) {
+            // A run that cannot reach its scene is a failed run, not an empty one that exits 0.
+            std::fprintf(stderr, "longshot: %s: the run stops\n", line.c_str());
+            engine::LogError(line + ": the run stops");
+        } else {
+            ShowLoadFailure(e, scene, reason);
+        }
+    }
+    loadFailures_.clear();
+    return loadFailed_;
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace app {
@@ -61,6 +62,15 @@ public:
 
 private:
     void RunCommand(engine::Engine& e, const ScriptCommand& c);
+    // Says what the save's opening found (nothing will be saved, a salvage) on screen when windowed.
+    void ShowSaveState(engine::Engine& e, bool windowed);
+    // Scenes that failed to load since the last call: headless, each is an error and the run stops
+    // (true); windowed, a panel says so and leads back to the menu.
+    bool ReportLoadFailures(engine::Engine& e, bool windowed);
+    std::vector<std::pair<std::string, std::string>> loadFailures_;  // scene, reason
+    bool loadFailed_ = false;
+    engine::GameObject* saveNotice_ = nullptr;
+    double saveNoticeUntil_ = 0;
     RunOptions opt_;
     std::vector<engine::Key> releaseNextFrame_;
     bool quit_ = false;

@@ -125,6 +125,7 @@ void SceneManager::AdvanceAsync() {
     } else if (!w.parsed) {
         LogError("Scene '" + op->scene + "' couldn't be loaded from " + src.file + ": " + w.error);
         ok = false;
+        if (onLoadFailed) onLoadFailed(op->scene, w.error);
     } else {
         ok = Switch(op->scene, &*w.parsed);
     }
@@ -145,6 +146,7 @@ bool SceneManager::LoadNow(const std::string& name) {
     auto j = ReadJsonFile(src.file, error);
     if (!j) {
         LogError("Scene '" + name + "' couldn't be loaded from " + src.file + ": " + error);
+        if (onLoadFailed) onLoadFailed(name, error);
         return false;
     }
     return Switch(name, &*j);

@@ -46,6 +46,9 @@ public:
     bool loadPending() const { return pending_.has_value() || async_ != nullptr; }
 
     std::function<void(const std::string&)> onSceneLoaded;
+    // A registered scene whose file could not be read or parsed (logged already): the scene and why.
+    // The scene in place stays; the runner decides what the player sees.
+    std::function<void(const std::string& scene, const std::string& reason)> onLoadFailed;
 
 private:
     friend class Engine;

@@ -121,6 +121,45 @@ TEST(Runner, BadArgumentsAreRefused) {
     EXPECT_NE(folder.out.find("it is a folder"), std::string::npos) << folder.out;
 }
 
+// A copy of the game's files with one scene file cut short (the rest linked, not copied).
+std::string AssetsWithBrokenScene(const std::string& name, const std::string& scene, const std::string& text) {
+    namespace fs = std::filesystem;
+    fs::path dir = Temp(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    for (auto& entry : fs::directory_iterator(LONGSHOT_ASSETS_DIR))
+        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    for (auto& entry : fs::directory_iterator(fs::path(LONGSHOT_ASSETS_DIR) / "scenes"))
+        if (entry.path().filename() != scene + ".json") fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+    std::ofstream(dir / "scenes" / (scene + ".json")) << text;
+    return dir.string();
+}
+
+// A scene that cannot be read once gave an empty world and exit code 0, or a loading screen for good.
+TEST(Runner, ASceneThatCannotBeLoadedFailsTheHeadlessRun) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::string text;
+        std::string script;
+    };
+    std::ifstream whole(std::string(LONGSHOT_ASSETS_DIR) + "/scenes/MainScene.json");
+    std::string mainScene((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    for (const Case& c : {Case{"an empty MainMenu", "MainMenu", "", ""},
+                          Case{"a truncated MainMenu", "MainMenu", "{\"scene\": \"MainMenu\", \"objects\": [", ""},
+                          Case{"a truncated MainScene", "MainScene", mainScene.substr(0, mainScene.size() / 2),
+                               "set Scene string MainScene\nat 0.2 load Loading\n"}}) {
+        SCOPED_TRACE(c.what);
+        std::string assets = AssetsWithBrokenScene("broken", c.scene, c.text);
+        std::string args = "--headless --seconds 5 --data-dir " + Temp("brokendata");
+        if (!c.script.empty()) args += " --script " + WriteScript("broken.txt", c.script);
+        Result r = RunGame(args, "LONGSHOT_ASSETS=" + assets);
+        EXPECT_EQ(r.code, 3) << r.out;
+        EXPECT_NE(r.out.find(std::string("The scene '") + c.scene + "' could not be loaded"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("the run stops"), std::string::npos) << r.out;
+    }
+}
+
 // A clock moved out of the calendar once saved year -219,246,529, after which the rewards paid again at once.
 TEST(Runner, AClockMoveOutOfTheCalendarIsRefused) {
     std::string data = Temp("clock");
