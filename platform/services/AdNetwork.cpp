@@ -74,9 +74,13 @@ std::shared_ptr<AdUnit> AdNetwork::CreateRewardedVideo(std::string unitId) {
 void AdNetwork::AdvanceClock(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     std::shared_ptr<AdUnit> earned;
+    bool due = false;
     {
         std::lock_guard lock(mutex_);
         now_ += seconds;
+        // The worker sleeps until a job is due: waking it on every frame only to find nothing is
+        // most of an idle frame's cost.
+        due = !jobs_.empty() && jobs_.begin()->first.first <= now_;
         if (showing_ && showing_->format_ == AdFormat::RewardedVideo && !showing_->earned_) {
             showing_->remaining_ = std::max(0.0, showing_->remaining_ - seconds);
             if (showing_->remaining_ <= 0) {
@@ -86,9 +90,10 @@ void AdNetwork::AdvanceClock(double seconds) {
         }
     }
     if (earned) {
-        PostEvent(earned, AdEvent::Earned());
+        PostEvent(earned, AdEvent::Earned());  // wakes the worker itself
+    } else if (due) {
+        wake_.notify_all();
     }
-    wake_.notify_all();
 }
 
 double AdNetwork::now() const {
@@ -99,6 +104,11 @@ double AdNetwork::now() const {
 void AdNetwork::WaitForDeliveries() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return !busy_ && (jobs_.empty() || jobs_.begin()->first.first > now_); });
+}
+
+std::uint64_t AdNetwork::wakeups() const {
+    std::lock_guard lock(mutex_);
+    return wakeups_;
 }
 
 std::shared_ptr<AdUnit> AdNetwork::showing() const {
@@ -132,7 +142,10 @@ void AdNetwork::PostEvent(const std::shared_ptr<AdUnit>& unit, AdEvent event, do
 void AdNetwork::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || (!jobs_.empty() && jobs_.begin()->first.first <= now_); });
+        wake_.wait(lock, [&] {
+            ++wakeups_;
+            return stop_ || (!jobs_.empty() && jobs_.begin()->first.first <= now_);
+        });
         if (stop_) break;
         auto node = jobs_.extract(jobs_.begin());
         busy_ = true;

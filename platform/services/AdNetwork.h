@@ -106,6 +106,8 @@ public:
     // The full-screen ad showing now, or nullptr.
     std::shared_ptr<AdUnit> showing() const;
     std::thread::id workerThread() const { return worker_.get_id(); }
+    // How often the worker has woken to look for due jobs (it sleeps while none is due).
+    std::uint64_t wakeups() const;
 
 private:
     friend class AdUnit;
@@ -119,7 +121,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> jobs_;
-    std::uint64_t nextJob_ = 0, nextSerial_ = 0;
+    std::uint64_t nextJob_ = 0, nextSerial_ = 0, wakeups_ = 0;
     double now_ = 0;
     bool busy_ = false, stop_ = false;
     std::mt19937_64 fill_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,30 @@ struct Recorder {
 void Advance(AdNetwork& n, double seconds) {
     n.AdvanceClock(seconds);
     n.WaitForDeliveries();
+}
+
+// The clock moves every frame; the worker must sleep through frames where nothing falls due and
+// still deliver on time when something does.
+TEST(AdNetworkTest, TheWorkerWakesOnlyWhenAJobIsDue) {
+    auto np = std::make_shared<AdNetwork>(TestSettings());
+    AdNetwork& n = *np;
+    auto ad = n.CreateInterstitial("test-interstitial");
+    Recorder r;
+    r.Watch(*ad);
+    Advance(n, 1);
+    const std::uint64_t idle = n.wakeups();
+    for (int i = 0; i < 40; ++i) {
+        Advance(n, 1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time for a woken worker to look
+    }
+    EXPECT_LE(n.wakeups() - idle, 3u);  // a spurious wake-up or so is the system's, not ours
+    ad->Load({});
+    const double latency = n.settings().latency;
+    Advance(n, latency * 0.5);
+    EXPECT_TRUE(r.Kinds().empty());
+    Advance(n, latency);
+    ASSERT_FALSE(r.Kinds().empty());
+    EXPECT_TRUE(ad->IsLoaded());
 }
 
 TEST(AdNetworkTest, EventsArriveOnTheWorkerAfterTheLatency) {
