@@ -15,10 +15,14 @@ void NullAudioDevice::Pump(Mixer& mixer, float unscaledDt) {
     auto frames = static_cast<std::size_t>(std::floor(carry_));
     carry_ -= static_cast<double>(frames);
     frames = std::min<std::size_t>(frames, static_cast<std::size_t>(mixer.sampleRate()));  // a stall is not replayed
+    framesRendered_ += static_cast<long long>(frames);
+    if (!measuring_) {
+        mixer.Advance(frames);
+        return;
+    }
     buffer_.assign(frames * 2, 0.0f);
     lastPeak_ = mixer.Render(buffer_.data(), frames);
     runPeak_ = std::max(runPeak_, lastPeak_);
-    framesRendered_ += static_cast<long long>(frames);
 }
 
 namespace {

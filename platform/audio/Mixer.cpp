@@ -136,4 +136,23 @@ float Mixer::Render(float* out, std::size_t frames) {
     return peak;
 }
 
+void Mixer::Advance(std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    if (allPaused_ || frames == 0) return;
+    for (Voice& v : voices_) {
+        if (v.paused) continue;
+        const double n = static_cast<double>(v.clip->samples().size());
+        const double step = std::clamp(static_cast<double>(v.pitch), 0.0, 3.0) * v.clip->sampleRate() / sampleRate_;
+        v.curL = v.gainL;
+        v.curR = v.gainR;
+        double end = v.position + step * static_cast<double>(frames);
+        if (!v.loop) {
+            v.position = end >= n ? -1 : end;  // finished: dropped below
+        } else if (n > 0) {
+            v.position = std::fmod(end, n);
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position < 0; });
+}
+
 }  // namespace audio

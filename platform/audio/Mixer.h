@@ -35,6 +35,9 @@ public:
     // Adds `frames` stereo frames into `out` (2 x frames floats), which the caller clears; finished
     // voices are dropped. Returns the peak absolute value written.
     float Render(float* out, std::size_t frames);
+    // Moves every voice on by `frames` as Render would, without making a sample: where nobody
+    // listens (headless runs) voices still end on time and report their position.
+    void Advance(std::size_t frames);
 
 private:
     struct Voice {

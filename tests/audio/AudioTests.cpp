@@ -33,6 +33,7 @@ protected:
     AudioTest() : sys(audio::InstallAudio(e, true)) {
         AudioListener::SetVolume(1);
         AudioListener::SetPaused(false);
+        sys.nullDevice()->SetMeasuring(true);  // these tests read the mix's peaks
         GameObject& cam = e.CreateObject("Main Camera");
         cam.AddComponent<AudioListener>();
         GameObject& gm = e.CreateObject("GameManager");
@@ -108,6 +109,54 @@ TEST_F(AudioTest, OneShotsOverlayAndEndOnTheirOwn) {
     Run(1.2f);
     EXPECT_FALSE(src->isPlaying());
     EXPECT_FLOAT_EQ(sys.nullDevice()->lastPeak(), 0);
+}
+
+// Headless, the null device moves the voices on without mixing: they must end and stand exactly
+// where a real mix would leave them.
+TEST(MixerAdvance, VoicesEndAndStandWhereTheMixLeavesThem) {
+    auto clip = std::make_shared<const audio::AudioClip>("AdvanceTone", 1000, std::vector<float>(700, 0.25f));
+    audio::Mixer mixed(1000), advanced(1000);
+    struct Case {
+        bool loop;
+        float pitch;
+    };
+    const Case cases[] = {{false, 1}, {false, 2.5f}, {true, 1}, {true, 1.7f}, {false, 0}};
+    std::vector<std::uint64_t> a, b;
+    for (const Case& c : cases) {
+        a.push_back(mixed.Start(clip, 1, c.loop, c.pitch, 1, 1));
+        b.push_back(advanced.Start(clip, 1, c.loop, c.pitch, 1, 1));
+    }
+    mixed.SetPaused(a[0], true);
+    advanced.SetPaused(b[0], true);
+    std::vector<float> buffer;
+    for (std::size_t block : {100u, 250u, 1u, 333u, 600u, 1200u}) {
+        if (block == 333u) {
+            mixed.SetPaused(a[0], false);
+            advanced.SetPaused(b[0], false);
+        }
+        buffer.assign(block * 2, 0.0f);
+        mixed.Render(buffer.data(), block);
+        advanced.Advance(block);
+        ASSERT_EQ(mixed.voiceCount(), advanced.voiceCount()) << block;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(mixed.Active(a[i]), advanced.Active(b[i])) << i << " after " << block;
+            EXPECT_NEAR(mixed.Position(a[i]), advanced.Position(b[i]), 1e-4f) << i << " after " << block;
+        }
+    }
+    EXPECT_TRUE(advanced.Active(b[4]));  // pitch 0 holds still
+    EXPECT_FALSE(advanced.Active(b[1]));
+}
+
+TEST_F(AudioTest, TheUnmeasuredNullDeviceMixesNothingButVoicesStillEnd) {
+    sys.nullDevice()->SetMeasuring(false);
+    src->clip = tone;
+    src->Play();
+    Run(0.5f);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(sys.nullDevice()->runPeak(), 0);  // nothing was mixed
+    Run(0.6f);
+    EXPECT_FALSE(src->isPlaying());
 }
 
 TEST_F(AudioTest, PitchPauseAndStop) {
