@@ -2,6 +2,9 @@
 // taking them apart again (one release path for a body).
 #include "PhysicsWorldShared.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 using namespace physworld;
@@ -19,6 +22,17 @@ Pose PhysicsWorld::Impl::ReadPose(const GameObject& o) const {
 
 
 void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
+    // The moving tree refits to the new bounds before the next query; a collider going out of
+    // queries or coming back changes which tree holds it.
+    movingStale = true;
+    struct Watch {
+        Impl& m;
+        H& h;
+        bool was;
+        ~Watch() {
+            if (h.badPose != was) m.treeDirty = true;
+        }
+    } watch{*this, h, h.badPose};
     if (!FinitePose(p)) {
         // A script put the object at a position that is not a number: keep the collider out of
         // queries and the simulation until it is back somewhere real.
@@ -59,7 +73,11 @@ void PhysicsWorld::Impl::PlaceOwn(H& h) {
 
 namespace {
 // Bit for bit, so a value that is not a number still counts as unchanged.
-bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool Same(Vec3 a, Vec3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 }  // namespace
 
 bool PhysicsWorld::Impl::ShapeChanged(const H& h) const {
@@ -146,6 +164,7 @@ void PhysicsWorld::Impl::DetachHandles(const std::vector<H*>& hs) {
     for (H* h : hs) {
         if (h->added && h->own) world->removeCollisionObject(h->own.get());
         h->added = false;
+        h->parked = false;
         h->own.reset();
         h->object3d = nullptr;
         h->body = nullptr;
@@ -188,6 +207,10 @@ void PhysicsWorld::Impl::AttachOwn(H& h, Rigidbody* attached) {
     h.own->setActivationState(follows ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (h.badPose) return;  // joins the simulation once it has a real pose
     PlaceOwn(h);
+    if (Parks(h)) {
+        h.parked = true;  // the next step's UpdateParked lets it in when something is near
+        return;
+    }
     world->addCollisionObject(h.own.get(), h.group, MaskOf(h.group));
     h.added = true;
 }
@@ -324,6 +347,7 @@ void PhysicsWorld::Impl::RemoveHandle(H& h, bool colliderAlive) {
     DropPairsOf(h.id);
     if (h.added && h.own) world->removeCollisionObject(h.own.get());
     h.added = false;
+    h.parked = false;
     Rigidbody* body = h.body;
     GameObject* object = h.object;
     if (colliderAlive && h.collider) h.collider->SetHandle(nullptr);

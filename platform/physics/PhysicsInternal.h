@@ -75,6 +75,10 @@ struct Collider::Handle {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     bool meshValid = false;
     bool added = false;  // in the Bullet world
+    // A follower (an animated hit box) kept out of Bullet's broadphase while nothing it could touch
+    // (a trigger, a simulated body) is near: re-posing hundreds of them there every step costs more
+    // than the rest of the step. Queries find it through our own trees either way.
+    bool parked = false;
     int group = kGroupStatic;
     bool moved = false;    // a static collider that has been moved: follows as kinematic from now on
     bool inTree = false;   // in the static query tree (else in the moving list)
@@ -145,6 +149,8 @@ struct QueryTree {
     std::vector<Collider::Handle*> items;
     std::vector<float> boxes;  // min xyz, max xyz per item, next to each other for the leaf tests
     void Build(std::vector<Collider::Handle*> handles);
+    // The same tree with its boxes brought up to the items' current bounds.
+    void Refit();
     void Clear() {
         nodes.clear();
         items.clear();
@@ -170,6 +176,12 @@ struct PhysicsWorld::Impl {
     QueryTree tree;
     std::vector<Collider::Handle*> moving;
     bool treeDirty = true;
+    // The colliders that move, in a tree of their own: its bounds are refitted to their poses before
+    // the first query after they moved, and the tree is built again now and then as they wander.
+    QueryTree movingTree;
+    bool movingStale = true;
+    int movingRefits = 0;
+    std::vector<float> nearBoxes;  // scratch: what parked followers may touch, grown, 6 floats each
 
     std::unordered_set<std::uint64_t> ignored;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ignoredBy;
@@ -216,6 +228,12 @@ struct PhysicsWorld::Impl {
     void ForgetBody(Rigidbody& rb);
     void Readd(btCollisionObject* o, int group);
     void EnsureTree();
+    void BuildMoving();
+    void RefitMoving();
+    // Parked followers join Bullet's broadphase when near a trigger or a simulated body, and leave
+    // it when they are well away again.
+    void UpdateParked(float dt);
+    bool Parks(const Collider::Handle& h) const { return h.own && !h.body && h.group == kGroupKinematic; }
     Collider::Handle* HandleOf(const btCollisionObject* o) const {
         return static_cast<Collider::Handle*>(o->getUserPointer());
     }

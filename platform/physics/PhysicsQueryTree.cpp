@@ -204,6 +204,64 @@ void PhysicsWorld::Impl::EnsureTree() {
         }
     }
     tree.Build(std::move(still));
+    BuildMoving();
+    movingRefits = 0;
+    movingStale = false;
+}
+
+void PhysicsWorld::Impl::BuildMoving() {
+    std::vector<H*> good;
+    good.reserve(moving.size());
+    for (H* h : moving)
+        if (!h->badPose) good.push_back(h);  // out of queries until its pose is real again
+    movingTree.Build(std::move(good));
+    movingRefits = 0;
+}
+
+void PhysicsWorld::Impl::RefitMoving() {
+    if (!movingStale) return;
+    movingStale = false;
+    // Refitted boxes grow as the movers wander from where the tree grouped them: group them again
+    // every couple of seconds of steps.
+    if (++movingRefits > 120) {
+        BuildMoving();
+        return;
+    }
+    movingTree.Refit();
+}
+
+void QueryTree::Refit() {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Collider::Handle& h = *items[i];
+        float* b = &boxes[i * 6];
+        if (h.badPose) {  // out of queries: a box nothing reaches (a bound that is not a number would spread)
+            for (int k = 0; k < 6; ++k) b[k] = 1e30f;
+            continue;
+        }
+        b[0] = h.world.aabbMin.x, b[1] = h.world.aabbMin.y, b[2] = h.world.aabbMin.z;
+        b[3] = h.world.aabbMax.x, b[4] = h.world.aabbMax.y, b[5] = h.world.aabbMax.z;
+    }
+    // Children always come after their parent: one backward pass brings every box up.
+    for (std::size_t j = nodes.size(); j-- > 0;) {
+        Node& n = nodes[j];
+        float mn[3] = {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}, mx[3] = {-mn[0], -mn[1], -mn[2]};
+        auto grow = [&](const float* lo, const float* hi) {
+            for (int k = 0; k < 3; ++k) {
+                mn[k] = std::min(mn[k], lo[k]);
+                mx[k] = std::max(mx[k], hi[k]);
+            }
+        };
+        if (n.left < 0) {
+            for (int i = n.first; i < n.first + n.count; ++i) grow(&boxes[static_cast<std::size_t>(i) * 6], &boxes[static_cast<std::size_t>(i) * 6 + 3]);
+        } else {
+            grow(nodes[n.left].mn, nodes[n.left].mx);
+            grow(nodes[n.left + 1].mn, nodes[n.left + 1].mx);
+        }
+        for (int k = 0; k < 3; ++k) {
+            n.mn[k] = mn[k];
+            n.mx[k] = mx[k];
+        }
+    }
 }
 
 

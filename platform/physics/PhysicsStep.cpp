@@ -153,15 +153,72 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
                                           btCollisionObject::CF_KINEMATIC_OBJECT);
                 h->own->setActivationState(DISABLE_DEACTIVATION);
                 if (h->group == kGroupStatic) h->group = kGroupKinematic;
-                if (h->added) Readd(h->own.get(), h->group);
+                if (Parks(*h)) {
+                    if (h->added) world->removeCollisionObject(h->own.get());
+                    h->added = false;
+                    h->parked = true;
+                } else if (h->added) {
+                    Readd(h->own.get(), h->group);
+                }
             }
         }
     }
     std::sort(rebuild.begin(), rebuild.end());
     rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
     for (GameObject* o : rebuild) RebuildObject(*o);
-    if (stepping)
+    if (stepping) {
         for (Rigidbody* rb : bodies) PrepareBody(*rb, dt);
+        UpdateParked(dt);
+    }
+}
+
+namespace {
+// How near a parked follower's bounds must come to a trigger's or body's to join the broadphase,
+// and how far they must part before it leaves again (well beyond Bullet's contact distances).
+constexpr float kJoinMargin = 0.25f;
+constexpr float kLeaveMargin = 0.5f;
+}  // namespace
+
+void PhysicsWorld::Impl::UpdateParked(float dt) {
+    nearBoxes.clear();
+    auto push = [&](Vec3 mn, Vec3 mx, float grow) {
+        nearBoxes.insert(nearBoxes.end(), {mn.x - grow, mn.y - grow, mn.z - grow, mx.x + grow, mx.y + grow, mx.z + grow});
+    };
+    bool anyFollower = false;
+    for (H* h : handles) {
+        if (h->group == kGroupTrigger && h->added && !h->badPose) push(h->world.aabbMin, h->world.aabbMax, 0);
+        anyFollower = anyFollower || h->parked || (h->added && Parks(*h));
+    }
+    if (!anyFollower) return;
+    for (Rigidbody* rb : bodies) {
+        auto& st = *rb->state();
+        if (!st.body || !st.simulated || !st.added) continue;
+        btVector3 mn, mx;
+        st.body->getCollisionShape()->getAabb(st.body->getWorldTransform(), mn, mx);
+        // A fast body can cover more than the margin in one step.
+        float reach = st.body->getLinearVelocity().length() * dt * 2;
+        push(FromBt(mn), FromBt(mx), std::isfinite(reach) ? reach : 0);
+    }
+    const std::size_t n = nearBoxes.size();
+    const float* b = nearBoxes.data();
+    for (H* h : handles) {
+        if (!(h->parked || (h->added && Parks(*h))) || h->badPose) continue;
+        const float m = h->added ? kLeaveMargin : kJoinMargin;
+        const Vec3 mn = h->world.aabbMin, mx = h->world.aabbMax;
+        bool near = false;
+        for (std::size_t i = 0; i < n && !near; i += 6)
+            near = mn.x - m <= b[i + 3] && mx.x + m >= b[i] && mn.y - m <= b[i + 4] && mx.y + m >= b[i + 1] &&
+                   mn.z - m <= b[i + 5] && mx.z + m >= b[i + 2];
+        if (near && !h->added) {
+            world->addCollisionObject(h->own.get(), h->group, MaskOf(h->group));
+            h->added = true;
+            h->parked = false;
+        } else if (!near && h->added) {
+            world->removeCollisionObject(h->own.get());
+            h->added = false;
+            h->parked = true;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::CollectContacts() {

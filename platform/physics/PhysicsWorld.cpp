@@ -38,7 +38,9 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
         enter = t0;
         return t0 <= t1;
     };
-    if (!tree.nodes.empty()) {
+    // Nearest box first, so closest queries shrink `maxT` early.
+    auto walk = [&](const QueryTree& qt) {
+        if (qt.nodes.empty()) return;
         struct Entry {
             int node;
             float t;
@@ -46,27 +48,26 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
         Entry stack[96];
         int top = 0;
         float t;
-        if (slab(tree.nodes[0].mn, tree.nodes[0].mx, maxT, t)) stack[top++] = {0, t};
+        if (slab(qt.nodes[0].mn, qt.nodes[0].mx, maxT, t)) stack[top++] = {0, t};
         while (top > 0) {
             Entry e = stack[--top];
             if (e.t > maxT) continue;
-            const QueryTree::Node& n = tree.nodes[e.node];
+            const QueryTree::Node& n = qt.nodes[e.node];
             if (n.left < 0) {
                 for (int i = n.first; i < n.first + n.count; ++i) {
-                    const float* box = &tree.boxes[static_cast<std::size_t>(i) * 6];
+                    const float* box = &qt.boxes[static_cast<std::size_t>(i) * 6];
                     float ti;
-                    if (n.count == 1 || slab(box, box + 3, maxT, ti)) maxT = visit(*tree.items[i], maxT);
+                    if (n.count == 1 || slab(box, box + 3, maxT, ti)) maxT = visit(*qt.items[i], maxT);
                 }
                 continue;
             }
-            const QueryTree::Node& l = tree.nodes[n.left];
-            const QueryTree::Node& r = tree.nodes[n.left + 1];
+            const QueryTree::Node& l = qt.nodes[n.left];
+            const QueryTree::Node& r = qt.nodes[n.left + 1];
             float tl, tr;
             bool hl = slab(l.mn, l.mx, maxT, tl), hr = slab(r.mn, r.mx, maxT, tr);
             if (top + 2 > 96) {  // degenerate tree: fall back to visiting everything below
-                for (int i = 0; i < static_cast<int>(tree.items.size()); ++i) maxT = visit(*tree.items[i], maxT);
-                top = 0;
-                break;
+                for (int i = 0; i < static_cast<int>(qt.items.size()); ++i) maxT = visit(*qt.items[i], maxT);
+                return;
             }
             if (hl && hr) {
                 if (tl <= tr) {
@@ -82,16 +83,11 @@ void PhysicsWorld::Impl::Traverse(Vec3 o, Vec3 d, float maxT, float R, F&& visit
                 stack[top++] = {n.left + 1, tr};
             }
         }
-    }
-    for (H* h : moving) {
-        float mn[3] = {h->world.aabbMin.x, h->world.aabbMin.y, h->world.aabbMin.z};
-        float mx[3] = {h->world.aabbMax.x, h->world.aabbMax.y, h->world.aabbMax.z};
-        float t;
-        if (slab(mn, mx, maxT, t)) maxT = visit(*h, maxT);
-    }
+    };
+    walk(tree);
+    RefitMoving();
+    walk(movingTree);
 }
-
-
 
 namespace {
 // The most recently created world and its engine: queries find it without a module lookup.

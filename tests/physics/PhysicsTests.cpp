@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
@@ -525,6 +526,59 @@ TEST_F(PhysicsFixture, AKinematicPartTurnedDynamicTakesAnImpulseGivenTheSameFram
     Frames(1);
     EXPECT_NEAR(rb->velocity().x, 10, 1e-3);
     EXPECT_GT(arm.transform().position().x, 0.1f);
+}
+
+// A character's body parts follow its animation every frame; however the world keeps them, they
+// must meet trigger zones and falling bodies, and rays must find each part where it is now.
+TEST_F(PhysicsFixture, AnimatedHitBoxesMeetZonesBodiesAndRaysAsTheyMove) {
+    GameObject& zone = Box("Zone", {0, 1, 0}, {2, 3, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto zoneLog = zone.AddComponent<Recorder>();
+    std::vector<GameObject*> crowd;  // bystanders far off, moving too
+    for (int i = 0; i < 40; ++i) {
+        GameObject& o = engine.CreateObject("Bystander");
+        o.transform().localPosition = {-40.0f + 2 * i, 1, 30};
+        engine.CreateObject("Part", &o.transform()).AddComponent<BoxCollider>()->size = {0.5f, 1.5f, 0.5f};
+        crowd.push_back(&o);
+    }
+    GameObject& man = engine.CreateObject("Man");
+    man.transform().localPosition = {-6, 1, 0};
+    std::vector<Recorder*> parts;
+    for (auto [name, y, w] : {std::tuple{"Head", 0.7f, 0.3f}, {"Torso", 0.0f, 1.2f}, {"Legs", -0.6f, 0.4f}}) {
+        GameObject& p = engine.CreateObject(name, &man.transform());
+        p.transform().localPosition = {0, y, 0};
+        p.AddComponent<BoxCollider>()->size = {w, 0.5f, w};
+        parts.push_back(p.AddComponent<Recorder>().get());
+    }
+    Frames(2);
+    for (int i = 0; i < 120; ++i) {
+        man.transform().localPosition.x += 0.1f;
+        for (GameObject* b : crowd) b->transform().localPosition.z += (i % 2 ? 0.05f : -0.05f);
+        Frames(1);
+        const float x = man.transform().position().x;
+        ASSERT_TRUE(Physics::Raycast({x, 1.7f, -5}, {0, 0, 1}, hit_, 10, kDefaultRaycastLayers, QueryTriggers::Ignore)) << i;
+        EXPECT_EQ(hit_.gameObject()->name, "Head") << i;
+        EXPECT_NEAR(hit_.point.z, -0.15f, 1e-3f) << i;
+        EXPECT_FALSE(Physics::Raycast({x - 1, 1.7f, -5}, {0, 0, 1}, 10, kDefaultRaycastLayers, QueryTriggers::Ignore)) << i;  // where it was a while ago
+    }
+    for (Recorder* r : parts) {
+        EXPECT_EQ(r->triggerEnters, 1);
+        EXPECT_EQ(r->triggerExits, 1);
+    }
+    EXPECT_EQ(zoneLog->triggerEnters, 3);
+    EXPECT_EQ(zoneLog->triggerExits, 3);
+
+    // A body dropped on the walking man lands on him instead of falling through.
+    GameObject& ball = Sphere("Ball", {6.5f, 4, 0}, 0.2f);
+    ball.AddComponent<Rigidbody>();
+    auto ballLog = ball.AddComponent<Recorder>();
+    for (int i = 0; i < 90; ++i) {
+        man.transform().localPosition.x += (i % 2 ? 0.01f : -0.01f);
+        Frames(1);
+    }
+    ASSERT_FALSE(ballLog->others.empty());
+    EXPECT_TRUE(ballLog->others[0] == "Head" || ballLog->others[0] == "Torso") << ballLog->others[0];
+    EXPECT_GT(ball.transform().position().y, 1.0f);
 }
 
 TEST_F(PhysicsFixture, CollidersMovedByCodeAndKinematicBodiesPushDynamicOnes) {
