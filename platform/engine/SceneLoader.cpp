@@ -1,7 +1,9 @@
 #include "SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "Engine.h"
@@ -30,6 +32,40 @@ std::optional<json> ParseJsonText(const std::string& text, std::string& error) {
     }
 }
 
+namespace {
+// Parsed prefab files, kept for the process: a mission loaded again (from the menus, or the next
+// quest) does not parse the town's prefab again. A file whose size or time changed is read afresh.
+struct ParsedFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const json> doc;
+};
+std::mutex gParsedMutex;
+std::map<std::string, ParsedFile>& ParsedFiles() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
+std::shared_ptr<const json> ReadPrefabFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (!ec) {
+        std::lock_guard lock(gParsedMutex);
+        auto it = ParsedFiles().find(path);
+        if (it != ParsedFiles().end() && it->second.size == size && it->second.time == time) return it->second.doc;
+    }
+    auto j = ReadJsonFile(path, error);
+    if (!j) return nullptr;
+    auto doc = std::make_shared<const json>(std::move(*j));
+    if (!ec) {
+        std::lock_guard lock(gParsedMutex);
+        ParsedFiles()[path] = {size, time, doc};
+    }
+    return doc;
+}
+}  // namespace
+
 bool IsPlainAssetName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name)
@@ -42,12 +78,12 @@ struct SceneLoader::Impl {
     std::string file;
     int errorCount = 0;
     int depth = 0;
-    // Prefab files read by this load, so a prefab placed many times is parsed once.
-    std::map<std::string, json> prefabFiles;
+    // Prefab files used by this load (one version of each for the whole load), parsed once.
+    std::map<std::string, std::shared_ptr<const json>> prefabFiles;
     std::map<std::string, GameObject*> templates;
     struct PendingFields {
         std::weak_ptr<Component> component;
-        json fields;
+        const json* fields;  // inside the scene or prefab file, which outlive the load's pending list
         std::string file;
         std::string objectPath;
         std::weak_ptr<GameObject> prefabRoot;
@@ -102,14 +138,14 @@ struct SceneLoader::Impl {
         std::string path = PrefabPath(name);
         auto cached = prefabFiles.find(path);
         if (cached == prefabFiles.end()) {
-            auto j = ReadJsonFile(path, err);
+            auto j = ReadPrefabFile(path, err);
             if (!j) {
                 Error("prefab '" + name + "'", err);
                 return nullptr;
             }
-            cached = prefabFiles.emplace(path, std::move(*j)).first;
+            cached = prefabFiles.emplace(path, std::move(j)).first;
         }
-        const json& file = cached->second;
+        const json& file = *cached->second;
         ++depth;
         GameObject* root = Object(file, parent, path, nullptr, true);
         --depth;
@@ -154,7 +190,7 @@ struct SceneLoader::Impl {
             }
             o.AddComponentInstance(c);
             if (cj.contains("fields"))
-                pending.push_back({c, cj["fields"], inFile, where + " " + type,
+                pending.push_back({c, &cj["fields"], inFile, where + " " + type,
                                    prefabRoot ? prefabRoot->weak_from_this() : std::weak_ptr<GameObject>()});
         }
     }
@@ -250,7 +286,7 @@ struct SceneLoader::Impl {
                 Error(ObjectPathOf(target), "override names no component '" + type + "'", inFile);
                 continue;
             }
-            pending.push_back({c->shared_from_this(), fields, inFile, ObjectPathOf(target) + " " + type,
+            pending.push_back({c->shared_from_this(), &fields, inFile, ObjectPathOf(target) + " " + type,
                                prefabRoot ? prefabRoot->weak_from_this() : o.weak_from_this()});
         }
     }
@@ -261,14 +297,14 @@ struct SceneLoader::Impl {
         for (auto& p : list) {
             auto c = p.component.lock();
             if (!c) continue;
-            if (!p.fields.is_object()) {
+            if (!p.fields->is_object()) {
                 Error(p.objectPath, "\"fields\" must be an object", p.file);
                 continue;
             }
             auto root = p.prefabRoot.lock();
             LoadContext ctx;
             ctx.resolve = [this, r = root.get()](const std::string& path) { return Resolve(path, r); };
-            for (auto& [field, value] : p.fields.items()) {
+            for (auto& [field, value] : p.fields->items()) {
                 try {
                     LoadField(*c, field, value, ctx);
                 } catch (const std::exception& e) {

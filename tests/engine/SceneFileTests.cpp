@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestComponents.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/EngineInternal.h"
@@ -100,6 +103,43 @@ TEST(SceneFile, BrokenFileLoadsNothingAndKeepsCurrentScene) {
         EXPECT_NE(e.FindPath("Here"), nullptr);
         EXPECT_EQ(e.scenes.activeScene(), "Good");
     }
+}
+
+// Prefab files are kept parsed between loads; a file changed on disk is read again, and a file
+// broken since loads nothing from it.
+TEST(SceneFile, PrefabsPlacedAgainFollowTheFileOnDisk) {
+    RegisterComponents<Recorder, Linker>();
+    std::filesystem::path dir = std::filesystem::path(LONGSHOT_BIN_DIR) / "prefab_reload";
+    std::filesystem::create_directories(dir / "prefabs");
+    auto write = [&](const std::string& text) {
+        std::ofstream(dir / "prefabs" / "Crate.json") << text;
+    };
+    json scene = json::parse(R"({ "objects": [
+        { "prefab": "Crate", "name": "First" },
+        { "prefab": "Crate", "name": "Second", "overrides": { "Recorder": { "label": "second" } } } ] })");
+    auto labels = [&] {
+        Engine e;
+        e.assetsDir = dir.string();
+        e.scenes.Register("T", [&](Engine& en) { SceneLoader(en, "T.json").BuildScene(scene); });
+        engine::EngineInternal::LoadNow(e, "T");
+        std::vector<std::string> out;
+        for (const char* name : {"First", "Second"}) {
+            GameObject* o = e.FindPath(name);
+            auto r = o ? o->GetComponent<Recorder>() : nullptr;
+            out.push_back(r ? r->label : "-");
+        }
+        return out;
+    };
+    write(R"({ "name": "Crate", "components": [ { "type": "Recorder", "fields": { "label": "old" } } ] })");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"old", "second"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"old", "second"}));  // from the kept parse
+    write(R"({ "name": "Crate", "components": [ { "type": "Recorder", "fields": { "label": "renamed" } } ] })");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"renamed", "second"}));
+    write(R"({ "name": "Crate", "components": [ )");
+    LogCapture log;
+    EXPECT_EQ(labels(), (std::vector<std::string>{"-", "-"}));
+    EXPECT_GE(log.CountLevel(LogLevel::Error), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
