@@ -1,10 +1,10 @@
 #include "SceneLoader.h"
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "Engine.h"
 
@@ -33,38 +33,45 @@ std::optional<json> ParseJsonText(const std::string& text, std::string& error) {
 }
 
 namespace {
-// Parsed prefab files, kept for the process: a mission loaded again (from the menus, or the next
-// quest) does not parse the town's prefab again. A file whose size or time changed is read afresh.
-struct ParsedFile {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
+// Parsed scene and prefab files, kept for the process: a mission loaded again (from the menus, or
+// the next quest) does not parse the town again. The text is still read and compared (by size and
+// hash), which costs a small part of parsing it, so a file changed on disk is parsed afresh.
+struct KeptFile {
+    std::size_t size = 0, hash = 0;
     std::shared_ptr<const json> doc;
 };
-std::mutex gParsedMutex;
-std::map<std::string, ParsedFile>& ParsedFiles() {
-    static std::map<std::string, ParsedFile> files;
+std::mutex gKeptMutex;
+std::map<std::string, KeptFile>& KeptFiles() {
+    static std::map<std::string, KeptFile> files;
     return files;
 }
+}  // namespace
 
-std::shared_ptr<const json> ReadPrefabFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    if (!ec) {
-        std::lock_guard lock(gParsedMutex);
-        auto it = ParsedFiles().find(path);
-        if (it != ParsedFiles().end() && it->second.size == size && it->second.time == time) return it->second.doc;
+std::shared_ptr<const json> ParseJsonTextKept(const std::string& path, const std::string& text, std::string& error) {
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    {
+        std::lock_guard lock(gKeptMutex);
+        auto it = KeptFiles().find(path);
+        if (it != KeptFiles().end() && it->second.size == text.size() && it->second.hash == hash) return it->second.doc;
     }
-    auto j = ReadJsonFile(path, error);
+    auto j = ParseJsonText(text, error);
     if (!j) return nullptr;
     auto doc = std::make_shared<const json>(std::move(*j));
-    if (!ec) {
-        std::lock_guard lock(gParsedMutex);
-        ParsedFiles()[path] = {size, time, doc};
-    }
+    std::lock_guard lock(gKeptMutex);
+    KeptFiles()[path] = {text.size(), hash, doc};
     return doc;
 }
-}  // namespace
+
+std::shared_ptr<const json> ReadJsonFileKept(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open file";
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseJsonTextKept(path, ss.str(), error);
+}
 
 bool IsPlainAssetName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
@@ -138,7 +145,7 @@ struct SceneLoader::Impl {
         std::string path = PrefabPath(name);
         auto cached = prefabFiles.find(path);
         if (cached == prefabFiles.end()) {
-            auto j = ReadPrefabFile(path, err);
+            auto j = ReadJsonFileKept(path, err);
             if (!j) {
                 Error("prefab '" + name + "'", err);
                 return nullptr;

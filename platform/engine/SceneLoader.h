@@ -13,6 +13,7 @@
 // References name objects by a path from a scene root ("Canvas/HUD/Timer"); inside a prefab, "." is
 // the prefab's root and "./Body/Head" a path below it; "@prefab:Name" is the prefab itself (a template
 // for Instantiate).
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,11 @@ class Transform;
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& error);
 // Parses JSON text (comments allowed) the same way.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error);
+// The same, kept parsed for the process under `path` while the text stays the same (scene and
+// prefab files loaded again and again); nullptr (with the reason in `error`) when it cannot.
+std::shared_ptr<const nlohmann::json> ReadJsonFileKept(const std::string& path, std::string& error);
+std::shared_ptr<const nlohmann::json> ParseJsonTextKept(const std::string& path, const std::string& text,
+                                                        std::string& error);
 // A prefab or scene name is a plain name, never a path.
 bool IsPlainAssetName(const std::string& name);
 

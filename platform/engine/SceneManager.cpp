@@ -28,7 +28,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 struct AsyncLoadWork {
     std::atomic<float> progress{0};
     std::atomic<bool> done{false};
-    std::optional<json> parsed;  // written by the worker before `done`
+    std::shared_ptr<const json> parsed;  // written by the worker before `done`
     std::string error;
     std::mutex m;
     std::condition_variable finished;
@@ -67,7 +67,7 @@ void ReadSceneWork(const std::shared_ptr<AsyncLoadWork>& w, const std::string& p
         text.append(buf, static_cast<std::size_t>(in.gcount()));
         if (size > 0) w->progress = 0.8f * std::min(1.0f, static_cast<float>(text.size()) / static_cast<float>(size));
     }
-    w->parsed = ParseJsonText(text, w->error);
+    w->parsed = ParseJsonTextKept(path, text, w->error);
     w->progress = 0.9f;
     w->Finish();
 }
@@ -143,7 +143,7 @@ bool SceneManager::LoadNow(const std::string& name) {
     const Source& src = it->second;
     if (src.builder) return Switch(name, nullptr);
     std::string error;
-    auto j = ReadJsonFile(src.file, error);
+    auto j = ReadJsonFileKept(src.file, error);
     if (!j) {
         LogError("Scene '" + name + "' couldn't be loaded from " + src.file + ": " + error);
         if (onLoadFailed) onLoadFailed(name, error);
