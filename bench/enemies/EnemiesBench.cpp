@@ -99,10 +99,14 @@ struct Level {
     }
 };
 
+// One timed frame, kept out of line so an instruction count can be taken of the frames alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*' enemies_bench ...
+__attribute__((noinline)) void TimedFrame(Engine& e) { e.Frame(1.0f / 60.0f); }
+
 void BM_EnemiesFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Level level(n);
-    for (auto _ : state) level.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state) TimedFrame(level.engine);
     state.counters["us_per_enemy_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -2,9 +2,12 @@
 // figures compare with other engines run on the same work; plus sphere casts in the ray scene.
 // Each measurement runs three times; the median is printed.
 //
-//   physics_bench [--runs N] [--tile CELLS] [--threads N]
+//   physics_bench [--runs N] [--tile CELLS] [--threads N] [--only navmesh|agents|crowd|rays]
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +91,8 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 // Tiling of the navigation mesh build (the workload leaves it open): the module defaults.
 int gTile = nav::NavBuildSettings{}.tileSize, gThreads = nav::NavBuildSettings{}.threads;
+std::string gOnly;  // one part of the workload (for profiling); empty: all of it
+bool Want(const char* part) { return gOnly.empty() || gOnly == part; }
 
 // The ground and the obstacles as static colliders marked for navigation, with the workload's
 // navigation settings in the scene's settings.
@@ -271,16 +276,25 @@ double RunCrowd(Engine& e, const Layout& l, int n) {
 
 struct RayScene {
     std::vector<Vec3> origins, dirs;
+    // The bodies as drawn, for the same scene in Bullet's own world.
+    struct Body {
+        int kind;  // 0 box, 1 sphere, 2 capsule
+        Vec3 centre, half;
+        float radius = 0, length = 0;
+    };
+    std::vector<Body> bodies;
 };
 
 RayScene BuildRayScene(Engine& e) {
     Lcg r(12345);
+    std::vector<RayScene::Body> bodies;
     for (int i = 0; i < 1000; ++i) {
         GameObject& o = e.CreateObject("Body" + std::to_string(i));
         float x = static_cast<float>(-50 + 100 * r.u());
         float y = static_cast<float>(-50 + 100 * r.u());
         float z = static_cast<float>(-50 + 100 * r.u());
         o.transform().localPosition = {x, y, z};
+        RayScene::Body body{i % 3, {x, y, z}, {}};
         switch (i % 3) {
             case 0: {
                 auto b = o.AddComponent<BoxCollider>();
@@ -288,11 +302,13 @@ RayScene BuildRayScene(Engine& e) {
                 float hy = static_cast<float>(0.5 + 2 * r.u());
                 float hz = static_cast<float>(0.5 + 2 * r.u());
                 b->size = {2 * hx, 2 * hy, 2 * hz};
+                body.half = {hx, hy, hz};
                 break;
             }
             case 1: {
                 auto s = o.AddComponent<SphereCollider>();
                 s->radius = static_cast<float>(0.5 + 2 * r.u());
+                body.radius = s->radius;
                 break;
             }
             default: {
@@ -302,11 +318,15 @@ RayScene BuildRayScene(Engine& e) {
                 c->radius = radius;
                 c->height = length + 2 * radius;  // the cylinder plus both caps
                 c->direction = 1;
+                body.radius = radius;
+                body.length = length;
                 break;
             }
         }
+        bodies.push_back(body);
     }
     RayScene rs;
+    rs.bodies = std::move(bodies);
     for (int i = 0; i < 100000; ++i) {
         Vec3 o{static_cast<float>(-50 + 100 * r.u()), static_cast<float>(-50 + 100 * r.u()),
                static_cast<float>(-50 + 100 * r.u())};
@@ -318,6 +338,61 @@ RayScene BuildRayScene(Engine& e) {
             {static_cast<float>(s * std::cos(phi)), static_cast<float>(s * std::sin(phi)), static_cast<float>(dz)});
     }
     return rs;
+}
+
+// The same bodies and rays through Bullet's own collision world (its broadphase tree walk and
+// shape tests), static objects, closest and all-hits callbacks: what a physics engine built on it
+// pays per ray before any engine work of its own.
+struct BulletRays {
+    double closestPerSec = 0, allPerSec = 0, hitsPerRay = 0;
+};
+BulletRays RunBulletRays(const RayScene& rs, int runs) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const auto& b : rs.bodies) {
+        if (b.kind == 0)
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z)));
+        else if (b.kind == 1)
+            shapes.push_back(std::make_unique<btSphereShape>(b.radius));
+        else
+            shapes.push_back(std::make_unique<btCapsuleShape>(b.radius, b.length));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shapes.back().get());
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)));
+        world.addCollisionObject(o.get());
+        objects.push_back(std::move(o));
+    }
+    world.updateAabbs();
+    std::vector<double> closest, all;
+    long hits = 0;
+    const std::size_t n = rs.origins.size();
+    for (int k = 0; k < runs; ++k) {
+        auto t0 = Clock::now();
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec3 o = rs.origins[i], d = rs.dirs[i] * 100.0f;
+            btVector3 from(o.x, o.y, o.z), to(o.x + d.x, o.y + d.y, o.z + d.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            world.rayTest(from, to, cb);
+        }
+        auto t1 = Clock::now();
+        hits = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec3 o = rs.origins[i], d = rs.dirs[i] * 100.0f;
+            btVector3 from(o.x, o.y, o.z), to(o.x + d.x, o.y + d.y, o.z + d.z);
+            btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+            world.rayTest(from, to, cb);
+            hits += cb.m_collisionObjects.size();
+        }
+        auto t2 = Clock::now();
+        closest.push_back(n / Seconds(t0, t1));
+        all.push_back(n / Seconds(t1, t2));
+    }
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+    return {Median(closest), Median(all), static_cast<double>(hits) / static_cast<double>(n)};
 }
 
 }  // namespace
@@ -339,8 +414,11 @@ int main(int argc, char** argv) {
             next(gTile);
         else if (a == "--threads")
             next(gThreads);
+        else if (a == "--only" && i + 1 < argc)
+            gOnly = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--tile CELLS] [--threads N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--tile CELLS] [--threads N] [--only navmesh|agents|crowd|rays]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -359,7 +437,7 @@ int main(int argc, char** argv) {
         BuildWorkloadScene(e, l);
         std::vector<double> ms;
         int polys = 0;
-        for (int k = 0; k < runs; ++k) {
+        for (int k = 0; k < (Want("navmesh") ? runs : 1); ++k) {
             nav::NavBuildResult r = nw.BuildFromScene();
             if (!r.ok) {
                 std::fprintf(stderr, "navigation mesh build failed: %s\n", r.error.c_str());
@@ -368,8 +446,8 @@ int main(int argc, char** argv) {
             ms.push_back(r.buildMs);
             polys = r.polygons;
         }
-        std::printf("navmesh_build cell=0.2 build_ms=%.1f polys=%d\n", Median(ms), polys);
-        {
+        if (Want("navmesh")) std::printf("navmesh_build cell=0.2 build_ms=%.1f polys=%d\n", Median(ms), polys);
+        if (Want("navmesh")) {
             // For comparison: the whole area as one tile on the calling thread.
             json tiled = e.sceneSettings;
             e.sceneSettings["navigation"]["tileSize"] = 0;
@@ -388,6 +466,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         for (int n : {0, 50, 200, 500}) {
+            if (!Want("agents")) break;
             std::vector<double> us;
             AgentRun last;
             for (int k = 0; k < runs; ++k) {
@@ -399,7 +478,7 @@ int main(int argc, char** argv) {
                         n > 0 ? m / n : 0.0, last.plans, last.rays);
             std::fflush(stdout);
         }
-        {
+        if (Want("crowd")) {
             std::vector<double> us;
             for (int k = 0; k < runs; ++k) us.push_back(RunCrowd(e, l, 500));
             double m = Median(us);
@@ -408,7 +487,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    {
+    if (Want("rays")) {
         Engine e;
         PhysicsWorld& pw = physics::Install(e);
         RayScene rs = BuildRayScene(e);
@@ -445,6 +524,11 @@ int main(int argc, char** argv) {
             "spherecast closest n=%zu radius=0.5 casts_per_sec=%.0f hit_fraction=%.4f closest_hit_fraction=%.4f\n", n,
             Median(sphere), static_cast<double>(hitsSphere) / static_cast<double>(n),
             static_cast<double>(hitsClosest) / static_cast<double>(n));
+        BulletRays b = RunBulletRays(rs, runs);
+        std::printf("bullet_world rays closest n=%zu rays_per_sec=%.0f ours_x=%.2f\n", n, b.closestPerSec,
+                    Median(closest) / b.closestPerSec);
+        std::printf("bullet_world rays allhits n=%zu rays_per_sec=%.0f avg_hits_per_ray=%.4f ours_x=%.2f\n", n,
+                    b.allPerSec, b.hitsPerRay, Median(all) / b.allPerSec);
     }
     return 0;
 }
