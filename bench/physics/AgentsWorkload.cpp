@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,13 @@ double Median(std::vector<double> v) {
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+// This thread's CPU seconds: on a machine shared with other builds, wall time counts the time the
+// thread waited for a core; CPU time does not.
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Tiling of the navigation mesh build (the workload leaves it open): the module defaults.
 int gTile = nav::NavBuildSettings{}.tileSize, gThreads = nav::NavBuildSettings{}.threads;
@@ -143,7 +151,7 @@ struct Agent {
 };
 
 struct AgentRun {
-    double usPerStep = 0;
+    double usPerStep = 0, cpuUsPerStep = 0;
     long plans = 0, rays = 0;
 };
 
@@ -219,13 +227,16 @@ AgentRun RunAgents(Engine& e, const Layout& l, int n) {
     int s = 0;
     for (; s < 60; ++s) step(s);
     plans = rays = 0;
+    const double c0 = ThreadCpu();
     auto t0 = Clock::now();
     for (int k = 0; k < 600; ++k, ++s) step(s);
     auto t1 = Clock::now();
+    const double c1 = ThreadCpu();
     for (GameObject* o : objects) e.Destroy(*o);
     e.Frame(0);
     AgentRun r;
     r.usPerStep = Seconds(t0, t1) * 1e6 / 600;
+    r.cpuUsPerStep = (c1 - c0) * 1e6 / 600;
     r.plans = plans;
     r.rays = rays;
     return r;
@@ -234,7 +245,7 @@ AgentRun RunAgents(Engine& e, const Layout& l, int n) {
 // ---- the game's own agents (not part of the reference workload) ----
 // The same starts and destinations, but NavMeshAgent components moved by the crowd: steering with
 // acceleration, local avoidance and separation between agents.
-double RunCrowd(Engine& e, const Layout& l, int n) {
+AgentRun RunCrowd(Engine& e, const Layout& l, int n) {
     nav::NavWorld& nw = *e.GetModule<nav::NavWorld>();
     std::vector<GameObject*> objects;
     std::vector<Ref<nav::NavMeshAgent>> agents;
@@ -261,15 +272,20 @@ double RunCrowd(Engine& e, const Layout& l, int n) {
         retarget();
         nw.UpdateAgents(dt);
     }
+    const double c0 = ThreadCpu();
     auto t0 = Clock::now();
     for (int s = 0; s < 600; ++s) {
         retarget();
         nw.UpdateAgents(dt);
     }
     auto t1 = Clock::now();
+    const double c1 = ThreadCpu();
     for (GameObject* o : objects) e.Destroy(*o);
     e.Frame(0);
-    return Seconds(t0, t1) * 1e6 / 600;
+    AgentRun r;
+    r.usPerStep = Seconds(t0, t1) * 1e6 / 600;
+    r.cpuUsPerStep = (c1 - c0) * 1e6 / 600;
+    return r;
 }
 
 // ---- rays ----
@@ -467,22 +483,28 @@ int main(int argc, char** argv) {
 
         for (int n : {0, 50, 200, 500}) {
             if (!Want("agents")) break;
-            std::vector<double> us;
+            std::vector<double> us, cpu;
             AgentRun last;
             for (int k = 0; k < runs; ++k) {
                 last = RunAgents(e, l, n);
                 us.push_back(last.usPerStep);
+                cpu.push_back(last.cpuUsPerStep);
             }
-            double m = Median(us);
-            std::printf("agents N=%d us_per_step=%.2f us_per_agent_step=%.4f plans=%ld rays=%ld\n", n, m,
-                        n > 0 ? m / n : 0.0, last.plans, last.rays);
+            double m = Median(us), c = Median(cpu);
+            std::printf("agents N=%d us_per_step=%.2f us_per_agent_step=%.4f plans=%ld rays=%ld cpu_us_per_agent_step=%.4f\n",
+                        n, m, n > 0 ? m / n : 0.0, last.plans, last.rays, n > 0 ? c / n : 0.0);
             std::fflush(stdout);
         }
         if (Want("crowd")) {
-            std::vector<double> us;
-            for (int k = 0; k < runs; ++k) us.push_back(RunCrowd(e, l, 500));
+            std::vector<double> us, cpu;
+            for (int k = 0; k < runs; ++k) {
+                AgentRun r = RunCrowd(e, l, 500);
+                us.push_back(r.usPerStep);
+                cpu.push_back(r.cpuUsPerStep);
+            }
             double m = Median(us);
-            std::printf("crowd N=500 us_per_step=%.2f us_per_agent_step=%.4f\n", m, m / 500);
+            std::printf("crowd N=500 us_per_step=%.2f us_per_agent_step=%.4f cpu_us_per_agent_step=%.4f\n", m, m / 500,
+                        Median(cpu) / 500);
             std::fflush(stdout);
         }
     }

@@ -57,8 +57,8 @@ public:
     // Number of colliders in the world.
     int colliderCount() const;
 
+    // The Bullet side, seen only inside platform/physics (its colliders' and bodies' records name it).
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;
