@@ -31,7 +31,15 @@ void PlayerController::Start() {
     if (auto w = Weapons(); w && !w->playerController) w->playerController = ref<PlayerController>();
 }
 
+render::PlayerOverlay PlayerController::Overlay() const {
+    const float low = maximumHitPoints > 0 ? 1 - hitPoints / (maximumHitPoints / 3) : 0;
+    const float hurt = dead ? 0 : std::max(hurtAmount, 0.3f * std::clamp(low, 0.0f, 1.0f));
+    return {zoomed, fadeAmount, hurt};
+}
+
 void PlayerController::Update() {
+    // Real time: a hit shows as long in slow motion as out of it.
+    hurtAmount = std::max(0.0f, hurtAmount - time().unscaledDeltaTime() * 1.1f);
     if (dead) return;
     auto in = GetComponent<PlayerInput>();
     if (!in) return;
@@ -51,6 +59,7 @@ void PlayerController::TakeDamage(float damage) {
     if (dead || invulnerable || damage <= 0) return;
     damage *= CurrentDifficulty(prefs()).damageTakenScale;
     hitPoints = std::max(0.0f, hitPoints - damage);
+    hurtAmount = std::min(1.0f, hurtAmount + 0.45f + damage / 50.0f);
     if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetHealthFill(hitPoints / 100.0f);
     if (hitPoints <= 0) Die();
     else if (painSound) OneShotAudio::PlayClipAt(painSound, transform().position(), 1, 0, 1, 1, 500);
@@ -153,6 +162,7 @@ void PlayerController::Describe(engine::Describer<PlayerController>& d) {
     d.field("painSound", &PlayerController::painSound);
     d.field("fadeTime", &PlayerController::fadeTime);
     d.field("fadeAmount", &PlayerController::fadeAmount);
+    d.field("hurtAmount", &PlayerController::hurtAmount);
     d.field("useRange", &PlayerController::useRange);
     d.field("bulletTimeScale", &PlayerController::bulletTimeScale);
     d.field("bulletTimeActive", &PlayerController::bulletTimeActive);

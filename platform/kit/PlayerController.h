@@ -59,7 +59,10 @@ public:
     void StartBulletTime(float duration);
     // The use command: an NPC in front gets CommandNPC, an item gets "PickUpItem".
     void Use();
-    render::PlayerOverlay Overlay() const override { return {zoomed, fadeAmount}; }
+    // The red edge: each hit raises `hurtAmount`, which fades in about a second; below a third of
+    // the health a faint edge stays.
+    float hurtAmount = 0;
+    render::PlayerOverlay Overlay() const override;
 
     engine::Ref<WeaponInventory> Weapons() const;
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer draws over the scene for the player, under the HUD: the scope's mask and the
-// fade to black.
+// What the renderer draws over the scene for the player, under the HUD: the scope's mask, the red
+// edge of being hurt and the fade to black.
 //
 //   who                      calls
 //   kit::PlayerController    implements PlayerOverlaySource (its sights and death fade)
@@ -12,6 +12,7 @@ namespace render {
 struct PlayerOverlay {
     bool scopeMask = false;
     float fade = 0;  // 0 clear, 1 black
+    float hurt = 0;  // 0 none, 1 a fresh heavy hit: how strongly the screen's edge glows red
 };
 
 // Implemented by the player's component that owns the view; the renderer asks it each frame.

@@ -290,6 +290,33 @@ void UiBuilder::AddScopeMask(float w, float h) {
     }
 }
 
+void UiBuilder::AddHurtVignette(float w, float h, float strength) {
+    strength = engine::Mathf::Clamp01(strength);
+    if (strength <= 0 || w <= 0 || h <= 0) return;
+    // Bands from the border inward, each a frame of four quads whose colour falls off across it:
+    // a smooth glow from per-vertex colours, no texture needed.
+    const float u = atlas_.whiteU(), v = atlas_.whiteV();
+    const float depth = std::min(w, h) * 0.22f;
+    constexpr int kBands = 3;
+    auto alphaAt = [&](float t) {  // t: 0 at the border, 1 at the band's inner end
+        float k = 1 - t;
+        return strength * 0.75f * k * k;
+    };
+    for (int b = 0; b < kBands; ++b) {
+        float t0 = static_cast<float>(b) / kBands, t1 = static_cast<float>(b + 1) / kBands;
+        float i0 = depth * t0, i1 = depth * t1;
+        float a0 = alphaAt(t0), a1 = alphaAt(t1);
+        Vec2 o[4] = {{i0, i0}, {w - i0, i0}, {w - i0, h - i0}, {i0, h - i0}};
+        Vec2 in[4] = {{i1, i1}, {w - i1, i1}, {w - i1, h - i1}, {i1, h - i1}};
+        for (int k = 0; k < 4; ++k) {
+            int n = (k + 1) % 4;
+            UiVertex oa{o[k].x, o[k].y, u, v, 0.75f, 0.02f, 0.02f, a0}, ob{o[n].x, o[n].y, u, v, 0.75f, 0.02f, 0.02f, a0};
+            UiVertex ia{in[k].x, in[k].y, u, v, 0.75f, 0.02f, 0.02f, a1}, ib{in[n].x, in[n].y, u, v, 0.75f, 0.02f, 0.02f, a1};
+            out_.insert(out_.end(), {oa, ob, ib, oa, ib, ia});
+        }
+    }
+}
+
 void UiBuilder::AddRadialRing(const ui::Rect& r, float amount, int origin, Color c) {
     // A countdown ring: the arc of the "ring" icon, as far round as the amount, from the same
     // origin and in the same direction as a filled radial.
@@ -440,6 +467,7 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
     // The scope's mask belongs to the player's own view: a camera drawn over it (the bullet's)
     // shows the whole screen.
     if (overlay.scopeMask && !MainViewCovered()) AddScopeMask(sw, sh);
+    if (overlay.hurt > 0) AddHurtVignette(sw, sh, overlay.hurt);
     if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
         if (!g->drawn()) continue;

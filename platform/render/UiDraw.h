@@ -97,6 +97,9 @@ public:
     void AddSprite(const std::string& sprite, const ui::Rect& r, engine::Color c);
     // Looking through a scope: black around a circle in the middle of the screen, with thin cross lines.
     void AddScopeMask(float screenW, float screenH);
+    // Being hurt: the screen's edge glows red, strongest at the border and gone a fifth of the way
+    // in, `strength` 0..1; the middle of the view stays clear.
+    void AddHurtVignette(float screenW, float screenH, float strength);
     // Text laid out in `r` (wrapped at spaces to its width), `pixelSize` pixels high.
     void AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
                  const ui::Rect& r, engine::Color c);

@@ -125,6 +125,25 @@ TEST_F(KitFixture, DamageFillsTheHealthBarAndDeathEndsTheMissionOnce) {
     EXPECT_FLOAT_EQ(Controller().fadeAmount, 1.0f);
 }
 
+TEST_F(KitFixture, AHitReddensTheViewsEdgeForAboutASecondAndLowHealthKeepsAFaintEdge) {
+    BuildBasics();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Controller().Overlay().hurt, 0.0f);
+    Controller().TakeDamage(20);
+    const float fresh = Controller().Overlay().hurt;
+    EXPECT_GT(fresh, 0.5f);
+    Seconds(0.4f);
+    EXPECT_LT(Controller().Overlay().hurt, fresh);
+    EXPECT_GT(Controller().Overlay().hurt, 0.0f);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(Controller().Overlay().hurt, 0.0f) << "gone at 80 of 100";
+    Controller().TakeDamage(60);
+    Seconds(1.5f);
+    EXPECT_GT(Controller().Overlay().hurt, 0.1f) << "20 of 100 left: the edge stays faintly red";
+    Controller().TakeDamage(30);
+    EXPECT_FLOAT_EQ(Controller().Overlay().hurt, 0.0f) << "dead: the fade to black takes over";
+}
+
 // A quest turns the player to its start position's heading, before or after the view's Start;
 // either way the view faces that heading and look input turns from there.
 struct Heading : KitFixture {

@@ -26,7 +26,8 @@ class ViewOwner : public Component, public render::PlayerOverlaySource {
 public:
     bool zoomed = false;
     float fadeAmount = 0;
-    render::PlayerOverlay Overlay() const override { return {zoomed, fadeAmount}; }
+    float hurt = 0;
+    render::PlayerOverlay Overlay() const override { return {zoomed, fadeAmount, hurt}; }
 };
 
 float Area(const std::vector<UiVertex>& v) {
@@ -277,6 +278,30 @@ TEST_F(UiPassTest, ScopeMaskAndFadeFollowThePlayersOverlay) {
     EXPECT_FLOAT_EQ(f[0].r, 0);
     // A disabled source shows nothing.
     pc->SetEnabled(false);
+    EXPECT_TRUE(Build().empty());
+}
+
+TEST_F(UiPassTest, HurtShowsAsARedEdgeThatLeavesTheMiddleClear) {
+    auto pc = e.CreateObject("Player").AddComponent<ViewOwner>();
+    pc->hurt = 1;
+    const auto& v = Build();
+    ASSERT_FALSE(v.empty());
+    Box all = Extent(v);
+    EXPECT_LE(all.x0, 0);
+    EXPECT_GE(all.x1, 1280);
+    EXPECT_LE(all.y0, 0);
+    EXPECT_GE(all.y1, 720);
+    float edge = 0;
+    for (const auto& p : v) {
+        EXPECT_GT(p.r, 5 * p.g) << "red";
+        // Nothing shows in the middle of the view: only the outer fifth is tinted.
+        if (std::fabs(p.x - 640) < 640 - 0.23f * 720 && std::fabs(p.y - 360) < 360 - 0.23f * 720)
+            ADD_FAILURE() << "a vertex in the middle at " << p.x << "," << p.y;
+        if (p.x <= 0 || p.y <= 0) edge = std::max(edge, p.a);
+    }
+    EXPECT_GT(edge, 0.5f) << "strong at the border";
+    EXPECT_LT(edge, 1.0f) << "never opaque";
+    pc->hurt = 0;
     EXPECT_TRUE(Build().empty());
 }
 
