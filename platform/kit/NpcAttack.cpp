@@ -84,12 +84,8 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     lastHits.push_back(*hit);
     engine::GameObject& o = hit->transform->gameObject();
     Hit h{damage, dir, origin, self.ref(), false, false};
-    // A hit on the player shows as the red edge of the player's own view, not as blood thrown up
-    // at the eye (it filled the screen with red blocks).
-    const bool onPlayer = o.GetComponentInParent<PlayerController>() != nullptr;
     if (SendDamage(o, h)) {
-        if (effects && hit->collider && !onPlayer)
-            effects->BodyPartImpact(*hit->collider, hit->point, true, false, hit->normal);
+        if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, true, false, hit->normal);
         return;
     }
     // The player's lean collider and other parts without a receiver of their own.

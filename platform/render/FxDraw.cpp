@@ -54,8 +54,15 @@ void FxPass::Release() {
 
 void FxPass::Build(const FxBatch& batch, Vec3 camPos, Vec3 camRight, Vec3 camUp, std::vector<Vertex>& out) {
     for (const auto& b : batch.billboards) {
+        // A particle at the eye would fill the screen with one flat block (blood thrown up where
+        // the player is hit): it fades out over the last metre before the eye and is gone at 0.3 m.
+        const float near = Vec3::Distance(b.position, camPos);
+        const float fade = engine::Mathf::Clamp01((near - 0.3f) / 0.7f);
+        if (fade <= 0) continue;
+        Color c = b.color;
+        c.a *= fade;
         float h = b.size * 0.5f;
-        FxQuadOf(out, b.position, camRight * h, camUp * h, b.color);
+        FxQuadOf(out, b.position, camRight * h, camUp * h, c);
     }
     for (const auto& s : batch.streaks) {
         Vec3 along = s.to - s.from;

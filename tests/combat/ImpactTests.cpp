@@ -479,5 +479,17 @@ TEST(FxPassBuild, BillboardsFaceTheCameraStreaksFadeToTheTailAndMarksLieFlat) {
     for (int i = 12; i < 18; ++i) EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].y, -1);
 }
 
+TEST(FxPassBuild, ParticlesAtTheEyeFadeOutInsteadOfFillingTheScreen) {
+    render::FxBatch batch;
+    batch.billboards.push_back({{0, 0, 0.2f}, 0.12f, {0.6f, 0, 0, 1}});   // at the eye: not drawn
+    batch.billboards.push_back({{0, 0, 0.65f}, 0.12f, {0.6f, 0, 0, 1}});  // close: see-through
+    batch.billboards.push_back({{0, 0, 3}, 0.12f, {0.6f, 0, 0, 1}});      // in the scene: as it is
+    std::vector<render::FxPass::Vertex> v;
+    render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_NEAR(v[0].a, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(v[6].a, 1.0f);
+}
+
 }  // namespace
 }  // namespace combattest
