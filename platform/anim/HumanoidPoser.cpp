@@ -113,14 +113,26 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
             basePosition_ = transform().localPosition;
             baseRotation_ = transform().localRotation;
         }
+        // The knees give first, then the body tips over faster and faster, as a falling weight
+        // does, and lands on its back with the arms flung out to the sides, the head lolling.
         float k = std::fmin(1.0f, std::fmax(0.0f, t));
-        float ease = 1 - (1 - k) * (1 - k);
-        transform().localRotation = baseRotation_ * Quat::Euler(-88 * ease, 0, 0);
-        transform().localPosition = basePosition_ - engine::Vec3{0, deathDrop * ease, 0};
-        Set(slots_[kUpperArmL], ual, -150 * ease, 0, 20);
-        Set(slots_[kUpperArmR], uar, -150 * ease, 0, -20);
-        Set(slots_[kLegL], ll, -8 * ease, 0, 0);
-        Set(slots_[kLegR], lr, 6 * ease, 0, 0);
+        float buckle = std::fmin(1.0f, k / 0.3f);
+        buckle = buckle * buckle * (3 - 2 * buckle);
+        float f = k < 0.2f ? 0.0f : (k - 0.2f) / 0.8f;
+        float fall = f * f;
+        // Each body rolls a little to its own side, so a row of them does not lie in step.
+        const float place = std::fabs(std::floor(basePosition_.x * 1.7f + basePosition_.z * 2.3f));
+        float roll = (std::fmod(place, 3.0f) - 1) * 14.0f * fall;
+        transform().localRotation = baseRotation_ * Quat::Euler(-86 * fall, 0, roll);
+        transform().localPosition = basePosition_ - engine::Vec3{0, deathDrop * (0.25f * buckle + 0.75f * fall), 0};
+        Set(slots_[kTorso], to, 14 * buckle * (1 - fall), 0, 0);
+        Set(slots_[kHead], h, 12 * buckle - 30 * fall, 18 * fall, 0);
+        Set(slots_[kUpperArmL], ual, -35 * buckle - 45 * fall, 0, 8 + 62 * fall);
+        Set(slots_[kUpperArmR], uar, -25 * buckle - 60 * fall, 0, -8 - 48 * fall);
+        Set(slots_[kLowerArmL], lal, -30 * buckle + 10 * fall, 0, 0);
+        Set(slots_[kLowerArmR], lar, -40 * buckle + 15 * fall, 0, 0);
+        Set(slots_[kLegL], ll, 18 * buckle - 12 * fall, 0, 6 * fall);
+        Set(slots_[kLegR], lr, 10 * buckle - 4 * fall, 0, -4 * fall);
     }
 }
 

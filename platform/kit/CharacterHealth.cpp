@@ -6,11 +6,64 @@
 #include "platform/kit/NpcSpawner.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ShotPhysics.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace kit {
 
 using engine::Ref;
 using engine::Vec3;
+
+namespace {
+
+// Only a shape and a transform: clothes and accessories (a coat, a hat), not a name tag, marker or
+// anything that acts.
+bool IsPureLook(const engine::GameObject& o) {
+    for (auto& c : o.components())
+        if (!dynamic_cast<render::MeshRenderer*>(c.get())) return false;
+    return !o.components().empty();
+}
+
+void CopyShape(const render::MeshRenderer& from, render::MeshRenderer& to) {
+    to.primitive = from.primitive;
+    to.color = from.color;
+    to.emissive = from.emissive;
+    to.size = from.size;
+    to.offset = from.offset;
+    to.castShadows = from.castShadows;
+    if (from.primitive == render::PrimitiveType::Mesh) to.SetMesh(from.vertices, from.indices);
+}
+
+// Walks the victim's parts; `bodyParent` is the body's counterpart of `victimParent`.
+void CopyLookBelow(engine::Engine& e, const engine::Transform& victimParent, engine::Transform& bodyParent) {
+    for (engine::GameObject* part : victimParent.children()) {
+        if (!part->activeSelf()) continue;
+        engine::Transform* twin = bodyParent.Find(part->name);
+        if (twin && twin->parent() != &bodyParent) twin = nullptr;  // a direct child only
+        auto look = part->GetComponent<render::MeshRenderer>();
+        if (!twin) {
+            // Worn over the figure's parts: carried over as a shape of its own.
+            if (!look || !IsPureLook(*part)) continue;
+            engine::GameObject& made = e.CreateObject(part->name, &bodyParent);
+            made.transform().localPosition = part->transform().localPosition;
+            made.transform().localRotation = part->transform().localRotation;
+            made.transform().localScale = part->transform().localScale;
+            CopyShape(*look, *made.AddComponent<render::MeshRenderer>());
+            twin = &made.transform();
+        } else if (look) {
+            if (auto mine = twin->gameObject().GetComponent<render::MeshRenderer>()) CopyShape(*look, *mine);
+            twin->localScale = part->transform().localScale;
+        }
+        CopyLookBelow(e, part->transform(), *twin);
+    }
+}
+
+}  // namespace
+
+// The body left behind is the victim's own figure: build, clothes, colours and what it wore.
+void CopyFigureLook(const engine::GameObject& victim, engine::GameObject& body) {
+    body.transform().localScale = victim.transform().localScale;
+    CopyLookBelow(engine::Engine::Current(), victim.transform(), body.transform());
+}
 
 NpcBrain* CharacterHealth::Brain() const {
     for (auto& c : gameObject().components())
@@ -83,6 +136,7 @@ void CharacterHealth::Die(Vec3 attackDir, float bodyForce) {
             engine().Instantiate(*deadReplacement, transform().position(), transform().rotation());
         lastReplacement = body;
         if (body) {
+            CopyFigureLook(self, *body);
             PushBodies(*body, attackDir * bodyForce);
             if (replacementLifetime > 0) engine().Destroy(*body, replacementLifetime);
         }

@@ -9,8 +9,8 @@
 //      or an NPC of another faction (see NpcBrain.h);
 //   3. every hit: `attackedTime` = now; the hit points drop by `damage`;
 //   4. at 0 or less, death: unregister from the NPC registry (and the spawner), stop the brain's
-//      routines and StopForDeath(), put the replacement body in its place (pushed along the attack
-//      direction by `bodyForce`) and destroy the NPC, or deactivate it when there is no replacement,
+//      routines and StopForDeath(), put the replacement body in its place, dressed as the victim
+//      (CopyFigureLook), pushed along the attack direction by `bodyForce`, and destroy the NPC, or deactivate it when there is no replacement,
 //      then report the object's name once with MissionHooks::targetKilled.
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
@@ -22,6 +22,10 @@ class Rigidbody;
 namespace kit {
 
 class NpcBrain;
+
+// Dresses a dead body as its victim: the root's scale (the build) and, part by part by name, the
+// shapes and colours; pure shapes the victim wore over its parts (a coat, a hat) are added.
+void CopyFigureLook(const engine::GameObject& victim, engine::GameObject& body);
 
 class CharacterHealth : public engine::Component, public DamageReceiver {
     LS_COMPONENT(CharacterHealth)

@@ -1,6 +1,7 @@
 // Character health: the reaction to damage and the death steps the enemy brain relies on.
 #include "KitTestScene.h"
 #include "platform/kit/NpcSpawner.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace kittest;
 
@@ -135,6 +136,50 @@ TEST_F(KitFixture, DeathWithAReplacementBodyPutsItInPlaceAndRemovesTheNpc) {
     Frames(1);
     EXPECT_FALSE(npcObject);
     EXPECT_EQ(Mission().calls, (std::vector<std::string>{"targetKilled:Sentry"}));
+}
+
+TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
+    BuildBasics();
+    // The body template: a torso with a sleeve, in the template's own colours.
+    GameObject& bodyTemplate = engine.CreateTemplate("KitBody");
+    GameObject& bodyTorso = engine.CreateObject("Torso", &bodyTemplate.transform());
+    bodyTorso.AddComponent<render::MeshRenderer>()->color = Color::red();
+    GameObject& bodySleeve = engine.CreateObject("Sleeve", &bodyTorso.transform());
+    bodySleeve.AddComponent<render::MeshRenderer>()->color = Color::red();
+    TestBrain& npc = AddNpc("Dealer", {3, 0, 7}, 2);
+    npc.transform().localScale = {1.1f, 0.95f, 1.1f};  // a stocky build
+    GameObject& torso = engine.CreateObject("Torso", &npc.transform());
+    auto torsoLook = torso.AddComponent<render::MeshRenderer>();
+    torsoLook->color = {0.1f, 0.1f, 0.12f, 1};
+    torsoLook->size = {0.5f, 0.62f, 0.3f};
+    GameObject& sleeve = engine.CreateObject("Sleeve", &torso.transform());
+    sleeve.AddComponent<render::MeshRenderer>()->color = Color(0.2f, 0.3f, 0.8f, 1);
+    GameObject& coat = engine.CreateObject("Coat", &torso.transform());
+    coat.transform().localPosition = {0, -0.22f, 0};
+    coat.AddComponent<render::MeshRenderer>()->color = {0.08f, 0.08f, 0.1f, 1};
+    // Not clothing: a part that acts (a marker, a tag) stays with the living.
+    GameObject& marker = engine.CreateObject("Marker", &torso.transform());
+    marker.AddComponent<render::MeshRenderer>();
+    marker.AddComponent<TestMission>();
+    auto& health = *npc.GetComponent<kit::CharacterHealth>();
+    health.deadReplacement = bodyTemplate.ref();
+    Frames(1);
+    health.ApplyDamage(100, {0, 0, 1}, {}, {}, false, false, {}, 0);
+    ASSERT_TRUE(health.lastReplacement);
+    Transform& body = health.lastReplacement->transform();
+    EXPECT_EQ(body.localScale, (Vec3{1.1f, 0.95f, 1.1f}));
+    Transform* t = body.Find("Torso");
+    ASSERT_NE(t, nullptr);
+    auto bodyTorsoLook = t->gameObject().GetComponent<render::MeshRenderer>();
+    EXPECT_EQ(bodyTorsoLook->color, torsoLook->color);
+    EXPECT_EQ(bodyTorsoLook->size, torsoLook->size);
+    EXPECT_EQ(body.Find("Torso/Sleeve")->gameObject().GetComponent<render::MeshRenderer>()->color, Color(0.2f, 0.3f, 0.8f, 1));
+    Transform* bodyCoat = body.Find("Torso/Coat");
+    ASSERT_NE(bodyCoat, nullptr) << "the coat is carried over";
+    EXPECT_EQ(bodyCoat->localPosition, (Vec3{0, -0.22f, 0}));
+    EXPECT_EQ(body.Find("Torso/Marker"), nullptr);
+    // The template itself keeps its colours for the next body.
+    EXPECT_EQ(bodyTorso.GetComponent<render::MeshRenderer>()->color, Color::red());
 }
 
 TEST_F(KitFixture, DeathWithoutAMissionControllerWarnsAndGoesOn) {
