@@ -156,7 +156,7 @@ engine::GameObject* BuildWeaponModel(engine::GameObject& parent, int index) {
     flash.layer = parent.layer;
     flash.transform().localPosition = m.muzzle + Vec3{0, 0, 0.05f};
     for (float roll : {0.0f, 45.0f, 90.0f}) {
-        Part blade{Shape::Box, {0, 0, 0}, {0.012f, 0.09f, 0.11f}, {1, 0.85f, 0.45f, 1}, 0};
+        Part blade{Shape::Box, {0, 0, 0}, {0.014f, 0.15f, 0.17f}, {1, 0.85f, 0.45f, 1}, 0};
         engine::GameObject& b = AddPart(e, flash.transform(), "FlashBlade", blade);
         b.transform().localRotation = Quat::Euler(0, 0, roll);
         auto mr = b.GetComponent<MeshRenderer>();
