@@ -15,7 +15,9 @@
 #include "Bot.h"
 #include "GameSetup.h"
 #include "Notices.h"
+#include "Web.h"
 #include "Window.h"
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Version.h"
@@ -33,7 +35,7 @@ constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
 constexpr double kMinDt = 1e-6;
 
 bool ToDouble(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = engine::FromChars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 template <class I>
@@ -249,6 +251,12 @@ int Runner::Run() {
 
     Engine::Options eo;
     eo.save = OpenSave(opt_.dataDir);
+#ifdef __EMSCRIPTEN__
+    // The page keeps the data folder in the browser's storage: written after each frame that saved.
+    auto watched = std::make_unique<WatchedSaveBackend>(std::move(eo.save));
+    WatchedSaveBackend* saveWatch = watched.get();
+    eo.save = std::move(watched);
+#endif
     eo.seed = opt_.seed;
     eo.assetsDir = opt_.assetsDir;
     Engine e(std::move(eo));
@@ -337,16 +345,23 @@ int Runner::Run() {
     };
     double unscaled = 0;
     auto last = std::chrono::steady_clock::now();
-    while (!quit_ && !e.quitRequested && !(ReportLoadFailures(e, window != nullptr) && opt_.headless) &&
-           (maxFrames < 0 || frame < maxFrames) && (maxSeconds < 0 || unscaled + 1e-9 < maxSeconds)) {
+    // One frame; false when the run is over. The browser's page calls it once per animation frame.
+    auto step = [&]() -> bool {
+        if (!(!quit_ && !e.quitRequested && !(ReportLoadFailures(e, window != nullptr) && opt_.headless) &&
+              (maxFrames < 0 || frame < maxFrames) && (maxSeconds < 0 || unscaled + 1e-9 < maxSeconds)))
+            return false;
         if (saveNotice_ && unscaled >= saveNoticeUntil_) {
             e.Destroy(*saveNotice_);
             saveNotice_ = nullptr;
         }
         for (Key k : releaseNextFrame_) e.input.InjectKey(k, false);
         releaseNextFrame_.clear();
+        if (web::TakeBackKey()) {  // the page's back gesture
+            e.input.InjectKey(Key::Escape, true);
+            releaseNextFrame_.push_back(Key::Escape);
+        }
         while (next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
-        if (quit_) break;
+        if (quit_) return false;
         float dt = static_cast<float>(opt_.dt);
         if (window) {
             // Mouse look while a mission is being played; a free cursor on menus, popups and pauses.
@@ -355,7 +370,7 @@ int Runner::Run() {
                            !e.input.GetKey(Key::LeftAlt);
             window->SetMouseMode(playing || e.input.cursorLock == CursorLock::Locked,
                                  e.input.cursorLock == CursorLock::Confined);
-            if (!window->PumpEvents(e.input)) break;
+            if (!window->PumpEvents(e.input)) return false;
             e.screenWidth = window->width();
             e.screenHeight = window->height();
             auto now = std::chrono::steady_clock::now();
@@ -377,21 +392,32 @@ int Runner::Run() {
         // The frame that ends the run is the one the screenshot keeps (read before it is shown).
         bool last = (maxFrames >= 0 && frame >= maxFrames) || (maxSeconds >= 0 && unscaled + 1e-9 >= maxSeconds);
         if (last && !opt_.screenshot.empty()) screenshotSaved = SaveScreenshot(e, opt_.screenshot);
+#ifdef __EMSCRIPTEN__
+        if (saveWatch->TakeWritten()) web::RequestSync();
+#endif
         if (window) window->Present();
-    }
-    // Commands due at the very end still run (a script whose last line is at the run's length).
-    while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
+        return true;
+    };
+    // After the last frame.
+    auto finish = [&]() -> int {
+        // Commands due at the very end still run (a script whose last line is at the run's length).
+        while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
 
-    if (opt_.frameStats) Print(stats.Line());
-    engine::EngineInternal::Clear(e);
-    e.prefs.Flush();
-    if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
-    if (loadFailed_ && opt_.headless) return kExitMissingFiles;
-    if (!opt_.screenshot.empty() && !screenshotSaved) {
-        if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
-        return 1;
-    }
-    return 0;
+        if (opt_.frameStats) Print(stats.Line());
+        engine::EngineInternal::Clear(e);
+        e.prefs.Flush();
+#ifdef __EMSCRIPTEN__
+        if (saveWatch->TakeWritten()) web::RequestSync();
+#endif
+        if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
+        if (loadFailed_ && opt_.headless) return kExitMissingFiles;
+        if (!opt_.screenshot.empty() && !screenshotSaved) {
+            if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
+            return 1;
+        }
+        return 0;
+    };
+    return web::RunMainLoop(step, finish);
 }
 
 void Runner::ShowSaveState(engine::Engine& e, bool windowed) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/engine/CharConv.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/Clock.h"
@@ -137,7 +138,7 @@ std::string CheckClock(const std::vector<std::string>& a) {
     if (w.size() < 2 || (w[0] != '+' && w[0] != '-') || w[1] == '+' || w[1] == '-')
         return "clock takes +<seconds> or -<seconds>";
     double v = 0;
-    auto [end, ec] = std::from_chars(w.data() + 1, w.data() + w.size(), v);
+    auto [end, ec] = engine::FromChars(w.data() + 1, w.data() + w.size(), v);
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return "'" + w + "' is not a number of seconds";
     return "";
 }
@@ -244,7 +245,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         if (w.size() < 3) return fail("at <t> needs a command");
         {
             const std::string& t = w[1];
-            auto r = std::from_chars(t.data(), t.data() + t.size(), cmd.at);
+            auto r = engine::FromChars(t.data(), t.data() + t.size(), cmd.at);
             if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(cmd.at) || cmd.at < 0)
                 return fail("'" + t + "' is not a time in seconds");
         }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "Web.h"
 #include "platform/engine/Log.h"
 
 #ifdef __linux__
@@ -154,9 +155,16 @@ bool Window::Open(const char* title, int width, int height) {
             else engine::Log("Gamepad mappings read from " + padMappings_ + ": " + std::to_string(n));
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The browser: OpenGL ES 3.0, that is WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -174,7 +182,9 @@ bool Window::Open(const char* title, int width, int height) {
         SDL_Quit();
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
+#ifndef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(1);  // the browser paces frames itself
+#endif
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     engine::SetKeyLabels(&LayoutLabel);
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
@@ -295,6 +305,7 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
     if (presented_) return;
     presented_ = true;
+    web::FirstFrame();
     // Start-up as a player sees it: from launching the program to its first picture.
     double age = ProcessAgeSeconds();
     if (age < 0) return;

@@ -9,17 +9,22 @@
 
 #include "Runner.h"
 #include "SceneFormat.h"
+#include "Web.h"
 #include "platform/engine/Version.h"
 
 namespace {
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page keeps it in the browser's storage
+#else
     if (char* p = SDL_GetPrefPath("Longshot", "Longshot")) {
         std::string s = p;
         SDL_free(p);
         return s;
     }
     return "data";
+#endif
 }
 
 // The program's own folder (found through the system, not argv[0], which may be a bare name
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
     auto options = app::ParseArgs(args, error);
     if (!options) {
         std::fprintf(stderr, "longshot: %s\n\n%s", error.c_str(), app::UsageText());
+        app::web::Exited(2);
         return 2;
     }
     if (options->help) {
@@ -80,14 +86,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->dataDir.empty()) options->dataDir = DefaultDataDir();
+#ifdef __EMSCRIPTEN__
+    if (options->assetsDir.empty()) options->assetsDir = "/assets";  // packed with the page
+#endif
     if (options->assetsDir.empty()) {
         std::string tried;
         options->assetsDir = FindAssets(argv[0], tried);
         if (options->assetsDir.empty()) {
             app::ReportFatal(*options, "Cannot find the game's files (scenes, sounds, fonts). Looked in: " + tried +
                                            ". Reinstall the game, or set LONGSHOT_ASSETS to the folder that holds them.");
+            app::web::Exited(3);
             return 3;
         }
     }
-    return app::Runner(std::move(*options)).Run();
+    // In the browser Run returns only when the game could not start (its loop runs from the page).
+    int code = app::Runner(std::move(*options)).Run();
+    app::web::Exited(code);
+    return code;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CharConv.h"
 #include "Engine.h"
 
 namespace engine {
@@ -252,7 +253,7 @@ double CheckedFloatArg(double v, double maxMagnitude) {
 }
 double ParseFloatArg(const std::string& s, double maxMagnitude) {
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = FromChars(s.data(), s.data() + s.size(), v);
     if (r.ptr != s.data() + s.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || s.empty())
         throw ScriptError("'" + s + "' is not a number");
     if (!std::isfinite(v) && r.ec == std::errc()) throw ScriptError("'" + s + "' is not a finite number");

@@ -16,7 +16,7 @@
 //   - a routine resumes at most once per frame for timed, frame and predicate waits, so a loop
 //     that waits can never hang the frame; one that awaits finished routines forever is stopped
 //     and reported.
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,13 +36,13 @@ public:
         RoutineState* state = nullptr;
         std::exception_ptr error;
         long long awaitsSinceSuspend = 0;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }

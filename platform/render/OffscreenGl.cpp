@@ -1,5 +1,13 @@
 #include "OffscreenGl.h"
 
+#ifdef __EMSCRIPTEN__
+// A page always has its canvas: there is no context without one.
+namespace render {
+OffscreenGl::OffscreenGl() { error_ = "the browser draws only into the page's canvas"; }
+OffscreenGl::~OffscreenGl() = default;
+}  // namespace render
+#else
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -89,3 +97,5 @@ OffscreenGl::~OffscreenGl() {
 }
 
 }  // namespace render
+
+#endif  // __EMSCRIPTEN__
