@@ -24,12 +24,12 @@ export NODE_PATH=/usr/share/nodejs
 
 serve() {
   local host="${LONGSHOT_WEB_HOST:-0.0.0.0}" port="${LONGSHOT_WEB_PORT:-8080}"
-  exec python3 "$ROOT/tools/web_serve.py" --root "$OUT/app" --host "$host" --port "$port"
+  exec node "$ROOT/web/serve.mjs" "$OUT/app" --host "$host" --port "$port"
 }
 if [ "$MODE" = serveonly ]; then serve; fi
 
 # --- what the build needs from Debian ---------------------------------------------------------
-WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build build-essential tcl nlohmann-json3-dev libstb-dev fonts-dejavu-core dpkg-dev xz-utils)
+WEB_PACKAGES=(emscripten node-acorn nodejs python3 cmake ninja-build build-essential tcl nlohmann-json3-dev libstb-dev fonts-dejavu-core dpkg-dev xz-utils)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -77,21 +77,19 @@ PREFIX="$(CACHE="$CACHE" JOBS="$JOBS" bash "$ROOT/tools/web/build_deps.sh")"
 
 # --- the game ---------------------------------------------------------------------------------
 export LONGSHOT_WEB_PREFIX="$PREFIX"
-export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-}" CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-}"
 cd "$ROOT"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$JOBS"
-# The page's own files beside the game's (docs/web.md); index.html is the page under its usual name.
+# The compiler's output under the page's usual name, then the page's own files beside it and the
+# offline worker written for this build (web/stage.mjs).
 APP="$OUT/app"
+rm -rf "$APP"
 mkdir -p "$APP"
-for f in longshot.html longshot.js longshot.wasm longshot.data longshot.worker.js; do
+cp -f "$OUT/cmake/app/longshot.html" "$APP/index.html"
+for f in longshot.js longshot.wasm longshot.data longshot.worker.js; do
   cp -f "$OUT/cmake/app/$f" "$APP/$f"
 done
-cp -f "$APP/longshot.html" "$APP/index.html"
-if [ -d "$ROOT/web" ]; then
-  (cd "$ROOT/web" && find . -type f ! -name shell.html -print0 | while IFS= read -r -d '' f; do
-     mkdir -p "$APP/$(dirname "$f")"; cp -f "$f" "$APP/$f"; done)
-fi
+node "$ROOT/web/stage.mjs" "$APP" --page index.html
 echo "Built the page in $APP"
 [ "$MODE" = build ] && exit 0
 serve

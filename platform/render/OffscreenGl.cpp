@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 // A page always has its canvas: there is no context without one.
 namespace render {
-OffscreenGl::OffscreenGl() { error_ = "the browser draws only into the page's canvas"; }
+OffscreenGl::OffscreenGl(Api) { error_ = "the browser draws only into the page's canvas"; }
 OffscreenGl::~OffscreenGl() = default;
 }  // namespace render
 #else

@@ -16,7 +16,11 @@ TEST(CharConv, StrtodFormAgreesWithFromChars) {
         auto rb = engine::FromCharsViaStrtod(s.data(), s.data() + s.size(), b);
         EXPECT_EQ(static_cast<int>(ra.ec), static_cast<int>(rb.ec)) << "'" << s << "'";
         EXPECT_EQ(ra.ptr - s.data(), rb.ptr - s.data()) << "'" << s << "'";
-        if (ra.ec == std::errc() && a == a) EXPECT_EQ(a, b) << "'" << s << "'";
-        if (ra.ec == std::errc() && a != a) EXPECT_NE(b, b) << "'" << s << "'";
+        if (ra.ec != std::errc()) continue;
+        if (a == a) {
+            EXPECT_EQ(a, b) << "'" << s << "'";
+        } else {
+            EXPECT_NE(b, b) << "'" << s << "' is not a number either way";
+        }
     }
 }

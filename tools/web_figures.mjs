@@ -1,0 +1,176 @@
+#!/usr/bin/env node
+// The browser build's figures, measured in one run next to the native build's:
+//   node tools/web_figures.mjs [--native build/release/app/longshot] [--seconds 20] [--loads 3]
+// - the page's download: every file of build/web/app, gzip-compressed as the server sends it;
+// - navigation to the first menu frame (the game's "longshot-first-frame" event), median of fresh loads;
+// - quest 1 at 1280 x 720: median and 95th-percentile frame time (the game's own --frame-stats line)
+//   in headless Chromium (software WebGL) and in the native build drawing offscreen (software GL);
+// - the page's memory at the end of the quest (the game's memory only grows, so it is the peak) and
+//   the JavaScript heap.
+// Needs the browser build (tools/web.sh --build-only), Debian's chromium and puppeteer-core (the
+// browser test's, tests/web/node_modules).
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const require = createRequire(join(root, 'tests', 'web', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3 };
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i++) {
+  const key = argv[i].replace(/^--/, '');
+  if (!(key in opts) || i + 1 >= argv.length) {
+    console.error(`web_figures: unknown or incomplete option ${argv[i]}`);
+    process.exit(2);
+  }
+  opts[key] = key === 'native' ? argv[++i] : Number(argv[++i]);
+}
+const app = join(root, 'build', 'web', 'app');
+if (!existsSync(join(app, 'index.html'))) {
+  console.error('web_figures: no browser build (run tools/web.sh --build-only)');
+  process.exit(2);
+}
+// Quest 1 as the native benchmarks start it: the tutorial done, the quest chosen, the town loaded.
+const QUEST_SCRIPT = 'set Tutorial int 1\nset Quest int 1\n';
+
+function walk(dir) {
+  return readdirSync(dir).flatMap((n) => {
+    const p = join(dir, n);
+    return statSync(p).isDirectory() ? walk(p) : [p];
+  });
+}
+
+function download() {
+  let raw = 0, gz = 0;
+  const parts = {};
+  for (const f of walk(app)) {
+    const data = readFileSync(f);
+    const z = gzipSync(data, { level: 6 }).length;
+    raw += data.length;
+    gz += z;
+    const name = f.slice(app.length + 1);
+    if (name.startsWith('longshot.')) parts[name] = z;
+  }
+  return { raw, gz, parts };
+}
+
+function median(v) {
+  const s = [...v].sort((a, b) => a - b);
+  return s[Math.floor((s.length - 1) / 2)];
+}
+
+function perfLine(text) {
+  const m = /\[perf\] frames=(\d+) frame_median_ms=([\d.]+) frame_p95_ms=([\d.]+)/.exec(text);
+  return m ? { frames: Number(m[1]), median: Number(m[2]), p95: Number(m[3]) } : null;
+}
+
+async function serve() {
+  const child = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), app, '--host', '127.0.0.1', '--port', '0'],
+                      { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, LONGSHOT_WEB_QUIET: '1' } });
+  const url = await new Promise((ok, fail) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /(http:\/\/[^\s]+)/.exec(out);
+      if (m) ok(m[1].replace(/\/?$/, '/'));
+    });
+    child.on('exit', () => fail(new Error('the server stopped: ' + out)));
+  });
+  return { url, stop: () => child.kill() };
+}
+
+async function browser() {
+  const profile = mkdtempSync(join(tmpdir(), 'longshot-figures-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
+                '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const b = await puppeteer.launch({ executablePath: process.env.LONGSHOT_CHROMIUM || 'chromium', headless: true, args,
+                                      userDataDir: profile, defaultViewport: { width: 1280, height: 720 } });
+  const close = b.close.bind(b);
+  b.close = async () => { await close().catch(() => {}); rmSync(profile, { recursive: true, force: true }); };
+  return b;
+}
+
+async function firstFrame(url) {
+  const b = await browser();
+  try {
+    const page = await b.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.addEventListener('longshot-first-frame', (e) => { window.__firstFrame = e.detail.ms; });
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.__firstFrame, { timeout: 120000 });
+    return await page.evaluate(() => window.__firstFrame);
+  } finally {
+    await b.close();
+  }
+}
+
+async function questInBrowser(url) {
+  const b = await browser();
+  try {
+    const page = await b.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument((script, seconds) => {
+      window.Module = {
+        arguments: ['--scene', 'MainScene', '--script', '/tmp/quest1.txt', '--frame-stats', '--seconds', String(seconds)],
+        preRun: [() => window.FS.writeFile('/tmp/quest1.txt', script)],
+      };
+      window.addEventListener('longshot-exit', (e) => { window.__exit = e.detail.code; });
+    }, QUEST_SCRIPT, opts.seconds);
+    await page.goto(url);
+    await page.waitForFunction(() => window.__exit !== undefined, { timeout: (opts.seconds + 120) * 1000 });
+    const memory = await page.evaluate(() => ({ wasm: window.HEAPU8 ? window.HEAPU8.length : wasmMemory.buffer.byteLength }));
+    const metrics = await page.metrics();
+    const perf = perfLine(lines.join('\n'));
+    if (!perf) throw new Error('no [perf] line from the page:\n' + lines.slice(-20).join('\n'));
+    return { ...perf, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, errors: lines.filter((l) => l.startsWith('[error]')) };
+  } finally {
+    await b.close();
+  }
+}
+
+function questNative() {
+  if (!existsSync(opts.native)) return null;
+  const dir = mkdtempSync(join(tmpdir(), 'longshot-figures-native-'));
+  try {
+    writeFileSync(join(dir, 'quest1.txt'), QUEST_SCRIPT);
+    const out = execFileSync(opts.native, ['--headless', '--frame-stats', '--scene', 'MainScene', '--data-dir', join(dir, 'data'),
+                                           '--script', join(dir, 'quest1.txt'), '--seconds', String(opts.seconds)],
+                             { encoding: 'utf8', maxBuffer: 64 << 20 });
+    return perfLine(out);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const mb = (n) => (n / 1048576).toFixed(1) + ' MiB';
+const d = download();
+console.log(`download: ${mb(d.gz)} compressed (${mb(d.raw)} raw); ` +
+            Object.entries(d.parts).map(([k, v]) => `${k} ${mb(v)}`).join(', '));
+const server = await serve();
+try {
+  const loads = [];
+  for (let i = 0; i < opts.loads; i++) loads.push(await firstFrame(server.url));
+  console.log(`navigation to the first menu frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
+  const web = await questInBrowser(server.url);
+  const native = questNative();
+  console.log(`quest 1, 1280 x 720, ${opts.seconds} s: browser median ${web.median} ms, p95 ${web.p95} ms (${web.frames} frames)`);
+  if (native) {
+    console.log(`quest 1, 1280 x 720, ${opts.seconds} s: native median ${native.median} ms, p95 ${native.p95} ms (${native.frames} frames)`);
+    console.log(`browser / native: median ${(web.median / native.median).toFixed(2)}x, p95 ${(web.p95 / native.p95).toFixed(2)}x`);
+  } else {
+    console.log(`no native build at ${opts.native}: no side-by-side figure`);
+  }
+  console.log(`page memory at the end (peak): game ${mb(web.wasm)}, JavaScript heap ${mb(web.jsHeap)}`);
+  if (web.errors.length) console.log('errors in the page:\n' + web.errors.join('\n'));
+} finally {
+  server.stop();
+}
