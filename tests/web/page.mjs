@@ -5,12 +5,20 @@ import { Player, buildDir, check, launch, phoneTab, sleep, startServer, throughP
 
 const running = (page) => page.evaluate(() => window.LongshotPage && window.LongshotPage.state);
 
-async function opened(tab, url) {
-    await tab.page.goto(url, { waitUntil: 'load' });
-    return waitFor('the page to settle', async () => {
-        const s = await running(tab.page);
-        return s === 'running' || s === 'refused' || s === 'failed' ? s : null;
-    }, { timeout: 180000 });
+// Opens the game in `tab` and waits for it to run or be refused. `alone`: no other tab of the game
+// is meant to be open, but one closed just before may not have let go of its lock yet.
+async function opened(tab, url, { alone = true } = {}) {
+    // A tab in the background gets no animation frames, so the game would not start in it.
+    await tab.page.bringToFront();
+    for (let attempt = 0; ; attempt++) {
+        await tab.page.goto(url, { waitUntil: 'load' });
+        const s = await waitFor('the page to settle', async () => {
+            const st = await running(tab.page);
+            return st === 'running' || st === 'refused' || st === 'failed' ? st : null;
+        }, { timeout: 180000 });
+        if (s !== 'refused' || !alone || attempt >= 5) return s;
+        await sleep(1000);
+    }
 }
 
 // Where the page has no Web Locks, the tabs ask each other over a broadcast channel instead.
@@ -31,7 +39,7 @@ async function secondTabIsRefused(tabFor, url, { locks }) {
     check((await opened(first, url)) === 'running', `the first tab runs the game (${what})`);
     const requests = [];
     second.page.on('request', (r) => requests.push(r.url()));
-    check((await opened(second, url)) === 'refused', `a second tab is refused (${what})`);
+    check((await opened(second, url, { alone: false })) === 'refused', `a second tab is refused (${what})`);
     await sleep(500);
     check(!requests.some((u) => /\.(wasm|data)$|longshot\.js$/.test(u)), `the refused tab never loads the game (${what}): ${requests.join(' ')}`);
     check(await second.page.evaluate(() => !document.getElementById('refused').hidden && document.getElementById('refused').innerText.includes('already open')),
@@ -100,7 +108,8 @@ async function main() {
 
         await step('a desktop browser plays with the mouse: pointer lock for looking', async () => {
             const tab = await tabFor({ touch: false });
-            check((await opened(tab, server.url + '?scene=MainScene')) === 'running', 'the game runs on a desktop');
+            const st = await opened(tab, server.url + '?scene=MainScene');
+            check(st === 'running', 'the game runs on a desktop: ' + st + ' ' + tab.errors.join(' '));
             const player = new Player(tab, { mouse: true });
             let s = await waitFor('the quest', async () => {
                 const st = await player.state();
