@@ -34,6 +34,7 @@ void WeaponManager::Start() {
     ApplySoundSetting(gameObject());
     TakeFromTable();
     rules::keys::OwnedKey(0).Set(prefs(), 1);
+    count = OpeningWeapon();
     updateLockStatus();
     UpdateStats();
     RefreshScore();
@@ -49,11 +50,27 @@ void WeaponManager::updateLockStatus() {
     SetButtons();
 }
 
+int WeaponManager::OpeningWeapon() {
+    CheckConfiguration();
+    // The screen opens where the player left it: on the weapon last taken into a mission, while it
+    // is still owned (a reset or a tampered save falls back to the first weapon).
+    const int n = static_cast<int>(weapons.size());
+    const int chosen = rules::keys::SelectedWeapon.Get(prefs());
+    if (chosen < 0 || chosen >= n) return 0;
+    return engine::SavedInt{WeaponKeys[static_cast<std::size_t>(chosen)]}.Get(prefs()) != 0 ? chosen : 0;
+}
+
 void WeaponManager::SetButtons() {
-    bool owned = Current().Unlocked;
+    Weapon& w = Current();
+    bool owned = w.Unlocked;
     Show(buyBtn, !owned);
     Show(playBtn, owned);
     Show(lockPanel, !owned);
+    // An owned weapon has no price left to pay.
+    if (!priceTxt) return;
+    priceTxt->text = owned ? "OWNED" : std::to_string(w.price);
+    if (engine::Transform* parent = priceTxt->transform().parent())
+        if (engine::Transform* coin = parent->Find("Coin")) coin->gameObject().SetActive(!owned);
 }
 
 void WeaponManager::Bar(const ObjectRef& bar, int Weapon::*stat) {
@@ -77,7 +94,7 @@ void WeaponManager::UpdateStats() {
     Bar(FireRateImg, &Weapon::firerate);
     Bar(RangeImg, &Weapon::range);
     Bar(MagazineImg, &Weapon::MagazineSize);
-    priceTxt->text = std::to_string(w.price);
+    priceTxt->text = w.Unlocked ? "OWNED" : std::to_string(w.price);
     nameImage->sprite = w.nameSprite;
 }
 

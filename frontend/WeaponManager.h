@@ -28,7 +28,7 @@ public:
     ImageRef nameImage;
     ObjectRef VideoNotAvailablePanel;
     ClipRef ClickSound;
-    int count = 0;
+    int count = 0;  // set at start to the weapon last chosen, when it is still owned
 
     void Start() override;
     void Update() override;
@@ -53,6 +53,7 @@ public:
 private:
     Weapon& Current();
     void SetButtons();
+    int OpeningWeapon();
     void ShowModel(bool visible);
     void Bar(const ObjectRef& bar, int Weapon::*stat);
     void CheckConfiguration() const;

@@ -38,10 +38,18 @@ void watchvideo::Update() {
     }
     if (!videoUp_) return;
     videoUp_ = false;
-    if (const auto& control = ads->lastVideoEarned() ? watchedControl : notWatchedControl) control->SetActive(true);
+    rewarded_ = ads->lastVideoEarned();
+    if (const auto& control = rewarded_ ? watchedControl : notWatchedControl) control->SetActive(true);
+    if (rewarded_) Hide(videoControl);
+    if (offerLine) offerLine->text = rewarded_ ? earnedLine : notEarnedLine;
 }
 
 void watchvideo::ifVideoWatched() {
+    if (!rewarded_) {
+        engine::LogWarning("watchvideo: no video watched from the offer has paid its reward; no skip");
+        return;
+    }
+    rewarded_ = false;
     Hide(watchedControl);
     Hide(notWatchedControl);
     MissionControllerOf(*this).skipLevel();

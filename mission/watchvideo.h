@@ -3,7 +3,13 @@
 // Their controls (`watchedControl` calling ifVideoWatched, `notWatchedControl` calling
 // ifVideoNotWatched) stay hidden until a video that came up while the offer was open has closed;
 // then the one for its outcome appears, as the ad layer reports it (last video earned or not).
+// The skip itself holds only after such a video closed with its reward: a skip control pressed
+// before (a stale button, a key, a script) logs and does nothing. The offer's line says what the
+// popup does now, and the video control goes once the reward is in.
+#include <string>
+
 #include "platform/engine/Engine.h"
+#include "platform/ui/Text.h"
 
 namespace mission {
 
@@ -12,6 +18,10 @@ class watchvideo : public engine::Component {
 public:
     engine::Ref<engine::GameObject> watchedControl;
     engine::Ref<engine::GameObject> notWatchedControl;
+    engine::Ref<engine::GameObject> videoControl;  // the offer's "watch a video" control
+    engine::Ref<ui::Text> offerLine;                // what the offer says
+    std::string earnedLine = "Reward earned: SKIP goes on to the next mission.";
+    std::string notEarnedLine = "The video did not finish: no skip. Watch again or restart.";
 
     void Update() override;
     void ifVideoWatched();
@@ -21,6 +31,10 @@ public:
     static void Describe(engine::Describer<watchvideo>& d) {
         d.field("watchedControl", &watchvideo::watchedControl);
         d.field("notWatchedControl", &watchvideo::notWatchedControl);
+        d.field("videoControl", &watchvideo::videoControl);
+        d.field("offerLine", &watchvideo::offerLine);
+        d.field("earnedLine", &watchvideo::earnedLine);
+        d.field("notEarnedLine", &watchvideo::notEarnedLine);
         d.op("ifVideoWatched", &watchvideo::ifVideoWatched);
         d.op("ifVideoNotWatched", &watchvideo::ifVideoNotWatched);
         d.op("watchVideo", &watchvideo::watchVideo);
@@ -29,6 +43,7 @@ public:
 private:
     bool OfferOpen() const;
     bool videoUp_ = false;  // a full-screen ad came up while the offer was open
+    bool rewarded_ = false; // a video watched from the offer closed with its reward
 };
 
 }  // namespace mission

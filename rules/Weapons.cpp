@@ -9,10 +9,11 @@ const std::vector<WeaponRules>& Table() {
     static const std::vector<WeaponRules> table{
         // key         shown         model slot  sight         zoom steps   muzzle  price
         {"M1911",    "M1911",      0,    16,   Sight::Iron,  {},          0,      0},
-        {"M4",       "M4",         1,    7,    Sight::Iron,  {},          0,      1500},
+        {"M4",       "M4",         1,    7,    Sight::RedDot, {},         0,      1500},
         {"Shotgun",  "Shotgun",    2,    2,    Sight::Iron,  {},          0,      2500},
         {"AK47",     "AK47",       3,    3,    Sight::Iron,  {},          0,      3500},
-        {"Dragunov", "Dragunov",   4,    1,    Sight::Scope, {4, 8, 12},  1500,   5000},
+        // The sniper rifle costs one win's pay: the sniper's game starts after the first quest.
+        {"Dragunov", "Dragunov",   4,    1,    Sight::Scope, {4, 8, 12},  1500,   500},
     };
     return table;
 }

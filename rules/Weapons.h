@@ -14,8 +14,9 @@
 namespace rules {
 
 enum class Sight {
-    Iron,   // open sights: the view narrows to the weapon's zoom field of view
-    Scope,  // a sniper scope: first-person only, no hip spread through it, stepped zoom
+    Iron,    // open sights: the view narrows to the weapon's zoom field of view
+    RedDot,  // a reflex sight: the same, through its window and lit dot
+    Scope,   // a sniper scope: first-person only, no hip spread through it, stepped zoom
 };
 
 struct WeaponRules {

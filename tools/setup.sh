@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dev libegl-dev libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth imagemagick x11-apps
+  xvfb xauth imagemagick x11-apps xdotool
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   chromium nodejs

@@ -44,8 +44,8 @@ const std::vector<ActionBinding>& InputBindings::Defaults() {
         {"Camera", Key::V, PadButton::Back},
         {"Grenade", Key::G, std::nullopt},
         {"Melee", Key::B, std::nullopt},
-        {"ZoomIn", Key::None, PadButton::RightShoulder},
-        {"ZoomOut", Key::None, PadButton::LeftShoulder},
+        {"ZoomIn", Key::Y, PadButton::RightShoulder},
+        {"ZoomOut", Key::H, PadButton::LeftShoulder},
     };
     return defaults;
 }

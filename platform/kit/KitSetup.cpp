@@ -30,7 +30,7 @@
 namespace kit {
 
 void RegisterKitComponents() {
-    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, BreathGauge, HoldOverMark, SettingsPanel>();
+    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, ScopeHint, BreathGauge, HoldOverMark, SettingsPanel>();
     engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,

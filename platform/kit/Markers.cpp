@@ -14,6 +14,31 @@ std::string ObjectiveName(const std::string& objectName) {
     return name;
 }
 
+std::string DisplayName(const std::string& raw) {
+    auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+    auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    auto alpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i] == '_' ? ' ' : raw[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        if (!out.empty() && out.back() != ' ') {
+            char p = out.back();
+            bool next_lower = i + 1 < raw.size() && lower(raw[i + 1]);
+            if ((lower(p) && upper(c)) || (alpha(p) && digit(c)) || (digit(p) && alpha(c)) ||
+                (upper(p) && upper(c) && next_lower))
+                out += ' ';
+        }
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 MarkerRole RoleOf(const std::string& objectName, int faction) {
     const std::string name = ObjectiveName(objectName);
     if (MissionHooks* hooks = MissionHooks::Find())

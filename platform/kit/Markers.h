@@ -22,6 +22,10 @@ struct MarkerStyle {
 
 // A person's object name as the objectives name it: whitespace removed ("Boss 1" is "Boss1").
 std::string ObjectiveName(const std::string& objectName);
+// A name as the player reads it: words of a run-together name spaced apart ("ConvoyGuard" is
+// "Convoy Guard", "Boss1" is "Boss 1", "LeftControl" is "Left Control"); underscores read as
+// spaces and runs of spaces as one. A name already spaced stays as it is.
+std::string DisplayName(const std::string& name);
 // The role of a person: a target when its ObjectiveName is an open objective of the mission
 // hooks; otherwise an enemy when its faction fights the player, a civilian when not.
 MarkerRole RoleOf(const std::string& objectName, int faction);

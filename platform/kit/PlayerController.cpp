@@ -24,17 +24,28 @@ Ref<WeaponInventory> PlayerController::Weapons() const {
     return engine().FindObjectOfType<WeaponInventory>(true);
 }
 
+render::PlayerOverlay PlayerController::Overlay() const {
+    render::PlayerOverlay o;
+    o.fade = fadeAmount;
+    const float low = maximumHitPoints > 0 ? 1 - hitPoints / (maximumHitPoints / 3) : 0;
+    o.hurt = dead ? 0 : std::max(hurtAmount, 0.3f * std::clamp(low, 0.0f, 1.0f));
+    // The scope's mask only for a weapon with a scope; other guns show their open sights.
+    if (!zoomed) return o;
+    Ref<WeaponBehavior> weapon;
+    if (auto inv = Weapons()) weapon = inv->CurrentWeaponBehavior();
+    if (!weapon || weapon->HasScope()) {
+        o.scopeMask = true;
+        return o;
+    }
+    o.openSight = weapon->sight == "reddot" ? render::OpenSight::RedDot : render::OpenSight::Iron;
+    return o;
+}
+
 void PlayerController::Start() {
     if (!mainCamera) {
         if (engine::GameObject* cam = engine().FindWithTag("MainCamera")) mainCamera = cam->transform().ref();
     }
     if (auto w = Weapons(); w && !w->playerController) w->playerController = ref<PlayerController>();
-}
-
-render::PlayerOverlay PlayerController::Overlay() const {
-    const float low = maximumHitPoints > 0 ? 1 - hitPoints / (maximumHitPoints / 3) : 0;
-    const float hurt = dead ? 0 : std::max(hurtAmount, 0.3f * std::clamp(low, 0.0f, 1.0f));
-    return {zoomed, fadeAmount, hurt};
 }
 
 void PlayerController::Update() {

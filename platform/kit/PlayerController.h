@@ -62,6 +62,7 @@ public:
     // The red edge: each hit raises `hurtAmount`, which fades in about a second; below a third of
     // the health a faint edge stays.
     float hurtAmount = 0;
+    // The scope's mask only for a weapon with a scope; other guns show their open sights.
     render::PlayerOverlay Overlay() const override;
 
     engine::Ref<WeaponInventory> Weapons() const;

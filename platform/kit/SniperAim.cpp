@@ -143,7 +143,8 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
             zoom.Step(best);
         }
     }
-    scoped = zoomed && weapon && zoom.hasSteps();
+    // Only a scope steps and sways: the same gun on open sights has neither.
+    scoped = zoomed && weapon && weapon->HasScope() && zoom.hasSteps();
     if (scoped) zoom.ReadInput(engine().input, &bindings);
     if (weapon && zoom.hasSteps()) weapon->zoomFov = zoom.Fov(baseFov);
     zoomLabel = scoped ? zoom.Label() : "";

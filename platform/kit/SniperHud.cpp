@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/kit/HudReadouts.h"
+#include "platform/kit/Markers.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SniperAim.h"
@@ -62,6 +63,27 @@ std::string ScopeReadout::Line(const SniperAim* aim) {
 void ScopeReadout::LateUpdate() { SetText(*this, Line(SceneSniperAim(engine()))); }
 
 void ScopeReadout::Describe(engine::Describer<ScopeReadout>&) {}
+
+namespace {
+std::string KeyLabel(engine::Key k) { return DisplayName(std::string(engine::KeyName(k))); }
+}  // namespace
+
+std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
+    if (!aim || !aim->scoped) return "";
+    if (touch) return "Pinch: zoom   BREATH: hold breath";
+    std::string zoom = "Wheel";
+    const engine::Key in = aim->bindings.KeyFor("ZoomIn"), out = aim->bindings.KeyFor("ZoomOut");
+    if (in != engine::Key::None && out != engine::Key::None)
+        zoom += ", " + KeyLabel(in) + " / " + KeyLabel(out);
+    std::string line = zoom + ": zoom";
+    const engine::Key breath = aim->bindings.KeyFor("HoldBreath");
+    if (breath != engine::Key::None) line += "   " + KeyLabel(breath) + ": hold breath";
+    return line;
+}
+
+void ScopeHint::LateUpdate() { SetText(*this, Line(SceneSniperAim(engine()), engine().input.touchSeen())); }
+
+void ScopeHint::Describe(engine::Describer<ScopeHint>&) {}
 
 void BreathGauge::LateUpdate() {
     SniperAim* aim = SceneSniperAim(engine());

@@ -9,6 +9,8 @@
 //   HoldOverMark  a small mark in the scope where to put the target for the drop and the wind at
 //                 the measured range (shown only when the difficulty gives it); `unitsPerRadian`
 //                 is the canvas height per radian of view, set from the field of view each frame.
+//   ScopeHint     a Text: the keys that step the zoom and hold the breath, shown only while a
+//                 stepped scope is up (the only place where they act); touch players see theirs.
 //   ShowWhileScoped a touch zone (the "Breath" button) that is shown and takes touches only while a
 //                 sniper rifle's scope is up; elsewhere it is neither drawn nor held.
 #include <string>
@@ -58,6 +60,16 @@ public:
     bool showing = true;
     void LateUpdate() override;
     static void Describe(engine::Describer<HoldOverMark>& d);
+};
+
+class ScopeHint : public engine::Component {
+    LS_COMPONENT(ScopeHint)
+public:
+    // "Wheel, Y / H: zoom   Left Control: hold breath" with the player's bindings; the touch form
+    // with `touch`; empty when not scoped.
+    static std::string Line(const SniperAim* aim, bool touch);
+    void LateUpdate() override;
+    static void Describe(engine::Describer<ScopeHint>& d);
 };
 
 class ShowWhileScoped : public engine::Component {

@@ -146,6 +146,7 @@ void WeaponBehavior::Describe(engine::Describer<WeaponBehavior>& d) {
     d.field("firstPersonScope", &WeaponBehavior::firstPersonScope);
     d.field("zoomSteps", &WeaponBehavior::zoomSteps);
     d.field("muzzleSpeed", &WeaponBehavior::muzzleSpeed);
+    d.field("sight", &WeaponBehavior::sight);
     d.field("photoCamera", &WeaponBehavior::photoCamera);
     d.field("readyTime", &WeaponBehavior::readyTime);
     d.field("meleeSwingDelay", &WeaponBehavior::meleeSwingDelay);

@@ -7,6 +7,7 @@
 // never hits the player's own colliders. An object with damage receivers gets the hit (isPlayer
 // true, see DamageReceiver.h); anything else is scenery and goes to the impact effects. A photo
 // camera (`photoCamera`) fires no bullet: the photo objective takes the shot.
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -40,6 +41,10 @@ public:
     bool firstPersonScope = false;   // the weapon aims in first person only
     std::vector<float> zoomSteps;    // a stepped scope's magnifications in order; empty: no steps
     float muzzleSpeed = 0;           // m/s: the bullet flies the ballistic arc; 0: a straight shot
+    // What the player looks through when aiming: "iron" (the gun's own notch and post), "reddot"
+    // (a reflex sight) or "scope" (a magnifying scope and its black edge). Anything else reads as
+    // iron sights.
+    std::string sight = "iron";
     bool photoCamera = false;
     float readyTime = 0.3f;          // seconds after a switch before it can fire
     float meleeSwingDelay = 0;
@@ -63,6 +68,8 @@ public:
     void Reload();
     engine::Routine ReloadRoutine();
     bool CanFire() const;
+    // Aiming goes through a scope (its mask covers the view and the gun is put away).
+    bool HasScope() const { return sight == "scope"; }
     // Half-angle in degrees of the cone a shot leaves in: the hip-fire spread, the aimed one while
     // zoomed, and none through a sniper scope, whose shot goes where the reticle points.
     float ShotCone(bool zoomed) const;

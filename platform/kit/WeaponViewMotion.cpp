@@ -93,11 +93,20 @@ void WeaponViewMotion::LateUpdate() {
         euler.x += 30 * dip;
         euler.z += 25 * dip;
     }
+    // Aimed on open sights the gun comes to the middle, just under the line of sight, so the sight
+    // picture drawn over it sits on its top.
+    bool aimed = pc && pc->zoomed;
+    bool scoped = aimed && (!weapon || weapon->HasScope());
+    float dt = time().deltaTime();
+    aimBlend = Mathf::Lerp(aimBlend, aimed && !scoped ? 1.0f : 0.0f, Mathf::Clamp01(dt * 14));
+    // The eye in the weapon object's space: the model's x and y go there, its depth stays.
+    Vec3 eye = pc && pc->mainCamera ? transform().InverseTransformPoint(pc->mainCamera->position())
+                                    : -transform().localPosition;
+    pos = Vec3::Lerp(pos, Vec3{eye.x, eye.y - 0.1f, pos.z + 0.02f}, aimBlend);
     modelRoot->transform().localPosition = pos;
     modelRoot->transform().localRotation = engine::Quat::Euler(euler);
 
     // Through the scope the overlay is the view: the gun is put away.
-    bool scoped = pc && pc->zoomed;
     if (modelRoot->activeSelf() == scoped) modelRoot->SetActive(!scoped);
     bool show = !scoped && since >= 0 && since < flashTime;
     if (show != flashVisible) {

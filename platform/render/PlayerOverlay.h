@@ -9,10 +9,15 @@
 
 namespace render {
 
+// The sight picture of a gun aimed without a scope: the rear notch and front post of iron sights,
+// or a reflex sight's lit dot in its window.
+enum class OpenSight { None, Iron, RedDot };
+
 struct PlayerOverlay {
     bool scopeMask = false;
     float fade = 0;  // 0 clear, 1 black
     float hurt = 0;  // 0 none, 1 a fresh heavy hit: how strongly the screen's edge glows red
+    OpenSight openSight = OpenSight::None;
 };
 
 // Implemented by the player's component that owns the view; the renderer asks it each frame.

@@ -317,6 +317,42 @@ void UiBuilder::AddHurtVignette(float w, float h, float strength) {
     }
 }
 
+void UiBuilder::AddOpenSight(OpenSight sight, float w, float h) {
+    if (sight == OpenSight::None) return;
+    Vec2 m{w * 0.5f, h * 0.5f};
+    float u = h * 0.01f;  // one hundredth of the screen's height
+    if (sight == OpenSight::RedDot) {
+        // The sight's housing: a dark ring round a faintly tinted window, the dot lit in its middle.
+        constexpr int kSeg = 48;
+        float inner = u * 9, outer = u * 10.5f;
+        Color rim{0.08f, 0.08f, 0.09f, 0.92f};
+        for (int i = 0; i < kSeg; ++i) {
+            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSeg;
+            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSeg;
+            Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, rim);
+            Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, rim);
+        }
+        AddCircle(m, inner, {0.55f, 0.75f, 0.7f, 0.08f});
+        AddRect({m.x - u * 2, m.y - inner - u * 4, u * 4, u * 4}, rim);  // the mount under the window
+        AddCircle(m, std::max(2.5f, u * 0.55f), {1, 0.12f, 0.08f, 0.5f});
+        AddCircle(m, std::max(1.5f, u * 0.3f), {1, 0.25f, 0.2f, 1});
+        return;
+    }
+    // Iron sights: the front post's tip on the aim point, framed by the rear notch below it.
+    Color metal{0.06f, 0.06f, 0.07f, 0.95f};
+    float postW = u * 0.9f, postH = u * 6;
+    AddRect({m.x - postW * 0.5f, m.y - postH, postW, postH}, metal);
+    float notchGap = u * 2.6f, blade = u * 9, bladeH = u * 4.5f, top = m.y - u * 2.2f;
+    AddRect({m.x - notchGap * 0.5f - blade, top - bladeH, blade, bladeH}, metal);
+    AddRect({m.x + notchGap * 0.5f, top - bladeH, blade, bladeH}, metal);
+    AddRect({m.x - notchGap * 0.5f - blade, top - bladeH - u * 3, notchGap + blade * 2, u * 3}, metal);
+    // A faint dot on each blade's top, as the sights are painted, to find the notch quickly.
+    for (float dx : {-1.0f, 1.0f})
+        AddCircle({m.x + dx * (notchGap * 0.5f + blade * 0.5f), top - u * 0.8f}, u * 0.5f, {0.9f, 0.9f, 0.85f, 0.8f});
+    AddCircle({m.x, m.y - u * 0.6f}, u * 0.35f, {0.9f, 0.9f, 0.85f, 0.85f});
+}
+
 void UiBuilder::AddRadialRing(const ui::Rect& r, float amount, int origin, Color c) {
     // A countdown ring: the arc of the "ring" icon, as far round as the amount, from the same
     // origin and in the same direction as a filled radial.
@@ -464,9 +500,12 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
     float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     // Under the HUD: the scope's view and the player's fade to black.
     PlayerOverlay overlay = CurrentPlayerOverlay(e);
-    // The scope's mask belongs to the player's own view: a camera drawn over it (the bullet's)
-    // shows the whole screen.
-    if (overlay.scopeMask && !MainViewCovered()) AddScopeMask(sw, sh);
+    // The scope's mask and the open sights belong to the player's own view: a camera drawn over it
+    // (the bullet's) shows the whole screen.
+    if (!MainViewCovered()) {
+        if (overlay.scopeMask) AddScopeMask(sw, sh);
+        else AddOpenSight(overlay.openSight, sw, sh);
+    }
     if (overlay.hurt > 0) AddHurtVignette(sw, sh, overlay.hurt);
     if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {

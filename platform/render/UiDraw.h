@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/PlayerOverlay.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
 
@@ -100,6 +101,9 @@ public:
     // Being hurt: the screen's edge glows red, strongest at the border and gone a fifth of the way
     // in, `strength` 0..1; the middle of the view stays clear.
     void AddHurtVignette(float screenW, float screenH, float strength);
+    // The open sights' picture at the screen's middle: iron sights' rear notch and front post, or
+    // a reflex sight's window and lit dot. The aim point is the middle in both.
+    void AddOpenSight(OpenSight sight, float screenW, float screenH);
     // Text laid out in `r` (wrapped at spaces to its width), `pixelSize` pixels high.
     void AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
                  const ui::Rect& r, engine::Color c);

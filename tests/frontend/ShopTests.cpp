@@ -95,9 +95,28 @@ TEST_F(Shop, BrowsingWrapsBothWaysAndShowsOneModelWithItsStats) {
     Browse(4);
     EXPECT_EQ(TextOf(S + "Stats/Range"), "100/100");
     EXPECT_FLOAT_EQ(Get<ui::Image>(S + "Stats/Range").fillAmount, 1.0f);
-    EXPECT_EQ(TextOf(S + "Price/Amount"), "5000");
+    EXPECT_EQ(TextOf(S + "Price/Amount"), "500");
     EXPECT_TRUE(Active(S + "LockPanel"));
     EXPECT_FALSE(Active(S + "PlayButton"));
+}
+
+TEST_F(Shop, TheSniperRifleIsBoughtWithTheFirstWinsCoinsAndThenShowsOwned) {
+    Open(500);  // a first win pays 500
+    Browse(4);
+    EXPECT_TRUE(Active(S + "Price/Coin"));
+    ASSERT_TRUE(Click(S + "BuyButton"));
+    ASSERT_TRUE(Active(S + "BuySuccessPanel"));
+    ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
+    EXPECT_EQ(e->prefs.GetInt("Dragunov"), 1);
+    EXPECT_EQ(Coins(), 0);
+    // Owned: no price and no coin beside it; the pistol (always owned) reads the same, the M4 not.
+    EXPECT_EQ(TextOf(S + "Price/Amount"), "OWNED");
+    EXPECT_FALSE(Active(S + "Price/Coin"));
+    ASSERT_TRUE(Click(S + "NextWeapon"));
+    EXPECT_EQ(TextOf(S + "Price/Amount"), "OWNED");
+    ASSERT_TRUE(Click(S + "NextWeapon"));
+    EXPECT_EQ(TextOf(S + "Price/Amount"), "1500");
+    EXPECT_TRUE(Active(S + "Price/Coin"));
 }
 
 TEST_F(Shop, PistolIsOwnedAfterAResetAndAnyNonZeroKeyCountsAsOwned) {
@@ -128,10 +147,19 @@ TEST_F(Shop, PlayWritesTheChoiceAndGoesToLevelSelectionWithAnInterstitial) {
     EXPECT_TRUE(HasEvent("Weapon Selected2"));
     Frames(1);
     EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
-    // Back again: the screen opens on the first weapon whatever was chosen.
-    Load("InAppPurchase");
-    Frames(1);
-    EXPECT_EQ(wm().count, 0);
+    // Back again: the screen opens on the weapon last chosen, while it is owned; one no longer
+    // owned or out of range opens on the first.
+    struct Case { int selected; bool owned; int opens; };
+    for (Case c : {Case{2, true, 2}, Case{2, false, 0}, Case{7, true, 0}, Case{-1, true, 0}}) {
+        e->prefs.SetInt("SelectedWeapon", c.selected);
+        e->prefs.SetInt("Shotgun", c.owned ? 1 : 0);
+        Load("InAppPurchase");
+        Frames(1);
+        EXPECT_EQ(wm().count, c.opens) << c.selected << " owned " << c.owned;
+        EXPECT_EQ(TextOf(S + "WeaponName/Name"), wm().weapons[static_cast<std::size_t>(c.opens)].name);
+        EXPECT_TRUE(Active(S + "PlayButton"));
+        EXPECT_EQ(VisibleModels(), 1);
+    }
 }
 
 TEST_F(Shop, OneBackPressLeavesOneScreenAndHeldItKeepsLeaving) {

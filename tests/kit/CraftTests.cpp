@@ -17,6 +17,8 @@
 #include "platform/kit/SniperHud.h"
 #include "platform/kit/SettingsPanel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/render/PlayerOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSetup.h"
 #include "platform/kit/WeaponBehavior.h"
@@ -107,6 +109,7 @@ struct Scoped : kittest::KitFixture {
         rifle->muzzleSpeed = 1500;
         rifle->readyTime = 0;
         rifle->zoomFov = 9;
+        rifle->sight = "scope";
         inv->weaponOrder[4] = w.ref();
         Controller().weaponObj = weapons.ref();
         Controller().mainCamera = camera.transform().ref();
@@ -134,6 +137,50 @@ TEST_F(Scoped, TheWheelStepsTheRifleAndLookSpeedFollowsEachStep) {
     EXPECT_FALSE(aim->scoped);
     EXPECT_EQ(aim->zoomLabel, "");
     EXPECT_FLOAT_EQ(look->sensitivity, look->baseSensitivity);
+}
+
+TEST_F(Scoped, EachGunShowsItsOwnSightAndTheScopesKeysOnlyWhereTheyAct) {
+    GameObject& hintObject = engine.CreateObject("Hint");
+    auto hint = hintObject.AddComponent<ui::Text>();
+    hintObject.AddComponent<kit::ScopeHint>();
+    struct Case { const char* name; const char* sight; bool mask; render::OpenSight open; };
+    for (Case c : {Case{"Dragunov", "scope", true, render::OpenSight::None},
+                   Case{"M1911", "iron", false, render::OpenSight::Iron},
+                   Case{"M4", "reddot", false, render::OpenSight::RedDot},
+                   Case{"AK47", "rear-aperture", false, render::OpenSight::Iron}}) {
+        SCOPED_TRACE(c.name);
+        rifle->weaponName = c.name;
+        rifle->sight = c.sight;
+        engine.input.InjectKey(Key::Mouse1, true);
+        Frames(60);
+        ASSERT_TRUE(Controller().zoomed);
+        render::PlayerOverlay o = Controller().Overlay();
+        EXPECT_EQ(o.scopeMask, c.mask);
+        EXPECT_EQ(o.openSight, c.open);
+        if (c.mask) {
+            EXPECT_EQ(hint->text, "Wheel, Y / H: zoom   Left Control: hold breath");
+            // The zoom keys step the scope by default.
+            EXPECT_EQ(aim->zoomLabel, "8x");
+            engine.input.InjectKey(Key::Y, true);
+            Frames(1);
+            engine.input.InjectKey(Key::Y, false);
+            Frames(1);
+            EXPECT_EQ(aim->zoomLabel, "12x");
+            engine.input.InjectKey(Key::H, true);
+            Frames(1);
+            engine.input.InjectKey(Key::H, false);
+            Frames(1);
+            EXPECT_EQ(aim->zoomLabel, "8x");
+        } else {
+            EXPECT_EQ(hint->text, "");  // no steps and no breathing sway on open sights
+            EXPECT_FALSE(aim->scoped);
+        }
+        engine.input.InjectKey(Key::Mouse1, false);
+        Frames(2);
+        EXPECT_EQ(hint->text, "");
+        EXPECT_FALSE(Controller().Overlay().scopeMask);
+        EXPECT_EQ(Controller().Overlay().openSight, render::OpenSight::None);
+    }
 }
 
 TEST_F(Scoped, TheRiflesShotFliesTheArcWhileOtherWeaponsStayInstant) {

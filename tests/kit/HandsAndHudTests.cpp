@@ -123,12 +123,23 @@ TEST_F(Hands, TheGunComesUpKicksFlashesDipsToReloadAndGoesAwayUnderTheScope) {
     EXPECT_NEAR(y(), rest, 1e-3f);
 
     Input().zoomHold = true;
+    // Open sights: the gun stays in view and comes up to the middle, under the line of sight.
+    Gun().sight = "reddot";
     Controller().zoomed = true;  // what the sights controller sets while aiming
+    Seconds(0.5f);
+    EXPECT_TRUE(m.modelRoot->activeSelf());
+    Vec3 atEye = m.modelRoot->transform().position() - camera->transform().position();
+    EXPECT_NEAR(Vec3::Dot(atEye, camera->transform().right()), 0, 0.02f);
+    EXPECT_LT(Vec3::Dot(atEye, camera->transform().up()), 0);
+    EXPECT_GT(Vec3::Dot(atEye, camera->transform().up()), -0.15f);
+    // Through a scope the overlay is the view: the gun is put away.
+    Gun().sight = "scope";
     Frames(1);
     EXPECT_FALSE(m.modelRoot->activeSelf());
     Controller().zoomed = false;
-    Frames(1);
+    Seconds(0.5f);
     EXPECT_TRUE(m.modelRoot->activeSelf());
+    EXPECT_NEAR(y(), rest, 1e-3f);
 }
 
 struct Scope : Hands {

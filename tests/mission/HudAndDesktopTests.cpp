@@ -5,6 +5,7 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PlayerOverlay.h"
 
 using namespace missiontest;
 
@@ -111,7 +112,7 @@ TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
     EXPECT_NE(Text("HUDCanvas/HudPanel/AmmoPanel/Ammo"), "");
 }
 
-TEST_F(Hud, TheScopeNarrowsTheViewAtLeastFourTimesAndTheCrosshairStepsAside) {
+TEST_F(Hud, OnlyTheSniperRifleHasAScopeTheOtherGunsAimOnTheirOpenSights) {
     Load(1);
     Frames(1);
     StartPlay();
@@ -119,19 +120,26 @@ TEST_F(Hud, TheScopeNarrowsTheViewAtLeastFourTimesAndTheCrosshairStepsAside) {
     auto cam = Find("Player/CameraRig/MainCamera")->GetComponent<render::Camera>();
     const float wide = cam->fieldOfView;
     auto cross = Find("HUDCanvas/HudPanel/Crosshair")->GetComponent<ui::Image>();
-    for (int slot : {16, 7, 3, 1}) {  // M1911, M4, AK47, Dragunov
-        inv->SelectWeaponSlot(slot);
+    struct Case { int slot; render::OpenSight open; float minMag, maxMag; };
+    for (Case c : {Case{16, render::OpenSight::Iron, 1.1f, 2}, Case{7, render::OpenSight::RedDot, 1.3f, 2.5f},
+                   Case{2, render::OpenSight::Iron, 1.1f, 2}, Case{3, render::OpenSight::Iron, 1.1f, 2},
+                   Case{1, render::OpenSight::None, 3.9f, 8.5f}}) {  // M1911, M4, Shotgun, AK47, Dragunov
+        SCOPED_TRACE(c.slot);
+        inv->SelectWeaponSlot(c.slot);
         Run(1);
         e->input.InjectKey(Key::Mouse1, true);
         Run(1.5f);
-        ASSERT_TRUE(pc().zoomed) << slot;
+        ASSERT_TRUE(pc().zoomed);
         float m = std::tan(wide * 0.5f * Mathf::Deg2Rad) / std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
-        EXPECT_GE(m, 3.9f) << slot;
-        EXPECT_LE(m, 8.5f) << slot;
-        EXPECT_FALSE(cross->isEnabled()) << slot;
+        EXPECT_GE(m, c.minMag);
+        EXPECT_LE(m, c.maxMag);
+        render::PlayerOverlay o = pc().Overlay();
+        EXPECT_EQ(o.scopeMask, c.open == render::OpenSight::None);
+        EXPECT_EQ(o.openSight, c.open);
+        EXPECT_FALSE(cross->isEnabled());
         e->input.InjectKey(Key::Mouse1, false);
         Run(1);
-        EXPECT_TRUE(cross->isEnabled()) << slot;
+        EXPECT_TRUE(cross->isEnabled());
     }
 }
 

@@ -1,8 +1,11 @@
 // The in-mission popups and their pause handling through the player input's request flags.
 #include "MissionScene.h"
 #include "mission/SoundAndSensitivityManager.h"
+#include "mission/watchvideo.h"
+#include "platform/services/AdService.h"
 #include "platform/kit/LookController.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIAnimator.h"
 
 namespace missiontest {
@@ -220,17 +223,70 @@ TEST_F(Screens, RateUsGoesOnLikeNext) {
     EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
 }
 
-TEST_F(Screens, SkipOfferLeadsOnOrRestarts) {
-    StartPlay();
-    LevelManager::SkipCounter = 1;
-    lm().GameOver();
-    Run(1.2f);
-    ASSERT_TRUE(Active("PopupCanvas/FailWithSkipPopUp"));
-    ASSERT_TRUE(Click("PopupCanvas/FailWithSkipPopUp/WatchVideo"));  // no ad layer: nothing happens
-    ASSERT_TRUE(Click("PopupCanvas/FailWithSkipPopUp/Skip"));
-    Frames(1);
-    EXPECT_EQ(e->prefs.GetInt("Quest"), 5);
-    EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+// An ad layer whose video the test opens and closes.
+class ScriptedAds : public services::AdService {
+public:
+    bool showing = false, earned = false;
+    int videos = 0;
+    void ShowTopBanner() override {}
+    void HideTopBanner() override {}
+    void ShowNativeBanner() override {}
+    void HideNativeBanner() override {}
+    void ShowAdmobInterstial() override {}
+    void ShowAdmobRewardedVideo() override { ++videos; }
+    bool lastVideoEarned() const override { return earned; }
+    bool fullScreenAdShowing() const override { return showing; }
+};
+
+TEST_F(Screens, TheSkipOfferSkipsOnlyAfterAVideoPaidItsRewardAndSaysSo) {
+    const std::string P = "PopupCanvas/FailWithSkipPopUp/";
+    auto Text = [&](const std::string& path) { return Find(path)->GetComponent<ui::Text>()->text; };
+    for (bool earned : {false, true}) {
+        SCOPED_TRACE(earned);
+        ScriptedAds ads;
+        services::AdService::SetInstance(&ads);
+        Load(4);
+        Frames(1);
+        StartPlay();
+        LevelManager::SkipCounter = 1;
+        lm().GameOver();
+        Run(1.2f);
+        ASSERT_TRUE(Active(P));
+        // Before any video: no skip, whatever presses it.
+        EXPECT_FALSE(Active(P + "Skip"));
+        EXPECT_TRUE(Active(P + "Restart"));
+        EXPECT_EQ(Text(P + "Offer"), "Watch a video to skip this mission");
+        Find("GameManager")->GetComponent<mission::watchvideo>()->ifVideoWatched();
+        Frames(1);
+        EXPECT_EQ(e->scenes.activeScene(), "MainScene");
+        EXPECT_EQ(e->prefs.GetInt("Quest"), 4);
+        EXPECT_TRUE(log->HasSubstring(LogLevel::Warning, "no skip"));
+
+        ASSERT_TRUE(Click(P + "WatchVideo"));
+        EXPECT_EQ(ads.videos, 1);
+        ads.showing = true;
+        Frames(1);
+        EXPECT_FALSE(Active(P + "Skip") || Active(P + "Restart"));
+        ads.earned = earned;
+        ads.showing = false;
+        Frames(1);
+        EXPECT_EQ(Active(P + "Skip"), earned);
+        EXPECT_EQ(Active(P + "Restart"), !earned);
+        EXPECT_EQ(Active(P + "WatchVideo"), !earned);  // the reward is in: nothing more to watch for
+        const auto& v = *Find("GameManager")->GetComponent<mission::watchvideo>();
+        EXPECT_EQ(Text(P + "Offer"), earned ? v.earnedLine : v.notEarnedLine);
+        if (earned) {
+            ASSERT_TRUE(Click(P + "Skip"));
+            Frames(1);
+            EXPECT_EQ(e->prefs.GetInt("Quest"), 5);
+            EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+        } else {
+            ASSERT_TRUE(Click(P + "Restart"));
+            Frames(1);
+            EXPECT_EQ(e->scenes.activeScene(), "Loading");
+        }
+        services::AdService::SetInstance(nullptr);
+    }
 }
 
 }  // namespace
