@@ -189,6 +189,9 @@ void CameraControl::ThirdPersonView() {
 
     horizontal = look ? look->rotationX : horizontal;
     vertical = ClampAngle(look ? look->rotationY + look->recoilY : vertical, verticalMin, verticalMax);
+    // The look input turns the orbit; pitch held inside the orbit's limits, so turning back from
+    // a limit answers at once instead of first unwinding what was pushed past it.
+    if (look) look->rotationY = engine::Mathf::Clamp(look->rotationY, verticalMin - look->recoilY, verticalMax - look->recoilY);
     horizontal = ClampAngle(horizontal, -360, 360);
 
     float sdt = t.smoothDeltaTime();

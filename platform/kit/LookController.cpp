@@ -45,7 +45,9 @@ void LookController::Update() {
     // A paused game does not turn the view.
     if (time().timeScale() <= 0) return;
     FollowParent();
-    if (PlayerInput* in = input.get(); in && !thirdPerson) Look(in->lookX, in->lookY);
+    // In third person the same input turns the orbit: the camera reads yaw and pitch from here and
+    // places the rig itself.
+    if (PlayerInput* in = input.get()) Look(in->lookX, in->lookY);
     float k = std::min(1.0f, recoilRecovery * time().deltaTime());
     recoilX -= recoilX * k;
     recoilY -= recoilY * k;

@@ -151,6 +151,44 @@ TEST_F(CameraTest, TheToggleEntersThirdPersonHoldingOrbitsAndScrollZooms) {
     EXPECT_FALSE(cc->tpState);
 }
 
+TEST_F(CameraTest, InThirdPersonTheLookInputOrbitsTheViewWithinThePitchLimits) {
+    auto look = engine.FindObjectOfType<kit::LookController>(true);
+    look->SetEnabled(true);
+    Seconds(1.5f);
+    engine.input.InjectKey(Key::V, true);
+    Frames(1);
+    engine.input.InjectKey(Key::V, false);
+    Seconds(1);  // entered, standing idle: the view orbits
+    ASSERT_TRUE(cc->thirdPersonActive);
+    Vec3 before = camObj->transform().position();
+    float yaw = look->rotationX;
+    const float perPixel = look->sensitivity * look->degreesPerPixel;
+    engine.input.InjectMouseDelta({200, 0});
+    Frames(1);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, look->rotationX), 200 * perPixel, 1e-3f);
+    Seconds(1);  // the orbit eases round
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, camObj->transform().eulerAngles().y), 200 * perPixel, 0.5f);
+    EXPECT_GT(Vec3::Distance(camObj->transform().position(), before), 0.5f);
+    // Pitch stops at the orbit's limits, and turning back answers at once.
+    for (float dy : {5000.0f, -5000.0f}) {
+        engine.input.InjectMouseDelta({0, dy});
+        Frames(1);
+        const float atLimit = look->rotationY;
+        EXPECT_FLOAT_EQ(atLimit, dy > 0 ? cc->verticalMax : cc->verticalMin);
+        EXPECT_GT(std::fabs(atLimit), 20);  // it went a long way first
+        engine.input.InjectMouseDelta({0, dy > 0 ? -20.0f : 20.0f});
+        Frames(1);
+        EXPECT_NE(look->rotationY, atLimit);
+    }
+    // Back to first person: the view looks where the orbit looked.
+    engine.input.InjectKey(Key::V, true);
+    Frames(1);
+    engine.input.InjectKey(Key::V, false);
+    Seconds(2);
+    EXPECT_FALSE(cc->thirdPersonActive);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(look->rotationX, camObj->transform().eulerAngles().y), 0, 0.5f);
+}
+
 TEST_F(CameraTest, SceneryInTheWayPullsTheCameraInUnlessItIsUsable) {
     GameObject& wall = engine.CreateObject("Wall");
     wall.transform().SetPosition({0, 0, -3.3f - 0.5f});
