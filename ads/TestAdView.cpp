@@ -135,12 +135,19 @@ void TestAdView::Update() {
         if (rewardedSkip_->activeSelf() == earned) rewardedSkip_->SetActive(!earned);
     }
 
-    // Escape closes a full-screen ad only when pressed while it shows, so the press that opened
-    // the ad's screen does not also close the ad.
+    // Escape closes a full-screen ad only by a press that began while the ad showed: the press
+    // that opened the ad's screen went down in the frame the ad came up (or before), and the ad may
+    // be drawn after the screen that read it, so a key-down in the ad's first frame is not its own.
     if (!shown) {
         escapeArmed_ = false;
+        escapeAd_ = nullptr;
     } else {
-        if (input().GetKeyDown(engine::Key::Escape)) escapeArmed_ = true;
+        if (escapeAd_ != shown.get()) {
+            escapeAd_ = shown.get();
+            adSeenFrame_ = time().frameCount();
+            escapeArmed_ = false;
+        }
+        if (input().GetKeyDown(engine::Key::Escape) && time().frameCount() > adSeenFrame_) escapeArmed_ = true;
         if (escapeArmed_ && input().GetKeyUp(engine::Key::Escape)) {
             escapeArmed_ = false;
             CloseAd();

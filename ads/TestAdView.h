@@ -59,6 +59,8 @@ private:
     engine::Ref<ui::Text> bannerText_, rectangleText_, interstitialText_, countdown_;
     engine::Ref<ui::Image> progress_;
     bool escapeArmed_ = false;
+    const void* escapeAd_ = nullptr;  // the ad the Escape watch belongs to
+    long long adSeenFrame_ = -1;      // the frame that ad was first seen showing
 };
 
 }  // namespace ads

@@ -8,7 +8,10 @@ void AchievementUI::shotAtBodyPart(std::optional<std::string> part) {
         return;
     }
     std::string msg;
-    if (*part == "head") msg = "HeadShot";
+    if (*part == "head") {
+        if (headShotBanner) return;
+        msg = "HeadShot";
+    }
     else if (*part == "neck") msg = "NeckShot";
     else if (*part == "leg") msg = "LegShot";
     else {
@@ -28,6 +31,7 @@ engine::Routine AchievementUI::message(std::string msg) {
 
 void AchievementUI::Describe(engine::Describer<AchievementUI>& d) {
     d.field("bodyShotText", &AchievementUI::bodyShotText);
+    d.field("headShotBanner", &AchievementUI::headShotBanner);
     d.op("shotAtBodyPart", &AchievementUI::shotAtBodyPartName);
 }
 

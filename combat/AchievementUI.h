@@ -13,6 +13,9 @@ class AchievementUI : public engine::Component {
     LS_COMPONENT(AchievementUI)
 public:
     engine::Ref<ui::Text> bodyShotText;
+    // The mission shows its own headshot banner: then a head hit is told there alone, and this
+    // text names the other parts, so one hit never shows two messages.
+    bool headShotBanner = false;
 
     // `part` missing (nullopt) or not in the table: "No Body Part found".
     void shotAtBodyPart(std::optional<std::string> part);

@@ -1,5 +1,7 @@
 #include "combat/experiencebase.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/MissionHooks.h"
 #include "rules/Quests.h"
@@ -24,6 +26,8 @@ void experiencebase::Start() {
     kit::MissionHooks* hooks = Mission(gameObject());
     int level = hooks ? hooks->levelId() : -1;
     engine::Log("level id " + std::to_string(level));
+    if (scorePanel)
+        scorePanel->SetActive(std::find(scoreQuests.begin(), scoreQuests.end(), level) != scoreQuests.end());
     int target = TargetFor(level);
     if (target < 0) return;
     obtained_score = 0;
@@ -97,6 +101,8 @@ void experiencebase::Describe(engine::Describer<experiencebase>& d) {
     d.field("totl_score", &experiencebase::totl_score);
     d.field("Text_pref", &experiencebase::Text_pref);
     d.field("canvas", &experiencebase::canvas);
+    d.field("scorePanel", &experiencebase::scorePanel);
+    d.field("scoreQuests", &experiencebase::scoreQuests);
     d.op("increasescore", &experiencebase::increasescore);
     d.op("increasescore_bonus", &experiencebase::increasescore_bonus);
     d.op("shortsuccess", &experiencebase::shortsuccess);

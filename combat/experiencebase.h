@@ -25,6 +25,10 @@ public:
     int totl_score = 0;
     engine::Ref<engine::GameObject> Text_pref;
     engine::Ref<engine::GameObject> canvas;
+    // The HUD's score box, shown only in the quests played for the destruction score (elsewhere
+    // the score still counts, but a box the briefing never mentions only puzzles the player).
+    engine::Ref<engine::GameObject> scorePanel;
+    std::vector<int> scoreQuests;
 
     void increasescore(int sc);
     void increasescore_bonus(int sc);

@@ -6,6 +6,8 @@
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerSettings.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PlayerOverlay.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -28,7 +30,7 @@ void NameTag::Start() {
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->sizeDelta = {220, 28};
     auto text = label.AddComponent<ui::Text>();
-    text->text = gameObject().name;
+    text->text = kit::DisplayName(gameObject().name);
     text->fontSize = fontSize;
     text->alignment = ui::TextAlignment::MiddleCenter;
     text->color = {1, 1, 1, 0.9f};
@@ -62,10 +64,21 @@ void NameTag::UpdateMark() {
     mark_->sprite = style.sprite;
     mark_->color = style.color;
     // Left of the name, which is centred in the label.
-    float glyphs = static_cast<float>(gameObject().name.size());
+    float glyphs = static_cast<float>(text_ ? text_->text.size() : gameObject().name.size());
     float halfText = 0.3f * (text_ ? text_->drawnFontSize() : static_cast<float>(fontSize)) * glyphs;
     mark_->transform().localPosition = {-halfText - 10, 0, 0};
     if (!mark_->gameObject().activeSelf()) mark_->gameObject().SetActive(true);
+}
+
+bool NameTag::VisibleThere(engine::Vec3 viewport) const {
+    // Never over a popup (the tags would sit on its darkened backdrop) ...
+    if (ui::Modal::Top(engine())) return false;
+    // ... and through a scope only inside its round view, not on the black edge around it.
+    render::PlayerOverlay overlay = render::CurrentPlayerOverlay(engine());
+    if (!overlay.scopeMask) return true;
+    float w = static_cast<float>(engine().screenWidth), h = static_cast<float>(engine().screenHeight);
+    float dx = (viewport.x - 0.5f) * w, dy = (viewport.y - 0.5f) * h;
+    return dx * dx + dy * dy <= render::ScopeViewRadius(h) * render::ScopeViewRadius(h);
 }
 
 void NameTag::LateUpdate() {
@@ -80,7 +93,8 @@ void NameTag::LateUpdate() {
     float distance = engine::Vec3::Distance(cam->transform().position(), head);
     float zoom = cam->fieldOfView / 60.0f;  // a scope brings the name into reading range
     engine::Vec3 vp = cam->WorldToViewportPoint(head);
-    bool show = vp.z > 0 && distance * zoom <= range && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
+    bool show = vp.z > 0 && distance * zoom <= range && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 &&
+                VisibleThere(vp);
     if (show) {
         engine::Vec2 size = canvas->size();
         label_->transform().localPosition = {vp.x * size.x, vp.y * size.y, 0};

@@ -35,6 +35,7 @@ private:
     engine::Ref<ui::Image> mark_;
     float roleCheckedAt_ = -16;
     void UpdateMark();
+    bool VisibleThere(engine::Vec3 viewport) const;
 };
 
 }  // namespace enemies

@@ -1,5 +1,6 @@
 #include "frontend/MenuUi.h"
 
+#include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "rules/SavedKeys.h"
 
@@ -48,6 +49,12 @@ rules::Wallet Wallet() { return rules::Wallet(engine::Component::prefs(), servic
 
 bool BackKeyGate::Held() {
     auto& in = engine::Component::input();
+    // Under a full-screen ad the back key is the ad's alone: a press that began there never
+    // reaches the screen behind it, not even once the ad has closed.
+    if (auto* ads = services::AdService::Instance(); ads && ads->fullScreenAdShowing()) {
+        armed_ = false;
+        return false;
+    }
     if (in.GetKeyDown(engine::Key::Escape)) armed_ = true;
     return armed_ && in.GetKey(engine::Key::Escape);
 }

@@ -36,7 +36,8 @@ void SetFirstText(engine::GameObject& root, const std::string& value);
 rules::Wallet Wallet();
 
 // The back key as the menus read it: held down, but only once it has gone down since the screen
-// started, so one press that loaded this screen does not carry on into it.
+// started, so one press that loaded this screen does not carry on into it. While a full-screen ad
+// shows it is never held, and a press begun under the ad stays the ad's after it closes.
 class BackKeyGate {
 public:
     // Call once a frame; true while the back key counts as held.

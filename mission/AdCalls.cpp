@@ -29,6 +29,11 @@ void ShowAdmobInterstial() { Call("ShowAdmobInterstial", [](services::AdService&
 void ShowAdmobRewardedVideo() {
     Call("ShowAdmobRewardedVideo", [](services::AdService& a) { a.ShowAdmobRewardedVideo(); });
 }
+bool FullScreenAdShowing() {
+    auto* ads = services::AdService::Instance();
+    return ads && ads->fullScreenAdShowing();
+}
+
 bool Available() { return services::AdService::Instance() != nullptr; }
 
 }  // namespace mission::AdCalls

@@ -13,6 +13,9 @@ void HideNativeBanner();
 void ShowAdmobInterstial();
 void ShowAdmobRewardedVideo();
 
+// Whether a full-screen ad (interstitial or video) shows now: the back key is then the ad's.
+bool FullScreenAdShowing();
+
 // Whether an ad layer is present (for tests and the log).
 bool Available();
 

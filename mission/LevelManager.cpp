@@ -72,8 +72,9 @@ void LevelManager::Update() {
     auto& in = input();
     // The back key opens the pause popup only in play: not in the intro, not once the outcome is
     // decided (the result popup must not resume the game behind it), not over the settings popup.
+    // Under a full-screen ad the key is the ad's alone.
     if (in.GetKeyDown(engine::Key::Escape) && !IsCutSceneRunning && !paused && outcome_ == Outcome::None &&
-        !ChangeSettings) {
+        !ChangeSettings && !AdCalls::FullScreenAdShowing()) {
         RaiseRequest(*fpsPlayer, Request::paused);
         BackBtn();
     }
@@ -107,6 +108,7 @@ void LevelManager::Update() {
         }
     }
     if (timerLabel) SetText(timerLabel, FormatTimer(timeLeft));
+    if (cameraSettings.timer && cameraStatus) cameraSettings.timer->text = FormatTimer(timeLeft);
 }
 
 }  // namespace mission

@@ -87,6 +87,9 @@ Routine LevelManager::missionFailed() {
 
 void LevelManager::OnFailed() {
     ++SkipCounter;
+    // A briefing still open when the mission fails closes first: the failure popup is not drawn
+    // over it, and the briefing's START could not resume a mission already lost.
+    ObjectOf(InfoPopUp).SetActive(false);
     hideGUI();
     RaiseRequest(*fpsPlayer, Request::stopped);
     engine::GameObject& popup = ObjectOf(SkipCounter > 1 ? failWithSkipPopUp : failPopUp);

@@ -11,6 +11,7 @@
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
+#include "platform/kit/Markers.h"
 #include "platform/kit/PlayerInput.h"
 #include "rules/SavedKeys.h"
 #include "rules/Wallet.h"
@@ -42,7 +43,7 @@ void LevelManager::targetKilled(std::string targetName) {
         }
     }
     if (!matched && restriction) {
-        NoteFailReason("Wrong target: " + name + " was not to be hit.");
+        NoteFailReason("Wrong target: " + kit::DisplayName(name) + " was not to be hit.");
         StartFailure();
         levelFail = true;
         Log("Mission Failed");
@@ -53,7 +54,7 @@ void LevelManager::escapedTarget(std::string targetName) {
     if (levelFail) return;
     for (const std::string& t : target) {
         if (t == targetName) {
-            NoteFailReason(targetName + " escaped.");
+            NoteFailReason(kit::DisplayName(targetName) + " escaped.");
             StartFailure();
             levelFail = true;
             return;

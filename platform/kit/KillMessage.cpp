@@ -1,26 +1,32 @@
 #include "platform/kit/KillMessage.h"
 
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/Markers.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/ui/Text.h"
 
 namespace kit {
 
-std::string KillMessage::Compose(const std::string& name, int left) {
-    if (left <= 0) return name + " down, all targets done";
-    return name + " down, " + std::to_string(left) + " left";
+std::string KillMessage::WhatIsLeft(const Open& open) {
+    std::string line;
+    for (const auto& o : open) {
+        if (o.needed <= 0) continue;
+        line += (line.empty() ? "left: " : ", ") + DisplayName(o.target) + " x" + std::to_string(o.needed);
+    }
+    return line.empty() ? "all targets done" : line;
 }
 
-std::string KillMessage::ComposePhoto(const std::string& name, int left) {
-    if (left <= 0) return name + " photographed, all targets done";
-    return name + " photographed, " + std::to_string(left) + " left";
+std::string KillMessage::Compose(const std::string& name, const Open& open) {
+    return DisplayName(name) + " down, " + WhatIsLeft(open);
 }
 
-int KillMessage::ReportsLeft() {
-    int left = 0;
-    if (MissionHooks* hooks = MissionHooks::Find())
-        for (const auto& o : hooks->OpenObjectives()) left += o.needed;
-    return left;
+std::string KillMessage::ComposePhoto(const std::string& name, const Open& open) {
+    return DisplayName(name) + " photographed, " + WhatIsLeft(open);
+}
+
+KillMessage::Open KillMessage::OpenNow() {
+    if (MissionHooks* hooks = MissionHooks::Find()) return hooks->OpenObjectives();
+    return {};
 }
 
 void KillMessage::Show(std::string line) {
@@ -29,7 +35,7 @@ void KillMessage::Show(std::string line) {
     if (auto text = GetComponent<ui::Text>()) text->text = lastMessage;
 }
 
-void KillMessage::Photographed(const std::string& name) { Show(ComposePhoto(name, ReportsLeft())); }
+void KillMessage::Photographed(const std::string& name) { Show(ComposePhoto(name, OpenNow())); }
 
 void KillMessage::Start() {
     // Whoever is dead already when the HUD starts is not news.
@@ -42,7 +48,7 @@ void KillMessage::LateUpdate() {
     auto text = GetComponent<ui::Text>();
     for (auto& h : healths_.Get(engine())) {
         if (!h || !h->dead || !RememberOnce(seenDead_, h)) continue;
-        Show(Compose(h->gameObject().name, ReportsLeft()));
+        Show(Compose(h->gameObject().name, OpenNow()));
     }
     if (text && !text->text.empty() && time().time() - shownAt >= showTime) text->text.clear();
 }

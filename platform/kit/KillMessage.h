@@ -1,13 +1,14 @@
 #pragma once
-// A short line on the HUD when someone dies: "Sentry down, 1 left" (how many reports the quest's
-// open objectives still need, from the mission hooks), "Sentry down, all targets done" when none
-// are left. It sits on a Text, watches the scene's character healths and shows each death for
+// A short line on the HUD when someone dies: "Sentry down, left: Sentry x1, Intel x2" (what the
+// quest's open objectives still need, kind by kind, from the mission hooks), "Sentry down, all
+// targets done" when none are left. Names read as the player reads them ("Convoy Guard"). It sits on a Text, watches the scene's character healths and shows each death for
 // `showTime` seconds; a new death replaces the line. The photo camera announces its catches here too.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/kit/HealthCache.h"
+#include "platform/kit/MissionHooks.h"
 
 namespace kit {
 
@@ -18,11 +19,13 @@ public:
     std::string lastMessage;
     float shownAt = -16;
 
-    // The line for a death of `name` with `left` reports still needed (whitespace in names is kept:
-    // the player reads "Boss 1").
-    static std::string Compose(const std::string& name, int left);
-    // The same for a photograph that caught someone: "Courier photographed, 1 left".
-    static std::string ComposePhoto(const std::string& name, int left);
+    using Open = std::vector<MissionHooks::OpenObjective>;
+    // The line for a death of `name` with `open` still to do ("Boss1" reads "Boss 1").
+    static std::string Compose(const std::string& name, const Open& open);
+    // The same for a photograph that caught someone: "Courier photographed, left: Informant x1".
+    static std::string ComposePhoto(const std::string& name, const Open& open);
+    // "left: Sentry x2, Intel x1", or "all targets done" with nothing open.
+    static std::string WhatIsLeft(const Open& open);
     // Shows the photograph's line now (the photo quest's camera calls it after the report).
     void Photographed(const std::string& name);
 
@@ -32,7 +35,7 @@ public:
 
 private:
     void Show(std::string line);
-    static int ReportsLeft();
+    static Open OpenNow();
     std::vector<engine::Ref<CharacterHealth>> seenDead_;
     HealthCache healths_;
 };

@@ -65,7 +65,7 @@ void ScopeReadout::LateUpdate() { SetText(*this, Line(SceneSniperAim(engine())))
 void ScopeReadout::Describe(engine::Describer<ScopeReadout>&) {}
 
 namespace {
-std::string KeyLabel(engine::Key k) { return DisplayName(std::string(engine::KeyName(k))); }
+std::string ScopeKeyLabel(engine::Key k) { return DisplayName(std::string(engine::KeyName(k))); }
 }  // namespace
 
 std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
@@ -74,10 +74,10 @@ std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
     std::string zoom = "Wheel";
     const engine::Key in = aim->bindings.KeyFor("ZoomIn"), out = aim->bindings.KeyFor("ZoomOut");
     if (in != engine::Key::None && out != engine::Key::None)
-        zoom += ", " + KeyLabel(in) + " / " + KeyLabel(out);
+        zoom += ", " + ScopeKeyLabel(in) + " / " + ScopeKeyLabel(out);
     std::string line = zoom + ": zoom";
     const engine::Key breath = aim->bindings.KeyFor("HoldBreath");
-    if (breath != engine::Key::None) line += "   " + KeyLabel(breath) + ": hold breath";
+    if (breath != engine::Key::None) line += "   " + ScopeKeyLabel(breath) + ": hold breath";
     return line;
 }
 

@@ -20,6 +20,9 @@ struct PlayerOverlay {
     OpenSight openSight = OpenSight::None;
 };
 
+// The radius in pixels of the scope's clear round view on a screen `screenHeight` pixels high.
+inline float ScopeViewRadius(float screenHeight) { return screenHeight * 0.46f; }
+
 // Implemented by the player's component that owns the view; the renderer asks it each frame.
 class PlayerOverlaySource {
 public:

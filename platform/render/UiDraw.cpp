@@ -266,7 +266,7 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
 
 void UiBuilder::AddScopeMask(float w, float h) {
     Vec2 m{w * 0.5f, h * 0.5f};
-    float inner = h * 0.46f, outer = std::sqrt(w * w + h * h);
+    float inner = ScopeViewRadius(h), outer = std::sqrt(w * w + h * h);
     Color black{0, 0, 0, 1};
     constexpr int kSteps = 64;
     for (int i = 0; i < kSteps; ++i) {

@@ -16,16 +16,19 @@ class KeyShortcut : public engine::Component {
     LS_COMPONENT(KeyShortcut)
 public:
     std::string key;        // a key name as the console writes it ("P", "F1", "Escape"); empty: none
+    std::string secondKey;  // another key that presses it too (a popup's close answers Escape and I)
     std::string padButton;  // "Start", "Back", "South", "East", "West", "North", "DpadUp" (Down, Left,
                             // Right); empty: none
 
     // Whether the key or pad button went down this frame.
     bool Pressed() const;
+    void OnEnable() override;
     void Update() override;
     static void Describe(engine::Describer<KeyShortcut>& d);
 
 private:
     bool warned_ = false;
+    long long enabledFrame_ = -1;  // the frame it last became active
 };
 
 }  // namespace ui

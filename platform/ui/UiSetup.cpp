@@ -13,13 +13,14 @@
 #include "UIAnimator.h"
 #include "UIGroup.h"
 #include "UIInput.h"
+#include "SliderValueLabel.h"
 #include "UIRect.h"
 
 namespace ui {
 
 void RegisterUiComponents() {
     engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator,
-                               KeyShortcut, SavedValueText, InputHintText>();
+                               KeyShortcut, SavedValueText, InputHintText, SliderValueLabel>();
 }
 
 UIInput& InstallUi(engine::Engine& e) {

@@ -293,6 +293,25 @@ TEST_F(AdLayerScene, EscapeClosesAFullScreenAdOnlyWhenPressedWhileItShows) {
     EXPECT_EQ(Count("HandleAdClosed event received"), 1);
 }
 
+TEST_F(AdLayerScene, ThePressThatOpensAnAdInItsOwnFrameDoesNotCloseIt) {
+    AddLayer();
+    auto& l = layer();
+    Frames(6);
+    // The exit screen's press: down in the very frame the interstitial comes up.
+    e->input.InjectKey(Key::Escape, true);
+    l.ShowAdmobInterstial();
+    ASSERT_TRUE(l.fullScreenAdShowing());
+    Frames(1);
+    e->input.InjectKey(Key::Escape, false);
+    Frames(2);
+    EXPECT_TRUE(l.fullScreenAdShowing());
+    e->input.InjectKey(Key::Escape, true);
+    Frames(1);
+    e->input.InjectKey(Key::Escape, false);
+    Frames(2);
+    EXPECT_FALSE(l.fullScreenAdShowing());
+}
+
 TEST_F(AdLayerScene, WithoutSettingsNothingLoadsAndEachPlacementSaysWhyOnce) {
     TearDown();
     Build(services::AdSettings{});

@@ -62,6 +62,17 @@ TEST_F(BodyPartTest, AnExplosionOnTheHeadShowsTheBannerButIsNotReportedNorAKillM
     EXPECT_TRUE(log.Has(LogLevel::Info, "HEAD SHOT OCCURED"));
     EXPECT_EQ(mission->count("HeadShotFire"), 3);
     EXPECT_EQ(ui->bodyShotText->text, "HeadShot");
+
+    // With the mission's banner the head hit is told once, by the banner.
+    ui->headShotBanner = true;
+    ui->bodyShotText->text.clear();
+    Enemy third = MakeEnemy("Guard 3", {-3, 0, 0});
+    third.root->AddComponent<combat::Manager>()->gameManager = stats.ref();
+    Frames(1);
+    Hit(*third.head, 10, true, false);
+    Frames(90);
+    EXPECT_EQ(mission->count("HeadShotFire"), 5);
+    EXPECT_EQ(ui->bodyShotText->text, "");
 }
 
 TEST_F(BodyPartTest, TheKillMomentNeedsAKillFromCloserThanFifteenUnits) {

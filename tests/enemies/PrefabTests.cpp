@@ -7,7 +7,12 @@
 #include "platform/render/RenderSetup.h"
 #include "enemies/FigureLook.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PlayerOverlay.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSetup.h"
 
 namespace enemytest {
 
@@ -78,3 +83,59 @@ TEST_F(EnemyFixture, TheNameShowsOverTheHeadAtCloseRangeAndGoesWithTheEnemy) {
 }
 
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+class ScopeView : public Component, public render::PlayerOverlaySource {
+    LS_COMPONENT(ScopeView)
+public:
+    bool scoped = false;
+    render::PlayerOverlay Overlay() const override { return {scoped, 0}; }
+};
+}  // namespace
+
+TEST_F(EnemyFixture, NameTagsReadAsNamesShowOnlyInsideTheScopesViewAndNeverOverAPopup) {
+    render::RegisterRenderComponents();
+    ui::RegisterUiComponents();
+    RegisterComponents<ScopeView>();
+    LoadYard();
+    GameObject& camObj = engine.CreateObject("Main Camera");
+    camObj.tag = "MainCamera";
+    camObj.AddComponent<render::Camera>();
+    camObj.transform().SetPosition({0, 1.6f, -8});
+    auto view = camObj.AddComponent<ScopeView>();
+    player->GetComponent<kit::PlayerController>()->SetEnabled(false);  // the view is the stand-in's
+    auto& ai = AddEnemy("ConvoyGuard", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; });
+    ai.gameObject().AddComponent<enemies::FigureLook>();
+    Frames(3);
+    GameObject* tag = engine.FindPath("Name Tags/ConvoyGuard Tag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->GetComponent<ui::Text>()->text, "Convoy Guard");
+    EXPECT_TRUE(tag->activeSelf());
+    // Through a scope: shown in the round view, hidden on the black edge (the same head, off centre).
+    view->scoped = true;
+    Frames(2);
+    ASSERT_TRUE(render::CurrentPlayerOverlay(engine).scopeMask);
+    EXPECT_TRUE(tag->activeSelf());
+    camObj.transform().SetRotation(engine::Quat::Euler(0, 36, 0));  // the head near the screen's left edge
+    Frames(2);
+    EXPECT_FALSE(tag->activeSelf());
+    view->scoped = false;
+    Frames(2);
+    EXPECT_TRUE(tag->activeSelf());
+    // A popup open: no tags over its backdrop.
+    camObj.transform().SetRotation(engine::Quat::identity());
+    GameObject& canvas = engine.CreateObject("Popups");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& popup = engine.CreateObject("Popup", &canvas.transform());
+    popup.AddComponent<ui::UIRect>();
+    popup.AddComponent<ui::Modal>();
+    Frames(2);
+    EXPECT_FALSE(tag->activeSelf());
+    popup.SetActive(false);
+    Frames(2);
+    EXPECT_TRUE(tag->activeSelf());
+}
+
+}  // namespace enemytest
+

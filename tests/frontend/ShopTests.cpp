@@ -176,6 +176,24 @@ TEST_F(Shop, OneBackPressLeavesOneScreenAndHeldItKeepsLeaving) {
     EXPECT_EQ(e->scenes.activeScene(), "MainMenu");
 }
 
+TEST_F(Shop, UnderAFullScreenAdTheBackKeyIsTheAdsAlone) {
+    Open(0);
+    Frames(2);
+    ads.showing = true;  // the shop's rewarded video is up
+    e->input.InjectKey(Key::Escape, true);
+    Frames(3);
+    ads.showing = false;  // the press closed it; the key is still down
+    Frames(3);
+    e->input.InjectKey(Key::Escape, false);
+    Frames(1);
+    EXPECT_EQ(e->scenes.activeScene(), "InAppPurchase");
+    // With the ad gone the next press is the shop's again.
+    e->input.InjectKey(Key::Escape, true);
+    Frames(2);
+    e->input.InjectKey(Key::Escape, false);
+    EXPECT_EQ(e->scenes.activeScene(), "MainMenu");
+}
+
 TEST_F(Shop, VideoFollowUpAppearsOnlyAfterTheVideoClosesAndMatchesItsOutcome) {
     for (bool earned : {true, false}) {
         SCOPED_TRACE(earned);

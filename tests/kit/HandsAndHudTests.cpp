@@ -3,6 +3,7 @@
 #include "KitTestScene.h"
 #include "platform/kit/HudReadouts.h"
 #include "platform/kit/KillMessage.h"
+#include "platform/kit/Markers.h"
 #include "platform/kit/MinimapView.h"
 #include "platform/kit/SniperHud.h"
 #include "platform/kit/WeaponBehavior.h"
@@ -197,11 +198,20 @@ TEST(HudLines, AmmoAndKillMessages) {
         EXPECT_EQ(kit::AmmoCounter::Line(&w), c.line);
     }
     EXPECT_EQ(kit::AmmoCounter::Line(nullptr), "");
-    EXPECT_EQ(kit::KillMessage::Compose("Sentry", 1), "Sentry down, 1 left");
-    EXPECT_EQ(kit::KillMessage::Compose("Boss 1", 3), "Boss 1 down, 3 left");
-    EXPECT_EQ(kit::KillMessage::Compose("Sentry", 0), "Sentry down, all targets done");
-    EXPECT_EQ(kit::KillMessage::ComposePhoto("Courier", 1), "Courier photographed, 1 left");
-    EXPECT_EQ(kit::KillMessage::ComposePhoto("Informant", 0), "Informant photographed, all targets done");
+    // Each kind still open, by the name a player reads.
+    const kit::KillMessage::Open thugsAndCase{{"Thug", 2}, {"IntelCase", 1}};
+    EXPECT_EQ(kit::KillMessage::Compose("Thug", thugsAndCase), "Thug down, left: Thug x2, Intel Case x1");
+    EXPECT_EQ(kit::KillMessage::Compose("ConvoyGuard", {{"Driver", 1}}), "Convoy Guard down, left: Driver x1");
+    EXPECT_EQ(kit::KillMessage::Compose("Boss 1", {{"Sentry", 2}}), "Boss 1 down, left: Sentry x2");
+    EXPECT_EQ(kit::KillMessage::Compose("Sentry", {}), "Sentry down, all targets done");
+    EXPECT_EQ(kit::KillMessage::ComposePhoto("Courier", {{"Informant", 1}}), "Courier photographed, left: Informant x1");
+    EXPECT_EQ(kit::KillMessage::ComposePhoto("Informant", {}), "Informant photographed, all targets done");
+    // Run-together names spaced apart; names already spaced stay as they are.
+    struct Name { const char* raw; const char* shown; };
+    for (Name n : {Name{"Boss1", "Boss 1"}, Name{"ConvoyGuard", "Convoy Guard"}, Name{"Boss 1", "Boss 1"},
+                   Name{"  Dealer ", "Dealer"}, Name{"NPC_Guard2", "NPC Guard 2"}, Name{"LeftControl", "Left Control"},
+                   Name{"", ""}})
+        EXPECT_EQ(kit::DisplayName(n.raw), n.shown) << n.raw;
 }
 
 TEST(HudLines, MinimapPutsWhatIsAheadUpAndFarTargetsOnTheRim) {
@@ -269,7 +279,7 @@ TEST_F(Hands, HudShowsHitsKillsAndHidesTheCrosshairUnderTheScope) {
     Frames(1);
     EXPECT_TRUE(health->dead);
     EXPECT_TRUE(markImg->isEnabled());
-    EXPECT_EQ(text->text, "Sentry down, 1 left");
+    EXPECT_EQ(text->text, "Sentry down, left: Boss 1 x1");
     Seconds(0.5f);
     EXPECT_FALSE(markImg->isEnabled());
     Seconds(3);

@@ -94,6 +94,42 @@ TEST_F(Hud, KeysPressTheHudsControlsAndTheirLettersAreShown) {
     EXPECT_TRUE(Active("PopupCanvas/SettingsPopUp"));
 }
 
+TEST_F(Hud, TheLabelledScoreBoxShowsOnlyInTheDestructionQuest) {
+    for (int quest : {1, 8}) {
+        SCOPED_TRACE(quest);
+        Load(quest);
+        Frames(1);
+        EXPECT_EQ(Active("HUDCanvas/HudPanel/DestructionPanel"), quest == 8);
+        EXPECT_EQ(Text("HUDCanvas/HudPanel/DestructionPanel/Caption"), "DESTRUCTION SCORE");
+    }
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/DestructionPanel/Target"), "1000");
+}
+
+TEST_F(Hud, EscapeClosesThePauseAndObjectivePopupsAndIClosesTheObjectiveAgain) {
+    Load(1);
+    Frames(1);
+    StartPlay();
+    Press(Key::P);
+    Frames(2);
+    ASSERT_TRUE(Active("PopupCanvas/PausePopUp"));
+    Press(Key::Escape);
+    Frames(2);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(e->time.timeScale(), 1);
+    for (Key closer : {Key::I, Key::Escape}) {
+        SCOPED_TRACE(engine::KeyName(closer));
+        Press(Key::I);
+        Frames(2);
+        ASSERT_TRUE(Active("PopupCanvas/QuestInfoPanel"));
+        EXPECT_EQ(e->time.timeScale(), 0);
+        Press(closer);
+        Frames(3);
+        EXPECT_FALSE(Active("PopupCanvas/QuestInfoPanel"));  // closed, and not opened again by the same press
+        EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+        EXPECT_EQ(e->time.timeScale(), 1);
+    }
+}
+
 TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
     Load(1);
     Frames(1);
@@ -105,7 +141,7 @@ TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
     sentry->GetComponent<kit::CharacterHealth>()->ApplyDamage(1000, {0, 0, 1}, {}, {}, true, false);
     Frames(1);
     // Quest 1: the boss and two sentries; one sentry down leaves two reports.
-    EXPECT_EQ(Text("HUDCanvas/HudPanel/KillMessage"), "Sentry down, 2 left");
+    EXPECT_EQ(Text("HUDCanvas/HudPanel/KillMessage"), "Sentry down, left: Boss 1 x1, Sentry x1");
     EXPECT_EQ(Text("HUDCanvas/HudPanel/ScorePanel/Caption"), "SCORE");
     EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Caption"), "COINS");
     EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Coins"), std::to_string(Coins()));

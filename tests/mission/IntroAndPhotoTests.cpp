@@ -194,6 +194,14 @@ TEST_F(MissionScene, PhotoTriggerTogglesTheCameraView) {
     EXPECT_TRUE(Active("HUDCanvas/SnapButton"));
     EXPECT_TRUE(Active("HUDCanvas/CameraScreen"));
     EXPECT_FALSE(Active("HUDCanvas/HudPanel"));
+    // The HUD goes, but the view says why and keeps the clock.
+    EXPECT_EQ(Find("HUDCanvas/CameraScreen/InPosition")->GetComponent<ui::Text>()->text,
+              "In position: take the photographs");
+    lm().timeLeft = 125;
+    Frames(1);
+    EXPECT_EQ(Find("HUDCanvas/CameraScreen/Timer")->GetComponent<ui::Text>()->text,
+              Find("HUDCanvas/HudPanel/TimePanel/Timer")->GetComponent<ui::Text>()->text);
+    EXPECT_NE(Find("HUDCanvas/CameraScreen/Timer")->GetComponent<ui::Text>()->text, "");
     trigger->OnTriggerEnter(*playerCollider);
     EXPECT_TRUE(Active("HUDCanvas/HudPanel"));
     EXPECT_FALSE(lm().cameraStatus);

@@ -6,6 +6,7 @@
 #include "platform/kit/LookController.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/UIAnimator.h"
 
 namespace missiontest {
@@ -68,11 +69,14 @@ TEST_F(Screens, BackKeyOpensThePausePopupOnlyInPlay) {
     Press(Key::Escape);
     EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
     EXPECT_EQ(e->time.timeScale(), 0);
-    // ... and while it is open (`paused` true) the back key does nothing.
+    // ... and while it is open the back key closes it, as its resume control does: one pause
+    // toggle to resume, and no second popup behind.
     const int toggles = pc().pauseToggles;
     Press(Key::Escape);
-    EXPECT_TRUE(Active("PopupCanvas/PausePopUp"));
-    EXPECT_EQ(pc().pauseToggles, toggles);
+    Frames(1);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
+    EXPECT_EQ(e->time.timeScale(), 1);
+    EXPECT_EQ(pc().pauseToggles, toggles + 1);
 }
 
 TEST_F(Screens, BackKeyIsIgnoredOnceTheOutcomeIsDecided) {
@@ -110,6 +114,13 @@ TEST_F(Screens, SettingsSavesTheSliderValuesAndResumes) {
     Find("PopupCanvas/SettingsPopUp/Volume")->GetComponent<ui::Slider>()->SetValue(0.5f);
     EXPECT_FLOAT_EQ(Find("Player/CameraRig")->GetComponent<kit::LookController>()->sensitivity, 2.0f);
     EXPECT_FLOAT_EQ(Find("GameManager")->GetComponent<audio::AudioSource>()->volume, 0.5f);
+    // The sliders show where they stand: the handle at the value and the value beside them.
+    Frames(1);
+    const std::string S = "PopupCanvas/SettingsPopUp/";
+    EXPECT_EQ(Find(S + "Sensitivity/Value")->GetComponent<ui::Text>()->text, "2.0");
+    EXPECT_EQ(Find(S + "Volume/Value")->GetComponent<ui::Text>()->text, "50%");
+    EXPECT_NEAR(Find(S + "Volume/Handle")->GetComponent<ui::UIRect>()->anchorMin.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(Find(S + "Sensitivity/Fill")->GetComponent<ui::UIRect>()->anchorMax.x, (2.0f - 0.1f) / 4.9f, 1e-4f);
     ASSERT_TRUE(Click("PopupCanvas/SettingsPopUp/Ok"));
     Frames(1);
     EXPECT_FLOAT_EQ(e->prefs.GetFloat("MouseSensitivity"), 2.0f);
@@ -152,18 +163,18 @@ TEST_F(Screens, SettingsFirstRunWritesDefaultsAndSavedSensitivityApplies) {
     EXPECT_FLOAT_EQ(look->sensitivity, 2.0f);
 }
 
-TEST_F(Screens, QuestInfoPanelShowsTheStatementAndBlocksTheBackKey) {
+TEST_F(Screens, QuestInfoPanelShowsTheStatementAndTheBackKeyClosesIt) {
     StartPlay();
     ASSERT_TRUE(Click("HUDCanvas/HudPanel/InfoButton"));
     Frames(1);
     ASSERT_TRUE(Active("PopupCanvas/QuestInfoPanel"));
     EXPECT_EQ(FirstText(*Find("PopupCanvas/QuestInfoPanel")), FirstText(*Find("PopupCanvas/InfoPopUp")));
     EXPECT_EQ(e->time.timeScale(), 0);
+    // The back key closes the panel (as its close control does) and opens no pause popup.
     lm().paused = false;
     Press(Key::Escape);
-    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
-    ASSERT_TRUE(Click("PopupCanvas/QuestInfoPanel/Close"));
     Frames(1);
+    EXPECT_FALSE(Active("PopupCanvas/PausePopUp"));
     EXPECT_FALSE(Active("PopupCanvas/QuestInfoPanel"));
     EXPECT_EQ(e->time.timeScale(), 1);
 }
@@ -221,6 +232,14 @@ TEST_F(Screens, RateUsGoesOnLikeNext) {
     Frames(1);
     EXPECT_EQ(e->prefs.GetInt("Quest"), 5);
     EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
+}
+
+TEST_F(Screens, AFailureDuringTheBriefingClosesTheBriefingFirst) {
+    ASSERT_TRUE(Active("PopupCanvas/InfoPopUp"));
+    lm().escapedTarget("Driver");  // lost before START
+    Run(1.5f);
+    EXPECT_TRUE(Active("PopupCanvas/FailPopUp") || Active("PopupCanvas/FailWithSkipPopUp"));
+    EXPECT_FALSE(Active("PopupCanvas/InfoPopUp"));
 }
 
 // An ad layer whose video the test opens and closes.
