@@ -84,7 +84,7 @@ def main():
         for c in e.get("children", []):
             for comp in c.get("components", []):
                 if c["name"] == "Name" and comp["type"] == "Text":
-                    comp["fields"]["text"] = t
+                    comp["fields"]["text"] = display_name(t)
                 if c["name"] == "Icon" and comp["type"] == "Image":
                     comp["fields"]["sprite"] = "target_" + t
         out.append(e)
@@ -119,6 +119,21 @@ def main():
         json.loads(doc.text)
     doc.save()
     report()
+
+
+def display_name(name):
+    """A target name as the player reads it, as the game spaces it: "ConvoyGuard" is "Convoy Guard",
+    "Boss1" is "Boss 1"."""
+    out = ""
+    for i, ch in enumerate(name):
+        if out and out[-1] != " ":
+            p = out[-1]
+            nxt_lower = i + 1 < len(name) and name[i + 1].islower()
+            if ((p.islower() and ch.isupper()) or (p.isalpha() and ch.isdigit()) or (p.isdigit() and ch.isalpha())
+                    or (p.isupper() and ch.isupper() and nxt_lower)):
+                out += " "
+        out += ch
+    return out
 
 
 def quests_intro(name, x, z):
