@@ -248,6 +248,15 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             auto r = engine::FromChars(t.data(), t.data() + t.size(), cmd.at);
             if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(cmd.at) || cmd.at < 0)
                 return fail("'" + t + "' is not a time in seconds");
+            // Lines run in file order: one written earlier than the line above would hold back
+            // every line after it without a word.
+            if (!script.timed.empty() && cmd.at < script.timed.back().at) {
+                char before[32];
+                std::snprintf(before, sizeof before, "%g", static_cast<double>(script.timed.back().at));
+                return fail("time " + t + " is earlier than the line before it (" + before +
+                            " at line " + std::to_string(script.timed.back().line) +
+                            "): write timed lines in time order");
+            }
         }
         const ScriptVerb* verb = FindScriptVerb(w[2]);
         if (!verb) return fail("unknown command '" + w[2] + "'");

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "enemies/EvadeAI.h"
+#include "enemies/Freefall.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/Captions.h"
 #include "platform/kit/Difficulty.h"
+#include "platform/kit/MissionHooks.h"
 #include "platform/kit/NpcAttack.h"
 #include "platform/kit/NpcRegistry.h"
 #include "platform/kit/NpcSpawner.h"
@@ -52,6 +54,7 @@ bool AI::IsPlayerOrLean(const Transform* t) const {
 }
 
 void AI::SetAnimState(int state) {
+    if (fleeing) state = 2;  // the flight is in the legs, not in the routines' halts and shots
     if (AnimatorComponent) AnimatorComponent->SetInteger("AnimState", state);
 }
 
@@ -61,6 +64,12 @@ void AI::PlayVoice(const audio::AudioClipRef& clip, float volume) {
     vocalFx->pitch = random().Range(0.94f, 1.0f);
     vocalFx->spatialBlend = 1.0f;
     vocalFx->PlayOneShot(clip);
+}
+
+bool AI::HeldBeforeStart() const {
+    if (Freefall::PlayerInTheAir()) return true;  // a player on a glider cannot answer fire
+    const kit::MissionHooks* mission = kit::MissionHooks::Find();
+    return mission && !mission->playStarted();
 }
 
 void AI::FindPlayer() {
@@ -177,7 +186,7 @@ void AI::SpawnNPC() {
             lastVisibleTargetPosition = playerTransform->position() + playerTransform->up() * (CapsuleHeight() * 0.25f);
         StartRoutine(AttackTarget(), "AttackTarget");
         speedAmt = runSpeed;
-        if (playerTransform) TravelToPoint(playerTransform->position());
+        if (playerTransform && !HeldBeforeStart()) TravelToPoint(playerTransform->position());
         return;
     }
     if (!standWatch && waypointGroup) {

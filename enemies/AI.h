@@ -150,6 +150,9 @@ public:
 
     // Held still by the bullet camera (see FreezeForBulletCam).
     bool frozenForBulletCam = false;
+    // Set by EvadeAI while the NPC flees: it keeps the running pose whatever its routines ask, and
+    // does not stop to turn.
+    bool fleeing = false;
 
     // ---- start-up and perception ----
     void OnEnable() override;
@@ -188,6 +191,9 @@ public:
     Vec3 EyePoint() const;
     // Whether `t` is the player's transform or the player's lean point.
     bool IsPlayerOrLean(const engine::Transform* t) const;
+    // The player has not begun the quest yet (see kit::MissionHooks::playStarted), or is still
+    // coming down on the drop-in's glider.
+    bool HeldBeforeStart() const;
     engine::Transform* LeanPoint() const;
     // Debug drawing of the sight line, ranges and path (when the debug view is on or drawDebugGizmos).
     void DrawDebug() const;

@@ -48,7 +48,7 @@ engine::Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turn
     float start = Now();
     SetSpeed(0);
     if (agent) agent->isStopped = true;
-    while (Now() < start + turnTimer && !cancelRotate && !frozenForBulletCam) {
+    while (Now() < start + turnTimer && !cancelRotate && !frozenForBulletCam && !fleeing) {
         turning = true;
         Transform* t = target.get();
         Transform* lean = LeanPoint();

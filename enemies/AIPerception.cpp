@@ -35,7 +35,7 @@ bool InHierarchy(const Transform* t, const Transform* root) {
 
 void AI::CanSeeTarget() {
     float now = Now();
-    if (now < spawnTime + 1) return;
+    if (now < spawnTime + 1 || HeldBeforeStart()) return;
 
     if ((TargetAIComponent && !TargetAIComponent->brainActive()) ||
         (target && !target->gameObject().activeInHierarchy())) {

@@ -157,6 +157,12 @@ engine::Routine AI::Patrol() {
 engine::Routine AI::AttackTarget() {
     for (;;) {
         if (time().timeSinceLevelLoad() < 1) co_await engine::Wait(1);
+        // Nobody charges or shoots while the player reads the briefing.
+        while (HeldBeforeStart()) {
+            if (agent && agent->isActiveAndEnabled()) agent->isStopped = true;
+            SetSpeed(0);
+            co_await engine::Wait(0.2);
+        }
         bool lost = !target || (TargetAIComponent && !TargetAIComponent->brainActive() && !huntPlayer);
         if (lost) {
             TargetAIComponent = nullptr;
@@ -265,7 +271,7 @@ engine::Routine AI::Shoot() {
     SetSpeed(0);
     if (agent) agent->isStopped = true;
     SetAnimState(3);
-    if (AnimatorComponent) AnimatorComponent->SetTrigger("Attack");
+    if (AnimatorComponent && !fleeing) AnimatorComponent->SetTrigger("Attack");
     // The aim before the shot is the enemy's reaction: quicker on Hard, slower on Easy.
     co_await engine::Wait(delayShootTime * kit::CurrentDifficulty(prefs()).reactionScale);
     // A shot that cannot go off still ends as a shot, so the NPC is never stuck mid-attack.

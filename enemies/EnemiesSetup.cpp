@@ -1,6 +1,7 @@
 #include "enemies/EnemiesSetup.h"
 
 #include "enemies/AI.h"
+#include "enemies/AlarmEvents.h"
 #include "enemies/AnimateObject.h"
 #include "enemies/Characteristic.h"
 #include "enemies/ConfinedMovement.h"
@@ -24,7 +25,7 @@ void Register() {
     anim::RegisterAnimComponents();
     engine::RegisterComponents<AI, MyWayPointManager, DrawingWaypoint, EvadeAI, DeathRespawnEnemy, ConfinedMovement,
                                Freefall, OnInteraction, DestroyOnTouch, AnimateObject, RotateCharacter, PlayerActive,
-                               Characteristic, FigureLook, NameTag>();
+                               Characteristic, FigureLook, NameTag, AlarmEvents>();
 }
 
 }  // namespace enemies

@@ -1,5 +1,7 @@
 #include "enemies/EvadeAI.h"
 
+#include <string_view>
+
 #include "enemies/AI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/MissionHooks.h"
@@ -16,8 +18,15 @@ bool EvadeAI::Dead() const {
 
 void EvadeAI::PlayState(const char* state) {
     if (!enemyAI) enemyAI = GetComponent<AI>();
-    if (!enemyAI || !enemyAI->objectWithAnims) return;
-    if (auto a = enemyAI->objectWithAnims->gameObject().GetComponent<anim::Animator>()) a->Play(state);
+    if (!enemyAI) return;
+    bool run = std::string_view(state) == "run";
+    enemyAI->fleeing = run;
+    if (!enemyAI->objectWithAnims) return;
+    if (auto a = enemyAI->objectWithAnims->gameObject().GetComponent<anim::Animator>()) {
+        // The state parameter follows, or the animator's own transitions would take the pose back.
+        a->SetInteger("AnimState", run ? 2 : 0);
+        a->Play(state);
+    }
 }
 
 void EvadeAI::evade() {

@@ -9,8 +9,24 @@ namespace enemies {
 
 using engine::Vec3;
 
+engine::Ref<Freefall>& Freefall::Flying() {
+    static engine::Ref<Freefall> flying;
+    return flying;
+}
+
+bool Freefall::PlayerInTheAir() {
+    Freefall* f = Flying().get();
+    return f && f->isActiveAndEnabled() && !f->landed_;
+}
+
+void Freefall::OnDisable() {
+    if (Flying().get() == this) Flying() = nullptr;
+}
+
 void Freefall::Start() {
     engine::Log("diving");
+    landed_ = false;
+    Flying() = ref<Freefall>();
     rigidbody = GetComponent<engine::Rigidbody>();
     auto active = gameManager ? gameManager->GetComponent<PlayerActive>() : engine::Ref<PlayerActive>();
     int n = active ? active->selectedplayer : 0;
@@ -58,6 +74,7 @@ void Freefall::OpenGlider() {
 }
 
 void Freefall::spawnPlayer() {
+    landed_ = true;
     if (animator) animator->SetBool("Land", true);
     if (Glider) Glider->SetActive(false);
     if (rigidbody) {

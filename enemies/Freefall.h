@@ -38,7 +38,12 @@ public:
     void spawnPlayer();
     engine::Routine ActivePlayer();
 
+    // Whether a drop-in is under way (a rig in the scene that has not put the player down yet): the
+    // enemies hold their charge and their fire until the player stands on the ground.
+    static bool PlayerInTheAir();
+
     void Start() override;
+    void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     static void Describe(engine::Describer<Freefall>& d);
@@ -46,6 +51,8 @@ public:
 private:
     bool GroundWithin(float distance) const;
     engine::Ref<engine::Rigidbody> rigidbody;
+    bool landed_ = false;
+    static engine::Ref<Freefall>& Flying();
 };
 
 }  // namespace enemies

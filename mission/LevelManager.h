@@ -146,6 +146,7 @@ public:
     int levelId() const override { return levelID; }
     void CompleteObjectives() override { counter = static_cast<int>(Amount.size()); }
     std::vector<OpenObjective> OpenObjectives() const override;
+    bool playStarted() const override { return playStarted_; }
 
     // Which outcome the mission has taken, if any.
     enum class Outcome { None, Success, Failure };
@@ -154,6 +155,7 @@ public:
     static void Describe(engine::Describer<LevelManager>& d);
 
 private:
+    bool playStarted_ = false;  // START pressed on the briefing
     void activatingEnemies(int quest);
     void separateChildEnemies(engine::GameObject& enemies);
     void setLevelProperties(int questId);

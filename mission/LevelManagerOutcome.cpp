@@ -108,6 +108,7 @@ void LevelManager::StartOk() {
     showGUI();
     ObjectOf(InfoPopUp).SetActive(false);
     IsCutSceneRunning = false;
+    playStarted_ = true;
     AdCalls::HideNativeBanner();
     AdCalls::ShowTopBanner();
     AdCalls::ShowAdmobInterstial();

@@ -11,7 +11,14 @@
 namespace mission {
 
 void MissionStars::Update() {
-    if (auto lm = LevelManager::levelManager) timeLimit = std::max(timeLimit, lm->timeLeft);
+    // The time the player had is what the clock showed at START: reading the briefing costs no star.
+    if (auto lm = LevelManager::levelManager) {
+        if (!clockAtStartTaken_) timeLimit = std::max(timeLimit, lm->timeLeft);
+        if (lm->playStarted() && !clockAtStartTaken_) {
+            timeLimit = lm->timeLeft;
+            clockAtStartTaken_ = true;
+        }
+    }
 }
 
 void MissionStars::OnHeadshot() { lastHeadHit_ = time().time(); }

@@ -1,5 +1,5 @@
 #pragma once
-// Gathers the mission's rating record while it runs (the clock it started with, the people who
+// Gathers the mission's rating record while it runs (the clock at START, the people who
 // died and which of them died of a head hit, alerts from the player's SniperAim) and, on a
 // win, rates it, keeps the quest's best and writes the stars and the breakdown into the success
 // popup's child text "Rating" (made when the popup has none). Sits on "GameManager" beside the
@@ -16,7 +16,7 @@ namespace mission {
 class MissionStars : public engine::Component {
     LS_COMPONENT(MissionStars)
 public:
-    float timeLimit = 0;   // the most the mission clock has shown
+    float timeLimit = 0;   // what the mission clock showed at START (until then, the most it has shown)
     int kills = 0;
     int headshots = 0;
     int stars = -1;        // the last win's stars; -1 before one
@@ -41,6 +41,7 @@ public:
     static void Describe(engine::Describer<MissionStars>& d);
 
 private:
+    bool clockAtStartTaken_ = false;
     // The dead already counted, held weakly: a health made later at a freed one's address is
     // someone else (an address set would take his death for one already counted).
     std::vector<engine::Ref<kit::CharacterHealth>> dead_;

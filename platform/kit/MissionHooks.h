@@ -18,6 +18,7 @@
 //   experiencebase (combat)  -> levelId() to pick its target, CompleteObjectives() on reaching it
 //   FreeItemPickUp (combat)  -> targetKilled(item name)
 //   app bot                  -> OpenObjectives() to choose what to shoot
+//   AI (enemies), SniperAim  -> playStarted(): the enemies hold until START, alerts count from it
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     };
     // The open objectives of the running quest, in the quest's order; empty once all are met.
     virtual std::vector<OpenObjective> OpenObjectives() const = 0;
+    // Whether the player has begun the quest (closed its briefing with START). Until then the
+    // enemies neither see, hear, charge nor shoot: no one is hurt while reading the briefing.
+    virtual bool playStarted() const { return true; }
 
     // The live controller: the one announced with SetLive while it lives, else the first component
     // implementing MissionHooks on the active object named "GameManager". nullptr when there is none.

@@ -4,6 +4,7 @@
 
 #include "platform/kit/GunSway.h"
 #include "platform/kit/LookController.h"
+#include "platform/kit/MissionHooks.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/NpcRegistry.h"
 #include "platform/kit/PlayerController.h"
@@ -166,9 +167,13 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
 void SniperAim::CountAlerts() {
     auto registry = NpcRegistry::Find();
     if (!registry) return;
+    // Only what the player's play gives away counts: nothing before START, and a hunter, who
+    // runs at the player from the start, only once it has opened fire on him.
+    if (const MissionHooks* mission = MissionHooks::Find(); mission && !mission->playStarted()) return;
     const engine::Transform* me = &transform();
     for (NpcBrain* b : registry->Npcs()) {
         if (!b || alerted_.count(b)) continue;
+        if (b->huntPlayer && b->attackTime < 0) continue;
         const engine::Transform* t = b->target.get();
         bool onMe = (t && (t == me || t->IsChildOf(*me))) || b->playerAttacked;
         if (onMe) {

@@ -65,6 +65,8 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"set Quest double 3\n", "s.txt:1: set type must be int, float or string"},
         {"at -1 quit\n", "s.txt:1: '-1' is not a time in seconds"},
         {"at inf quit\n", "s.txt:1: 'inf' is not a time in seconds"},
+        {"at 2 state\n# a note\nat 1.5 quit\n",
+         "s.txt:3: time 1.5 is earlier than the line before it (2 at line 1): write timed lines in time order"},
         {"at 1 key Hyper down\n", "s.txt:1: unknown key 'Hyper'"},
         {"at 1 key A sideways\n", "s.txt:1: key action must be down, up or press"},
         {"at 1 state now\n", "s.txt:1: state takes no arguments"},

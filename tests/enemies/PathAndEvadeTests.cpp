@@ -1,8 +1,10 @@
 // Waypoint runs, evasion and escapes.
 #include "EnemyTestScene.h"
+#include "enemies/AlarmEvents.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/nav/NavMeshAgent.h"
 
 namespace enemytest {
 
@@ -121,6 +123,84 @@ TEST_F(PathTest, AnyEntryIntoAnEscapedZoneIsReportedButNotByTheDead) {
     Frames(1);
     evade->OnTriggerEnter(*trigger);
     EXPECT_EQ(Mission().calls.size(), 1u);
+}
+
+// The whole flight through real trigger contacts: the alarm (a shot heard) sends the target along
+// his path, his body parts touch each waypoint in turn, he runs in the running pose all the way,
+// and the escape zone over the last waypoint reports him once.
+TEST_F(PathTest, AShotHeardSendsTheTargetRunningAlongHisPathIntoTheEscapeZone) {
+    LoadYard();
+    path = &engine.CreateObject("Path");
+    const Vec3 at[] = {{0, 0, -6}, {6, 0, -10}, {6, 0, -18}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& w = engine.CreateObject("WP" + std::to_string(i), &path->transform());
+        w.tag = "WayPoint";
+        w.layer = 2;
+        w.transform().SetPosition(at[i]);
+        auto box = w.AddComponent<BoxCollider>();
+        box->size = {2.5f, 3, 2.5f};
+        box->center = {0, 1.5f, 0};
+        box->isTrigger = true;
+    }
+    GameObject& boat = AddBox(engine, "Boat", {6, 1, -17}, {6, 3, 6}, false);  // over the last waypoint
+    boat.tag = "Escaped";
+    boat.layer = 2;
+    boat.GetComponent<BoxCollider>()->isTrigger = true;
+    auto& ai = AddEnemy("Leader", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; });
+    GameObject& leader = ai.gameObject();
+    auto run = leader.AddComponent<enemies::MyWayPointManager>();
+    run->waypoint = path->transform().ref();
+    run->speed = 9;
+    auto evade = leader.AddComponent<enemies::EvadeAI>();
+    evade->evadeType = enemies::EvadeType::followWayPoint;
+    auto alarm = leader.AddComponent<enemies::AlarmEvents>();
+    alarm->watched = {leader.ref()};
+    engine::OpBinding flee;
+    flee.target = leader.ref();
+    flee.component = "EvadeAI";
+    flee.op = "evade";
+    alarm->triggerEvents = {flee};
+    Seconds(2);
+    EXPECT_FALSE(evade->evasion);  // quiet: he stays
+    weapon->lastShotTime = Now();  // the player fires, 20 m off
+    Frames(2);
+    ASSERT_TRUE(evade->evasion);
+    EXPECT_TRUE(alarm->raised);
+    EXPECT_FALSE(leader.GetComponent<nav::NavMeshAgent>()->isEnabled());
+    auto animator = leader.GetComponent<anim::Animator>();
+    std::vector<int> heading;
+    bool ranAllTheWay = true;
+    for (int f = 0; f < 60 * 30 && evade->evasion; ++f) {
+        Frames(1);
+        if (heading.empty() || heading.back() != run->waypointNum) heading.push_back(run->waypointNum);
+        if (evade->evasion && animator->GetInteger("AnimState") != 2) ranAllTheWay = false;
+    }
+    EXPECT_EQ(heading, (std::vector<int>{0, 1, 2, 0}));  // the run ends at the last waypoint
+    EXPECT_TRUE(ranAllTheWay);
+    EXPECT_FALSE(evade->evasion);
+    EXPECT_TRUE(leader.GetComponent<nav::NavMeshAgent>()->isEnabled());
+    EXPECT_LT(Vec3::Distance(leader.transform().position(), {6, 0.9f, -18}), 2.5f);
+    EXPECT_EQ(Mission().calls, (std::vector<std::string>{"escapedTarget:Leader"}));
+}
+
+// A casualty among the people below a watched object raises the alarm as a shot heard does.
+TEST_F(PathTest, TheFirstCasualtyRaisesTheAlarmWhereTheShotIsNotHeard) {
+    LoadYard();
+    auto& guard = AddEnemy("Bodyguard", {4, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; });
+    GameObject& group = engine.CreateObject("Group");
+    guard.transform().SetParent(&group.transform());
+    GameObject& post = engine.CreateObject("Post");
+    auto alarm = post.AddComponent<enemies::AlarmEvents>();
+    alarm->watched = {group.ref()};
+    alarm->hearingRange = 0;  // deaf: only the casualty counts
+    Seconds(1);
+    EXPECT_FALSE(alarm->raised);
+    weapon->lastShotTime = Now();
+    Frames(2);
+    EXPECT_FALSE(alarm->raised);
+    guard.GetComponent<kit::CharacterHealth>()->hitPoints = 60;
+    Frames(1);
+    EXPECT_TRUE(alarm->raised);
 }
 
 }  // namespace enemytest

@@ -1,4 +1,4 @@
-// The runner plays quest 3 of the real "MainScene" from a script, as a player's session would.
+// The runner plays quests of the real "MainScene" from a script, as a player's session would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +64,65 @@ TEST(MissionScenario, WinningQuestThreeAndGoingOn) {
     EXPECT_NE(after.find("\"Quest\":4"), std::string::npos) << after;
     EXPECT_NE(after.find("\"SavedQuest\":4"), std::string::npos) << after;
     EXPECT_TRUE(r.Has("[scene] CrazyLevelScene")) << r.out;
+}
+
+// The quests whose target runs when shots ring out: one shot that hits no one, and the target runs
+// (in the running pose, all the way) until he escapes, which fails the quest with its reason.
+TEST(MissionScenario, AnUnhinderedFleeingTargetEscapesAndTheQuestFailsWithItsReason) {
+    struct Case {
+        int quest;
+        const char* runner;
+    };
+    for (const Case c : {Case{3, "Leader"}, Case{4, "Driver"}}) {
+        SCOPED_TRACE(c.runner);
+        const auto dir = TempDir();
+        const auto script = dir / "flee.txt";
+        std::ofstream(script) << "set Tutorial int 1\n"
+                                 "set Quest int " << c.quest << "\n"
+                                 "set SelectedWeapon int 4\n"
+                                 "at 1.4 dump " << c.runner << "\n"
+                                 "at 1.5 click PopupCanvas/InfoPopUp/Ok\n"
+                                 "at 2.7 key Mouse0 press\n"
+                                 "at 5 dump " << c.runner << "\n"
+                                 "at 8 dump " << c.runner << "\n"
+                                 "at 30 dump PopupCanvas/FailPopUp/Reason\n"
+                                 "at 30.1 quit\n";
+        const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                                 script.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.LineStarting("[error]"), "") << r.out;
+        const std::string prefix = std::string("[dump] ") + c.runner + " ";
+        const std::string before = r.LineStarting(prefix);
+        EXPECT_NE(before.find("\"evasion\":false"), std::string::npos) << before;
+        std::size_t at = r.out.find(before) + before.size();
+        for (int k = 0; k < 2; ++k) {
+            const std::string running = r.LineStarting(prefix, at);
+            EXPECT_NE(running.find("\"evasion\":true"), std::string::npos) << running;
+            EXPECT_NE(running.find("\"current\":\"run\""), std::string::npos) << running;
+            at = r.out.find(running, at) + running.size();
+        }
+        EXPECT_TRUE(r.Has("[analytics] Level Failed" + std::to_string(c.quest))) << r.out;
+        const std::string reason = r.LineStarting("[dump] PopupCanvas/FailPopUp/Reason");
+        EXPECT_NE(reason.find(std::string("\"text\":\"") + c.runner + " escaped.\""), std::string::npos) << reason;
+    }
+}
+
+// Fair starts: a player who leaves the briefing open is neither hurt nor seen in any quest (the
+// drop-in's hunters included).
+TEST(MissionScenario, NoEnemyHurtsThePlayerBeforeStart) {
+    for (int q = 1; q <= 9; ++q) {
+        SCOPED_TRACE("quest " + std::to_string(q));
+        const auto dir = TempDir();
+        const auto script = dir / "wait.txt";
+        std::ofstream(script) << "set Tutorial int 1\nset Quest int " << q
+                              << "\nset SelectedWeapon int 4\nat 40 dump Player\nat 40.1 quit\n";
+        const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                                 script.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        const std::string player = r.LineStarting("[dump] Player");
+        EXPECT_NE(player.find("\"hitPoints\":100.0"), std::string::npos) << player.substr(0, 400);
+        EXPECT_NE(player.find("\"alerts\":0"), std::string::npos);
+    }
 }
 
 }  // namespace

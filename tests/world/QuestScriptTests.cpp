@@ -14,33 +14,39 @@
 
 namespace {
 
-testing_common::CommandOutput Play(const std::string& script, const std::filesystem::path& data) {
-    return testing_common::RunGame("--headless --scene MainScene --data-dir " + data.string() + " --script " + script);
+testing_common::CommandOutput Play(const std::string& script, const std::filesystem::path& data, int seed) {
+    return testing_common::RunGame("--headless --scene MainScene --data-dir " + data.string() + " --script " + script +
+                                   " --seed " + std::to_string(seed));
 }
 
 // One case per quest, so a lost quest names itself and the cases can run side by side.
 class QuestScript : public testing::TestWithParam<int> {};
 
-TEST_P(QuestScript, IsWonThroughThePlayersInput) {
+// Recorded on one seed, won on any: the enemies' chance (their aim, their pauses) must not decide
+// whether the player's plan works.
+TEST_P(QuestScript, IsWonThroughThePlayersInputOnAnySeed) {
     const int q = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("longshot_quest" + std::to_string(q) + "_" + std::to_string(::getpid()));
-    const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
-    std::filesystem::remove_all(dir);
-    const auto r = Play(script, dir / "data");
-    std::filesystem::remove_all(dir);
-    EXPECT_EQ(r.code, 0) << r.out;
-    std::ifstream in(script);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find("targetKilled"), std::string::npos);  // no shortcut through the mission
-    EXPECT_EQ(text.find("invoke GameManager"), std::string::npos);
-    EXPECT_EQ(text.find("PickUpItem"), std::string::npos);
-    EXPECT_EQ(text.find("TakeSnap"), std::string::npos);
-    EXPECT_NE(r.out.find("[analytics] Level Success" + std::to_string(q) + "\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("\n[error]"), std::string::npos) << r.out;
-    // The hunters of the drop-in find their way while the player is still in the air.
-    EXPECT_EQ(r.out.find("no navigation mesh near"), std::string::npos) << r.out;
+    for (int seed : {1, 7, 42}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("longshot_quest" + std::to_string(q) + "_" + std::to_string(::getpid()));
+        const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
+        std::filesystem::remove_all(dir);
+        const auto r = Play(script, dir / "data", seed);
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(r.code, 0) << r.out;
+        std::ifstream in(script);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find("targetKilled"), std::string::npos);  // no shortcut through the mission
+        EXPECT_EQ(text.find("invoke GameManager"), std::string::npos);
+        EXPECT_EQ(text.find("PickUpItem"), std::string::npos);
+        EXPECT_EQ(text.find("TakeSnap"), std::string::npos);
+        EXPECT_NE(r.out.find("[analytics] Level Success" + std::to_string(q) + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\n[error]"), std::string::npos) << r.out;
+        // The hunters of the drop-in find their way while the player is still in the air.
+        EXPECT_EQ(r.out.find("no navigation mesh near"), std::string::npos) << r.out;
+    }
 }
 
 // Every script is recorded against the game on Normal (tools/world/quest_scripts.py, quest9_script.py);

@@ -101,6 +101,13 @@ def ring(cx, cz, r, n, phase=0.0):
             for k in range(n)]
 
 
+def flee_alarm(q, name):
+    """The first shot heard or the first casualty among the people around him sends `name` running."""
+    return {"type": "AlarmEvents", "fields": {
+        "casualtyRange": 30,
+        "triggerEvents": [{"target": f"Zones/Zone{q}/{name}", "component": "EvadeAI", "op": "evade"}]}}
+
+
 # Vantage points: (x, y, z) where the player stands. Zone anchors: where the quest's people gather.
 QUESTS = [
     {   # 0: photo reconnaissance from the avenue; the photo trigger is a few steps ahead.
@@ -138,10 +145,12 @@ QUESTS = [
         "people": [("Leader", -62, 160, "target", {"components": [
                        {"type": "EvadeAI", "fields": {"evadeType": "followWayPoint"}},
                        {"type": "MyWayPointManager", "fields": {"waypoint": "Level/Paths/LeaderPath", "lastwaypoint": 4,
-                                                                "speed": 9}}]}), ("Bodyguard", -59, 158, "guard"),
+                                                                "speed": 9}},
+                       flee_alarm(3, "Leader")]}), ("Bodyguard", -59, 158, "guard"),
                    ("Bodyguard", -65, 158, "guard")],
         "paths": [("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)])],
-        "escape": ("PierBoat", (-40, 1.3, 216), (6, 3, 6)),
+        # Over the path's last leg and its end: he is in the boat before the run is over.
+        "escape": ("PierBoat", (-40, 1.3, 213), (6, 3, 6)),
     },
     {   # 4: the convoy on the east road; the driver runs to the ridge when it stops.
         "statement": "A convoy stops on the east road. Eliminate the driver and the convoy guard before the driver "
@@ -150,8 +159,11 @@ QUESTS = [
         "start": (111.5, 16.0, 77), "zone": (230, 0, 100),
         "people": [("Driver", 228, 98, "target", {"components": [
                        {"type": "EvadeAI", "fields": {"evadeType": "moveToPoint",
-                                                      "followPoint": "Level/FleePoints/DriverFleePoint", "speed": 9}}]}), ("ConvoyGuard", 234, 102, "guard")],
+                                                      "followPoint": "Level/FleePoints/DriverFleePoint", "speed": 9}},
+                       flee_alarm(4, "Driver")]}), ("ConvoyGuard", 234, 102, "guard")],
         "flee": ("DriverFleePoint", (282, 136)),
+        # The cover on the ridge: he halts 2 m short of the flee point, inside it.
+        "escape": ("RidgeCover", (282, 2.4, 136), (8, 4, 8)),
     },
     {   # 5: dropped in over the fields; hunters charge, more wait behind the hedges.
         "statement": "You are dropped over the western fields. Hunters are coming for you: eliminate all four.",
@@ -162,6 +174,7 @@ QUESTS = [
         "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
         "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
         "drop": ((-215, -60), 40),
+        "landing": (-212, -47),  # where the glider sets the player down
     },
     {   # 6: the warlord in the compound while a rival gang storms the gate.
         "statement": "A rival gang is storming the warlord's compound. Let them fight, then finish the warlord: "
@@ -254,7 +267,12 @@ def drop_in(q, d):
                 "startColor": [1, 1, 1, 0.6], "coneAngle": 20, "gravityModifier": 0}}]},
             {"name": "FlightCamera", "position": [0, 4, -9], "rotation": [20, 0, 0], "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 60, "depth": 5}}]}]}
-    return [field, rig_obj]
+    # Cover where the glider puts the player down (the field's north edge, facing the hunters'
+    # approach): two sandbag walls to crouch behind, with a gap between them to shoot through.
+    lx, lz = d["landing"]
+    cover = [town.box(f"Sandbags{k}", "Dirt", (lx + dx, top + 0.5, lz + 2.4), (3.0, 1.0, 0.8),
+                      [0.62, 0.56, 0.4, 1], blocks=False) for k, dx in enumerate((-2.2, 2.2))]
+    return [field, rig_obj] + cover
 
 
 def objects():
@@ -311,7 +329,8 @@ def objects():
                             "components": [{"type": "BoxCollider", "fields": {"size": list(s), "isTrigger": True}}]})
         if "flee" in d:
             fname, (x, z) = d["flee"]
-            flee.append({"name": fname, "position": [x, round(G(x, z), 2), z]})
+            # At the runner's hip: he heads straight for it.
+            flee.append({"name": fname, "position": [x, round(G(x, z) + HIP, 2), z]})
         if "trap" in d:
             tname, (x, z), s = d["trap"]
             traps.append({"name": tname, "layer": 2, "position": [x, round(G(x, z) + 2, 2), z],
