@@ -12,6 +12,7 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/Progress.h"
 #include "rules/Quests.h"
 #include "rules/SavedKeys.h"
 #include "rules/Wallet.h"
@@ -60,6 +61,8 @@ Routine LevelManager::missionSuccess() {
 void LevelManager::OnSuccess() {
     if (const rules::QuestRules* quest = rules::QuestFor(levelID))
         rules::Wallet(prefs(), SendAnalyticsEvent).Change(quest->reward, rules::CoinReason::MissionWon);
+    // The win unlocks the next quest now: HOME, a restart or closing the game keeps it.
+    rules::UnlockAfter(prefs(), levelID);
     const int level = rules::keys::Level.Get(prefs());
     if (level == 2 || level == 8) {
         ObjectOf(rateUsPopUp).SetActive(true);

@@ -11,10 +11,15 @@ bool AdvanceAfter(engine::SavedState& prefs, const std::string& key, int played)
     // The key is the caller's (a scene may name another than "Quest"); it holds a quest number.
     const engine::SavedInt next{key, 0, 0, kLastQuest};
     next.Set(prefs, played + 1);
-    const int n = next.Get(prefs);
+    return UnlockAfter(prefs, next.Get(prefs) - 1);
+}
+
+bool UnlockAfter(engine::SavedState& prefs, int played) {
+    if (played < 0 || played >= kLastQuest) return false;
+    const int n = played + 1;
     if (keys::SavedQuest.Get(prefs) >= n) return false;
     keys::SavedQuest.Set(prefs, n);
-    engine::Log("Proceed to level : " + std::to_string(played + 1));
+    engine::Log("Proceed to level : " + std::to_string(n));
     return true;
 }
 

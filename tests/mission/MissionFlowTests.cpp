@@ -309,6 +309,28 @@ TEST_F(MissionScene, NextAfterAWinAdvancesProgressAndOpensLevelSelection) {
     }
 }
 
+// The win itself unlocks the next quest: HOME after it (or quitting) loses nothing, and a quest
+// played again below the furthest one unlocks nothing new.
+TEST_F(MissionScene, AWinUnlocksTheNextQuestWhateverIsPressedAfter) {
+    struct Case {
+        int quest, savedBefore, savedAfter;
+    };
+    for (Case c : {Case{3, 3, 4}, Case{1, 6, 6}, Case{9, 9, 9}}) {
+        e->prefs.SetInt("SavedQuest", c.savedBefore);
+        Load(c.quest);
+        Frames(1);
+        StartPlay();
+        lm().counter = static_cast<int>(lm().Amount.size());
+        Run(5.5f);
+        ASSERT_TRUE(Active("PopupCanvas/SuccessPopUp")) << c.quest;
+        EXPECT_EQ(e->prefs.GetInt("SavedQuest"), c.savedAfter) << c.quest;
+        ASSERT_TRUE(Click("PopupCanvas/SuccessPopUp/Home"));
+        Frames(2);
+        EXPECT_EQ(e->prefs.GetInt("SavedQuest"), c.savedAfter) << c.quest;
+        EXPECT_EQ(e->prefs.GetInt("Quest"), c.quest) << c.quest;
+    }
+}
+
 TEST_F(MissionScene, AnalyticsNamesCarryTheQuestNumber) {
     Load(0);
     Run(12.2f);
