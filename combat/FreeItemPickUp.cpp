@@ -24,6 +24,16 @@ void FreeItemPickUp::Start() {
     if (walker && walker->capsule && mine) engine::Physics::IgnoreCollision(*mine, *walker->capsule);
 }
 
+void FreeItemPickUp::Update() {
+    if (takeRadius <= 0 || taken_ || !playerObj || !playerObj->activeInHierarchy() || time().timeScale() <= 0) return;
+    engine::Vec3 d = playerObj->transform().position() - transform().position();
+    // The player's position is the middle of the walker's body: up to about two metres over an
+    // item lying at his feet.
+    if (d.x * d.x + d.z * d.z > takeRadius * takeRadius || d.y < -1 || d.y > 2.2f) return;
+    taken_ = true;
+    PickUpItem();
+}
+
 void FreeItemPickUp::PickUpItem() {
     if (itemType == ItemType::Weapon) {
         if (inventory_) inventory_->SelectWeaponSlot(weaponID);
@@ -45,6 +55,7 @@ void FreeItemPickUp::Describe(engine::Describer<FreeItemPickUp>& d) {
     d.field("itemType", &FreeItemPickUp::itemType);
     d.field("removeOnUse", &FreeItemPickUp::removeOnUse);
     d.field("pickupSound", &FreeItemPickUp::pickupSound);
+    d.field("takeRadius", &FreeItemPickUp::takeRadius);
     d.op("PickUpItem", &FreeItemPickUp::PickUpItem);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// An item the player picks up with the use command ("PickUpItem"): it may hand the player a
-// weapon, plays its sound, reports its name to the mission (objectives may count it), runs the
-// item's EnableDisableObjects, and goes away unless `removeOnUse` is off.
+// An item the player picks up with the use command ("PickUpItem") or by walking over it (within
+// `takeRadius` metres of it across the ground, 0: only by use): it may hand the player a weapon,
+// plays its sound, reports its name to the mission (objectives may count it), runs the item's
+// EnableDisableObjects, and goes away unless `removeOnUse` is off.
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EnumCodec.h"
@@ -22,10 +23,12 @@ public:
     ItemType itemType = ItemType::Object;
     bool removeOnUse = true;
     audio::AudioClipRef pickupSound;
+    float takeRadius = 1.2f;
 
     void PickUpItem();
 
     void Start() override;
+    void Update() override;
     static void Describe(engine::Describer<FreeItemPickUp>& d);
 
 private:
@@ -34,6 +37,7 @@ private:
     engine::Ref<engine::Transform> myTransform;
     engine::Ref<kit::PlayerController> controller_;
     engine::Ref<kit::WeaponInventory> inventory_;
+    bool taken_ = false;  // by walking over it: once, even when it stays
 };
 
 }  // namespace combat

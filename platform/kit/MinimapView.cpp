@@ -62,18 +62,32 @@ void MinimapView::LateUpdate() {
     // The targets' mark: a dot, or the target's shape with the colour-blind setting.
     MarkerStyle style = StyleFor(MarkerRole::Target);
     std::size_t n = 0;
+    auto wantedName = [&](const std::string& name) {
+        bool spaced =
+            std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        return wanted.count(spaced ? ObjectiveName(name) : name) > 0;
+    };
+    // The people to deal with, then the things to pick up (looked up a few times a second).
+    std::vector<engine::Transform*> marks;
     for (auto& ref : healths_.Get(engine())) {
         if (wanted.empty()) break;
         // One look at the handle per person: the town is full of people and this runs every frame.
         CharacterHealth* h = ref.get();
         if (!h || h->dead || !h->gameObject().activeInHierarchy()) continue;
-        const std::string& name = h->gameObject().name;
-        bool spaced =
-            std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        if (!wanted.count(spaced ? ObjectiveName(name) : name)) continue;
+        if (wantedName(h->gameObject().name)) marks.push_back(&h->transform());
+    }
+    const double now = engine().time.unscaledTimeAsDouble();
+    if (now >= nextPickUpScan_) {
+        pickUps_.clear();
+        for (engine::GameObject* o : engine().FindGameObjectsWithTag("PickUp")) pickUps_.push_back(o->ref());
+        nextPickUpScan_ = now + 0.5;
+    }
+    for (auto& o : pickUps_)
+        if (!wanted.empty() && o && o->activeInHierarchy() && wantedName(o->name)) marks.push_back(&o->transform());
+    for (engine::Transform* mark : marks) {
         if (n >= dots_.size()) dots_.emplace_back();
         engine::GameObject& dot = Dot(n, false);
-        Vec2 p = MapPoint(h->transform().position() - at, forward);
+        Vec2 p = MapPoint(mark->position() - at, forward);
         dot.transform().localPosition = {p.x, p.y, 0};
         if (auto img = dot.GetComponent<ui::Image>(); img && img->sprite != style.sprite) {
             img->sprite = style.sprite;

@@ -2,8 +2,9 @@
 // The HUD's minimap: the player in the middle (a white dot, the view's direction up) and the
 // quest's living targets as red dots around it, `range` metres to the rim; a target farther away
 // sits on the rim in its direction. It sits on the minimap's UI object and keeps one child image
-// per dot ("PlayerDot", "TargetDot0", ...). Targets are the character healths whose object name,
-// with whitespace removed, is an open objective of the mission hooks. With the colour-blind setting
+// per dot ("PlayerDot", "TargetDot0", ...). Targets are the character healths and the pick-ups
+// (objects tagged "PickUp") whose object name, with whitespace removed, is an open objective of the
+// mission hooks. With the colour-blind setting
 // the target marks are the target's shape (kit/Markers.h) instead of dots.
 #include <vector>
 
@@ -32,6 +33,8 @@ private:
     engine::Ref<engine::GameObject> playerDot_;
     std::vector<engine::Ref<engine::GameObject>> dots_;
     HealthCache healths_;
+    std::vector<engine::Ref<engine::GameObject>> pickUps_;
+    double nextPickUpScan_ = 0;
 };
 
 }  // namespace kit

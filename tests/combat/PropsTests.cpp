@@ -23,6 +23,7 @@ struct PropsTest : CombatFixture {
 
 TEST_F(PropsTest, PickUpsReportTheirNamesAndGoUnlessTheyStay) {
     GameObject& item = engine.CreateObject("Briefcase");
+    item.transform().SetPosition({10, 0, 0});  // out of the player's way: taken by use only
     item.AddComponent<BoxCollider>();
     item.AddComponent<combat::FreeItemPickUp>()->pickupSound = Clip("pickup");
     GameObject& door = engine.CreateObject("Door");
@@ -41,6 +42,7 @@ TEST_F(PropsTest, PickUpsReportTheirNamesAndGoUnlessTheyStay) {
     EXPECT_FALSE(itemRef);
 
     GameObject& rifle = engine.CreateObject("Rifle");
+    rifle.transform().SetPosition({-10, 0, 0});
     auto p = rifle.AddComponent<combat::FreeItemPickUp>();
     p->itemType = combat::ItemType::Weapon;
     p->weaponID = 1;
@@ -53,6 +55,27 @@ TEST_F(PropsTest, PickUpsReportTheirNamesAndGoUnlessTheyStay) {
     EXPECT_EQ(weapons->currentWeapon, 1);
     EXPECT_EQ(mission->count("targetKilled:Rifle"), 2);
     EXPECT_TRUE(engine.Find("Rifle"));
+}
+
+// Walking over an item takes it, once, from any side; passing beside it or over it high up does not.
+TEST_F(PropsTest, WalkingOverAnItemTakesIt) {
+    GameObject& item = engine.CreateObject("Intel");
+    item.tag = "PickUp";
+    item.transform().SetPosition({5, 0.3f, 0});
+    item.AddComponent<BoxCollider>();
+    auto p = item.AddComponent<combat::FreeItemPickUp>();
+    p->removeOnUse = false;
+    Frames(1);
+    for (Vec3 at : {Vec3{5, 1, 1.5f}, Vec3{5, 4, 0}, Vec3{3.5f, 1, 0}}) {
+        player->transform().SetPosition(at);
+        Frames(1);
+    }
+    EXPECT_EQ(mission->count("targetKilled:Intel"), 0);
+    player->transform().SetPosition({5.6f, 1, -0.7f});
+    Frames(3);
+    EXPECT_EQ(mission->count("targetKilled:Intel"), 1);
+    Frames(3);
+    EXPECT_EQ(mission->count("targetKilled:Intel"), 1);
 }
 
 TEST_F(PropsTest, DisableObjectWaitsItsDelayInGameTime) {

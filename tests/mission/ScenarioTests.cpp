@@ -125,4 +125,24 @@ TEST(MissionScenario, NoEnemyHurtsThePlayerBeforeStart) {
     }
 }
 
+// Every quest's minimap marks where its open objectives are once the quest starts: people to deal
+// with, and the cases to pick up in quest 7.
+TEST(MissionScenario, TheMinimapMarksTheOpenObjectivesOfEveryQuest) {
+    const int expected[] = {2, 3, 1, 3, 2, 2, 1, 3, 1, 6};
+    for (int q = 0; q <= 9; ++q) {
+        SCOPED_TRACE("quest " + std::to_string(q));
+        const double start = q == 0 ? 12.5 : 1.5;  // quest 0's intro comes first
+        const auto dir = TempDir();
+        const auto script = dir / "map.txt";
+        std::ofstream(script) << "set Tutorial int 1\nset Quest int " << q << "\nat " << start
+                              << " click PopupCanvas/InfoPopUp/Ok\nat " << start + 1
+                              << " dump HUDCanvas/HudPanel/Minimap\nat " << start + 1.1 << " quit\n";
+        const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                                 script.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        const std::string map = r.LineStarting("[dump] HUDCanvas/HudPanel/Minimap");
+        EXPECT_NE(map.find("\"targetsShown\":" + std::to_string(expected[q])), std::string::npos) << map.substr(0, 300);
+    }
+}
+
 }  // namespace
