@@ -1,6 +1,9 @@
 // The mission controller on the real "MainScene": start, reports, outcome, timer, leaving.
 #include "MissionScene.h"
+#include "enemies/AI.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/engine/EngineInternal.h"
 
@@ -329,6 +332,72 @@ TEST_F(MissionScene, AWinUnlocksTheNextQuestWhateverIsPressedAfter) {
         EXPECT_EQ(e->prefs.GetInt("SavedQuest"), c.savedAfter) << c.quest;
         EXPECT_EQ(e->prefs.GetInt("Quest"), c.quest) << c.quest;
     }
+}
+
+// The player's lean point in the real scene, and the three rules that rely on it: an enemy hit
+// within six seconds aims at a leaning player's lean point (eye height 0) and pursues it; upright
+// again, the player is the target once more; and a friendly NPC's sight is blocked by the lean
+// collider.
+TEST_F(MissionScene, TheLeanPointServesTheEnemiesRulesInTheRealScene) {
+    Load(4);
+    Frames(1);
+    StartPlay();
+    Run(1.5f);  // past the enemies' first second
+    GameObject* player = Find("Player");
+    auto walker = player->GetComponent<kit::PlayerWalker>();
+    GameObject* leanPoint = Find("Player/LeanPoint");
+    ASSERT_TRUE(walker && leanPoint);
+    ASSERT_EQ(walker->leanObj.get(), leanPoint);
+    ASSERT_TRUE(walker->leanCol);
+    EXPECT_EQ(&walker->leanCol->gameObject(), leanPoint);
+    auto& guard = *Find("ConvoyGuard")->GetComponent<enemies::AI>();
+    Vec3 ahead = guard.transform().forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    const Vec3 feet = guard.transform().position() - Vec3{0, 0.9f, 0};
+    walker->Teleport(feet + ahead * 10.5f);
+    e->input.InjectKey(Key::Q, true);  // lean left, fully
+    Run(0.6f);
+    ASSERT_LT(walker->leanAmt, -0.99f);
+    const float capsule = walker->capsule->height;
+
+    guard.target = player->transform().ref();
+    guard.targetEyeHeight = capsule * 0.25f;
+    guard.attackedTime = e->time.time();  // just hit
+    guard.CanSeeTarget();
+    EXPECT_EQ(guard.target.get(), &leanPoint->transform());
+    EXPECT_FLOAT_EQ(guard.targetEyeHeight, 0);
+    EXPECT_TRUE(guard.pursueTarget);
+
+    e->input.InjectKey(Key::Q, false);  // upright again
+    Run(0.6f);
+    guard.CanSeeTarget();
+    EXPECT_EQ(guard.target.get(), &player->transform());
+    EXPECT_FLOAT_EQ(guard.targetEyeHeight, capsule * 0.25f);
+
+    // A friendly NPC whose line to its target runs through the leaning player's lean collider.
+    e->input.InjectKey(Key::Q, true);
+    Run(0.6f);
+    auto& driver = *Find("Driver")->GetComponent<enemies::AI>();
+    const Vec3 eye = guard.transform().position() + guard.transform().up() * guard.eyeHeight;
+    const Vec3 through = leanPoint->transform().position();
+    driver.transform().SetPosition(through + (through - eye).normalized() * 6.0f);  // no frame: its agent stays put
+    guard.factionNum = 1;
+    guard.playerAttacked = false;
+    guard.target = driver.transform().ref();
+    guard.TargetAIComponent = engine::Ref<kit::NpcBrain>(driver.ref<enemies::AI>());
+    guard.targetEyeHeight = 0;
+    guard.CanSeeTarget();
+    e->input.InjectKey(Key::Q, false);
+    EXPECT_TRUE(guard.sightBlocked);
+    EXPECT_FALSE(guard.targetVisible);
+    bool leanHit = false, capsuleHit = false;
+    for (const auto& h : guard.hits) {
+        leanHit = leanHit || h.collider.get() == walker->leanCol.get();
+        capsuleHit = capsuleHit || h.collider.get() == static_cast<engine::Collider*>(walker->capsule.get());
+    }
+    EXPECT_TRUE(leanHit);
+    EXPECT_FALSE(capsuleHit);  // the lean collider alone blocks it
 }
 
 TEST_F(MissionScene, AnalyticsNamesCarryTheQuestNumber) {
