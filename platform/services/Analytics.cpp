@@ -14,6 +14,17 @@ std::mutex gMutex;
 std::mutex gFileMutex;  // one writer at a time, so lines from two threads never interleave
 std::string gDataDir;
 Analytics::Echo gEcho;
+std::uintmax_t gLogLimit = Analytics::kDefaultLogLimit;
+
+// A log about to pass its limit becomes `analytics.log.1` (replacing the one before) and a new one
+// starts, so the events of a long life of play take at most twice the limit.
+void RotateIfFull(const std::string& path, std::size_t adding) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size + adding <= gLogLimit) return;
+    std::filesystem::rename(path, path + ".1", ec);
+    if (ec) engine::LogError("analytics: cannot rotate " + path + ": " + ec.message());
+}
 
 // One event is one line: control characters would split or garble the file.
 std::string OneLine(const std::string& name) {
@@ -39,6 +50,11 @@ std::string Analytics::LogPath() {
     return gDataDir.empty() ? std::string() : (std::filesystem::path(gDataDir) / "analytics.log").string();
 }
 
+void Analytics::SetLogLimit(std::uintmax_t bytes) {
+    std::lock_guard lock(gFileMutex);
+    gLogLimit = bytes;
+}
+
 void Analytics::SetEcho(Echo echo) {
     std::lock_guard lock(gMutex);
     gEcho = std::move(echo);
@@ -60,6 +76,7 @@ void Analytics::Event(const std::string& name) {
     Echo echo = CurrentEcho();
     if (!path.empty()) {
         std::lock_guard lock(gFileMutex);
+        RotateIfFull(path, line.size() + 1);
         std::ofstream out(path, std::ios::app | std::ios::binary);
         if (out) out << line << '\n';
         if (!out) engine::LogError("analytics: cannot append to " + path);

@@ -3,6 +3,7 @@
 // and echoed as "[analytics] NAME" on stdout (the runner's output). The app sets the data folder
 // (from --data-dir); tests set the echo to capture events. With no data folder set, events are only
 // echoed. Thread-safe.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     static std::string dataDir();
     // Path of the log file, "" when no data folder is set.
     static std::string LogPath();
+    // The log is rotated when an event would take it past this size: it becomes LogPath() + ".1".
+    static constexpr std::uintmax_t kDefaultLogLimit = 1024 * 1024;
+    static void SetLogLimit(std::uintmax_t bytes);
     // Replaces the echo; an empty function restores the default (stdout).
     static void SetEcho(Echo echo);
     static Echo CurrentEcho();

@@ -46,6 +46,23 @@ TEST_F(AnalyticsTest, EventsAreAppendedAndEchoed) {
     EXPECT_EQ(ReadFile(dir / "analytics.log"), "Game Play\nLevel Play3\nLevel Success3\nWeapon Selected 4\n");
 }
 
+// The log once grew without end over a long life of play.
+TEST_F(AnalyticsTest, TheLogIsRotatedAtItsSizeLimit) {
+    services::AnalyticsCapture capture;
+    Analytics::SetLogLimit(100);
+    for (int i = 0; i < 50; ++i) Analytics::Event("Level Play" + std::to_string(i % 10));  // 12 bytes a line
+    Analytics::SetLogLimit(Analytics::kDefaultLogLimit);
+    auto current = std::filesystem::file_size(dir / "analytics.log");
+    auto previous = std::filesystem::file_size(dir / "analytics.log.1");
+    EXPECT_LE(current, 100u);
+    EXPECT_LE(previous, 100u);
+    EXPECT_GE(previous, 88u);  // rotated when full, not early
+    // No event is lost in a rotation: the newest are at the end of the current file.
+    std::string text = ReadFile(dir / "analytics.log");
+    EXPECT_EQ(text.substr(text.size() - 12), "Level Play9\n");
+    EXPECT_EQ((ReadFile(dir / "analytics.log.1").size() + text.size()) % 12, 0u);
+}
+
 TEST_F(AnalyticsTest, DefaultEchoPrintsTheRunnerLine) {
     testing::internal::CaptureStdout();
     Analytics::Event("Game Exit");
