@@ -92,7 +92,9 @@ OffscreenGl::~OffscreenGl() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display is left initialised for the life of the process: terminating it makes the driver
+    // drop bookkeeping it never frees (a leak the sanitizer build reports at exit), and a later
+    // context in the same process initialises the same display again at no cost.
     eglReleaseThread();
 }
 

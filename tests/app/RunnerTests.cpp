@@ -182,10 +182,8 @@ namespace {
 TEST(Runner, AScreenshotOfTheFrameAtTheEndIsAPngEvenHeadless) {
     std::string png = Temp("shot.png");
     std::filesystem::remove(png);
-    // The graphics driver keeps allocations for the life of the process; the leak checker is
-    // pointed at our code elsewhere, so it stays off for this drawn run.
-    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png,
-                       "ASAN_OPTIONS=detect_leaks=0");
+    // With the leak checker on (the sanitizer build): the offscreen context once leaked at exit.
+    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png);
     if (r.code != 0 && r.out.find("no OpenGL context without a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen OpenGL on this machine: " << r.out;
     ASSERT_EQ(r.code, 0) << r.out;
