@@ -341,7 +341,8 @@ bool SavedState::Flush() {
     if (!hasPendingWrites()) return true;
     if (backend_->readOnly()) return false;
     if (TryCommit()) return true;
-    LogError("Saved state: the last progress could not be saved (" + backend_->lastError() + ")");
+    if (!lossReported_) LogError("Saved state: the last progress could not be saved (" + backend_->lastError() + ")");
+    lossReported_ = true;
     failing_ = true;
     return false;
 }

@@ -128,6 +128,7 @@ private:
     bool TryCommit();
     std::function<double()> clock_;
     bool failing_ = false;
+    bool lossReported_ = false;  // Flush said the last writes are lost (the runner's end, then the engine's)
     double retryDelay_ = 0, nextTry_ = 0;
 };
 

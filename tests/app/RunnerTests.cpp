@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/SaveLock.h"
 #include "tests/common/RunCommand.h"
 
 namespace {
@@ -119,6 +120,25 @@ TEST(Runner, BadArgumentsAreRefused) {
     Result folder = RunGame("--headless --frames 1 --script " + std::filesystem::temp_directory_path().string());
     EXPECT_EQ(folder.code, 2);
     EXPECT_NE(folder.out.find("it is a folder"), std::string::npos) << folder.out;
+}
+
+// Two games on one data folder once overwrote each other's coins.
+TEST(Runner, ASecondGameOnADataFolderPlaysWithoutSaving) {
+    std::string data = Temp("twogames");
+    std::filesystem::remove_all(data);
+    std::string set = WriteScript("coins.txt", "set TotalScore int 2600\n");
+    ASSERT_EQ(RunGame("--headless --frames 2 --data-dir " + data + " --script " + set).code, 0);
+    std::unique_ptr<engine::SaveLock> first;  // this test stands for the first game
+    std::string error;
+    ASSERT_EQ(engine::SaveLock::Take(data + "/save.db.lock", first, error), engine::SaveLock::Result::Held);
+    std::string spend = WriteScript("spend.txt", "set TotalScore int 5\n");
+    Result second = RunGame("--headless --frames 2 --dump-state --data-dir " + data + " --script " + spend);
+    EXPECT_EQ(second.code, 0);
+    EXPECT_NE(second.out.find("[error] Saved state: Nothing will be saved in this run: another Longshot is already playing"),
+              std::string::npos) << second.out;
+    first.reset();
+    Result after = RunGame("--headless --frames 1 --dump-state --data-dir " + data);
+    EXPECT_NE(after.lastLine().find("\"TotalScore\":2600"), std::string::npos) << after.lastLine();
 }
 
 // A copy of the game's files with one scene file cut short (the rest linked, not copied).

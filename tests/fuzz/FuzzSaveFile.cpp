@@ -18,6 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove((path + "-shm").c_str());
     if (!fuzz::WriteInput(path, data, size)) return 0;
     auto backend = std::make_unique<engine::SqliteSaveBackend>(path);
+    // A damaged input is moved aside under a dated name: removed here, or they would pile up.
+    const std::string moved = backend->damagedCopy();
+    struct Tidy {
+        std::string file;
+        ~Tidy() {
+            if (file.empty()) return;
+            for (const char* end : {"", "-wal", "-shm"}) std::remove((file + end).c_str());
+        }
+    } tidy{moved};
     if (!backend->ok()) return 0;
     engine::SavedState prefs(std::move(backend));
     for (auto& [k, v] : prefs.values()) {
