@@ -2,7 +2,7 @@
 // taking them apart again (one release path for a body).
 #include "PhysicsWorldShared.h"
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 
 namespace engine {
@@ -72,12 +72,14 @@ void PhysicsWorld::Impl::PlaceOwn(H& h) {
 }
 
 namespace {
-// Bit for bit, so a value that is not a number still counts as unchanged.
-bool Same(Vec3 a, Vec3 b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+// The bits of a float (the browser build's standard library has no std::bit_cast).
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
+// Bit for bit, so a value that is not a number still counts as unchanged.
+bool Same(Vec3 a, Vec3 b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
 }  // namespace
 
 bool PhysicsWorld::Impl::ShapeChanged(const H& h) const {
