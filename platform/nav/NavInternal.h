@@ -43,6 +43,21 @@ struct NavMeshAgent::State {
     dtCrowdAgentParams applied{};
     bool appliedStopped = false;
     bool wantsTarget = false;  // a destination to keep heading for (re-requested after re-adds)
+    // The planned path's corners, string-pulled once per destination. The crowd is handed one leg
+    // at a time (the next corner as its target), so the corners it looks for every frame lie
+    // along a short corridor instead of the whole way; empty: the crowd heads for the destination.
+    std::vector<engine::Vec3> route;
+    std::vector<dtPolyRef> routeRefs;
+    std::size_t leg = 0;        // the corner of `route` the crowd is heading for (or the first still ahead)
+    bool routeComplete = false;  // the plan reaches the destination itself
+    bool wholeRest = false;      // the crowd was handed the destination for the last few corners
+    bool FinalLeg() const { return route.empty() || wholeRest; }
+    void ClearRoute() {
+        route.clear();
+        routeRefs.clear();
+        leg = 0;
+        wholeRest = false;
+    }
 };
 
 struct NavWorld::Impl {
@@ -66,6 +81,12 @@ struct NavWorld::Impl {
     void AddToCrowd(NavMeshAgent& a, engine::Vec3 at);
     void RemoveFromCrowd(NavMeshAgent& a);
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+    // Plans the path to (`ref`, `to`) from where the agent stands and hands the crowd its first
+    // leg; false when the crowd refuses the target.
+    bool PlanRoute(NavMeshAgent& a, dtPolyRef ref, engine::Vec3 to);
+    // Hands the crowd the next leg once the agent is near the corner it was heading for.
+    // True when it handed the crowd a new target this frame.
+    bool AdvanceLeg(NavMeshAgent& a, const dtCrowdAgent& ag);
 };
 
 }  // namespace nav

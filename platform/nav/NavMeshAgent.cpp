@@ -56,8 +56,7 @@ bool NavMeshAgent::SetDestination(engine::Vec3 target) {
                            std::to_string(target.z) + ")");
         return false;
     }
-    float p[3] = {q.x, q.y, q.z};
-    if (!m.crowd->requestMoveTarget(state_->crowdIndex, ref, p)) return false;
+    if (!m.PlanRoute(*this, ref, q)) return false;
     destination_ = q;
     hasPath_ = true;
     pathComplete_ = false;
@@ -69,6 +68,7 @@ bool NavMeshAgent::pathPending() const {
     if (!hasPath_ || state_->crowdIndex < 0) return false;
     NavWorld* w = NavWorld::Current();
     if (!w || !w->impl().crowd) return false;
+    if (state_->leg > 0) return false;  // the path was found; the crowd is only handed its next leg
     const dtCrowdAgent* ag = w->impl().crowd->getAgent(state_->crowdIndex);
     return ag && ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
            ag->targetState != DT_CROWDAGENT_TARGET_NONE;
@@ -93,6 +93,7 @@ bool NavMeshAgent::Warp(engine::Vec3 p) {
     m.RemoveFromCrowd(*this);
     hasPath_ = false;
     state_->wantsTarget = false;
+    state_->ClearRoute();
     corners_.clear();
     m.AddToCrowd(*this, p);
     if (state_->crowdIndex < 0) return false;
@@ -105,6 +106,7 @@ bool NavMeshAgent::Warp(engine::Vec3 p) {
 void NavMeshAgent::ResetPath() {
     hasPath_ = false;
     state_->wantsTarget = false;
+    state_->ClearRoute();
     corners_.clear();
     NavWorld* w = NavWorld::Current();
     if (w && w->impl().crowd && state_->crowdIndex >= 0) w->impl().crowd->resetMoveTarget(state_->crowdIndex);
@@ -117,6 +119,7 @@ void NavMeshAgent::OnDisable() {
     // A disabled agent drops its path, as a stopped-and-disabled enemy does.
     hasPath_ = false;
     state_->wantsTarget = false;
+    state_->ClearRoute();
     corners_.clear();
     velocity_ = {};
     if (auto* w = NavWorld::Current()) w->Unregister(*this);

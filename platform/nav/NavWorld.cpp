@@ -458,6 +458,7 @@ void NavWorld::Impl::AddToCrowd(NavMeshAgent& a, Vec3 at) {
     st.applied = p;
     a.position_ = q;
     a.velocity_ = {};
+    st.ClearRoute();  // a re-added agent heads for its destination as one leg
     if (st.wantsTarget) {
         dtPolyRef tref;
         Vec3 tq;
@@ -466,6 +467,84 @@ void NavWorld::Impl::AddToCrowd(NavMeshAgent& a, Vec3 at) {
             crowd->requestMoveTarget(idx, tref, tp);
         }
     }
+}
+
+namespace {
+// How many corners ahead the crowd looks for every frame.
+constexpr int kCrowdCorners = DT_CROWDAGENT_MAX_CORNERS;
+}  // namespace
+
+bool NavWorld::Impl::PlanRoute(NavMeshAgent& a, dtPolyRef ref, Vec3 to) {
+    NavMeshAgent::State& st = *a.state();
+    st.ClearRoute();
+    const dtCrowdAgent* ag = crowd->getAgent(st.crowdIndex);
+    float tp[3] = {to.x, to.y, to.z};
+    auto whole = [&] { return crowd->requestMoveTarget(st.crowdIndex, ref, tp); };
+    if (!ag || !ag->active || !ag->corridor.getFirstPoly()) return whole();
+    constexpr int kMaxPolys = 2048, kMaxCorners = 256;
+    static thread_local std::vector<dtPolyRef> path(kMaxPolys), cornerRefs(kMaxCorners);
+    static thread_local std::vector<float> straight(kMaxCorners * 3);
+    static thread_local std::vector<unsigned char> flags(kMaxCorners);
+    int npath = 0, ns = 0;
+    float end[3] = {to.x, to.y, to.z};
+    dtStatus s = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, end, &filter, path.data(), &npath, kMaxPolys);
+    if (dtStatusFailed(s) || npath == 0) return whole();
+    const dtPolyRef last = path[static_cast<std::size_t>(npath - 1)];
+    const bool complete = last == ref && !dtStatusDetail(s, DT_PARTIAL_RESULT);
+    if (last != ref) query->closestPointOnPoly(last, end, end, nullptr);
+    s = query->findStraightPath(ag->npos, end, path.data(), npath, straight.data(), flags.data(), cornerRefs.data(), &ns,
+                                kMaxCorners);
+    // A plan the crowd sees whole anyway (no more corners than it looks ahead for) goes to it as
+    // it is, and so does one longer than the buffer.
+    if (dtStatusFailed(s) || ns - 1 <= kCrowdCorners || dtStatusDetail(s, DT_BUFFER_TOO_SMALL)) return whole();
+    // Corner i is entered into polygon cornerRefs[i]; the first is where the agent stands.
+    for (int i = 1; i < ns; ++i) {
+        st.route.push_back({straight[static_cast<std::size_t>(i * 3)], straight[static_cast<std::size_t>(i * 3 + 1)],
+                            straight[static_cast<std::size_t>(i * 3 + 2)]});
+        dtPolyRef r = cornerRefs[static_cast<std::size_t>(i)];
+        st.routeRefs.push_back(i == ns - 1 || !r ? last : r);
+    }
+    st.routeComplete = complete;
+    st.leg = 0;
+    float cp[3] = {st.route[0].x, st.route[0].y, st.route[0].z};
+    if (crowd->requestMoveTarget(st.crowdIndex, st.routeRefs[0], cp)) return true;
+    st.ClearRoute();
+    return whole();
+}
+
+bool NavWorld::Impl::AdvanceLeg(NavMeshAgent& a, const dtCrowdAgent& ag) {
+    NavMeshAgent::State& st = *a.state();
+    if (st.FinalLeg()) return false;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        // The corner cannot be reached any more (the mesh changed, or a crowd in the way): head for
+        // the destination itself.
+        dtPolyRef ref = st.routeRefs.back();
+        float tp[3] = {st.route.back().x, st.route.back().y, st.route.back().z};
+        st.ClearRoute();
+        crowd->requestMoveTarget(st.crowdIndex, ref, tp);
+        return true;
+    }
+    // Near the corner (before the crowd starts braking for it, within two radii), or already past
+    // it: the next corner becomes the target.
+    const Vec3 c = st.route[st.leg];
+    const float dx = c.x - ag.npos[0], dz = c.z - ag.npos[2];
+    const float reach = std::max(ag.params.radius * 3.0f, 1.0f);
+    if (dx * dx + dz * dz > reach * reach) return false;
+    ++st.leg;
+    // The last leg is the destination itself: the crowd brakes at the end and reports arrival
+    // exactly as for a short plan. (Corners close together may be handed on before the agent is
+    // round them; the crowd's own corners towards the next one still lead it round.)
+    st.wholeRest = st.leg + 1 >= st.route.size();
+    const std::size_t to = st.wholeRest ? st.route.size() - 1 : st.leg;
+    const Vec3 n = st.route[to];
+    float tp[3] = {n.x, n.y, n.z};
+    if (!crowd->requestMoveTarget(st.crowdIndex, st.routeRefs[to], tp)) {
+        dtPolyRef ref = st.routeRefs.back();
+        float fp[3] = {st.route.back().x, st.route.back().y, st.route.back().z};
+        st.ClearRoute();
+        crowd->requestMoveTarget(st.crowdIndex, ref, fp);
+    }
+    return true;
 }
 
 void NavWorld::Impl::RemoveFromCrowd(NavMeshAgent& a) {
@@ -530,15 +609,34 @@ void NavWorld::UpdateAgents(float dt) {
         if (!ag || !ag->active) continue;
         a->position_ = {ag->npos[0], ag->npos[1], ag->npos[2]};
         a->velocity_ = {ag->vel[0], ag->vel[1], ag->vel[2]};
-        // Corners still ahead, from the agent's own position.
+        // Corners still ahead, from the agent's own position: the crowd's up to the corner it heads
+        // for, then the rest of the plan.
         a->corners_.clear();
-        if (a->hasPath_) {
+        const bool handedNow = a->hasPath_ && m.AdvanceLeg(*a, *ag);
+        // Until the crowd has the path to what it was handed, its corners are the last leg's.
+        const bool crowdBehind = ag->targetState != DT_CROWDAGENT_TARGET_VALID;
+        if (handedNow || (a->hasPath_ && !st.route.empty() && (!st.wholeRest || crowdBehind))) {
+            // Heading for a corner of the plan: the crowd's corners short of it, then the plan's from
+            // there. Just handed a new target, the crowd's corners are still the last leg's.
+            a->corners_.push_back(a->position_);
+            if (!handedNow && !crowdBehind && !st.wholeRest)
+                for (int i = 0; i < ag->ncorners && (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) == 0; ++i)
+                    a->corners_.push_back({ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+            if (!st.route.empty()) {
+                a->corners_.insert(a->corners_.end(), st.route.begin() + static_cast<std::ptrdiff_t>(st.leg),
+                                   st.route.end());
+                a->pathComplete_ = st.routeComplete;
+            } else {
+                a->corners_.push_back(a->destination_);
+            }
+        } else if (a->hasPath_) {
             a->corners_.push_back(a->position_);
             for (int i = 0; i < ag->ncorners; ++i)
                 a->corners_.push_back({ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
                 int n = ag->corridor.getPathCount();
-                a->pathComplete_ = n > 0 && ag->corridor.getLastPoly() == ag->targetRef && !ag->partial;
+                a->pathComplete_ = !st.route.empty() ? st.routeComplete
+                                                     : n > 0 && ag->corridor.getLastPoly() == ag->targetRef && !ag->partial;
                 // Arrived: at the end corner, within the stopping distance.
                 bool atEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
                 bool noCorners = ag->ncorners == 0;

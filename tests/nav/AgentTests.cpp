@@ -218,4 +218,53 @@ TEST_F(NavFixture, DestinationOffTheMeshGoesToItsNearestPoint) {
     EXPECT_TRUE(log.HasSubstring(LogLevel::Warning, "no navigation mesh near"));
 }
 
+// Five walls across the yard, open at alternate ends: the way through winds past more corners
+// than the crowd looks ahead for. The agent reports the whole plan, follows it round every wall
+// end without cutting through, and its remaining distance counts the whole way.
+TEST_F(NavFixture, ALongWindingPathIsFollowedCornerByCornerToTheEnd) {
+    const float wallZ[] = {-12, -6, 0, 6, 12};
+    engine.scenes.Register("Slalom", [&](Engine& e) {
+        e.sceneSettings = settings;
+        AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        for (int i = 0; i < 5; ++i) AddBox(e, "Wall", {i % 2 ? 6.0f : -6.0f, 1, wallZ[i]}, {28, 2, 0.5f});
+    });
+    ASSERT_TRUE(engine::EngineInternal::LoadNow(engine, "Slalom"));
+    nav::NavMeshAgent& a = AddAgent("Walker", {0, 0, -18});
+    Frames(1);
+    const Vec3 start = a.transform().position(), goal{0, 0, 18};
+    std::vector<Vec3> plan;
+    ASSERT_TRUE(world->CalculatePath(start, goal, plan));
+    ASSERT_GT(plan.size(), 7u);
+    float planLength = 0;
+    for (std::size_t i = 1; i < plan.size(); ++i) planLength += Vec3::Distance(plan[i - 1], plan[i]);
+    ASSERT_TRUE(a.SetDestination(goal));
+    Frames(1);
+    ASSERT_EQ(a.corners().size(), plan.size());
+    for (std::size_t i = 1; i < plan.size(); ++i) EXPECT_LT(Vec3::Distance(a.corners()[i], plan[i]), 0.05f) << i;
+    EXPECT_NEAR(a.remainingDistance(), planLength, 0.5f);
+    std::vector<float> nearest(plan.size(), 1e9f);
+    Vec3 last = a.transform().position();
+    float lastRemaining = a.remainingDistance();
+    int frames = 0;
+    for (; frames < 60 * 40 && a.hasPath(); ++frames) {
+        Frames(1);
+        Vec3 p = a.transform().position();
+        for (int w = 0; w < 5; ++w) {
+            // Crossing a wall's line only through its open end.
+            if ((last.z < wallZ[w]) != (p.z < wallZ[w])) {
+                EXPECT_TRUE(w % 2 ? p.x < -8 : p.x > 8) << "through wall " << w << " at x " << p.x;
+            }
+        }
+        for (std::size_t i = 0; i < plan.size(); ++i) nearest[i] = std::min(nearest[i], Vec3::Distance(p, plan[i]));
+        if (frames % 30 == 29 && a.hasPath()) {
+            EXPECT_LT(a.remainingDistance(), lastRemaining + 0.3f) << frames;
+            lastRemaining = a.remainingDistance();
+        }
+        last = p;
+    }
+    EXPECT_FALSE(a.hasPath()) << "arrived within 40 s";
+    EXPECT_LT(Vec3::Distance(a.transform().position(), goal), 0.3f);
+    for (std::size_t i = 1; i + 1 < plan.size(); ++i) EXPECT_LT(nearest[i], 1.5f) << "corner " << i;
+}
+
 }  // namespace
