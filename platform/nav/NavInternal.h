@@ -50,7 +50,8 @@ struct NavMeshAgent::State {
     std::vector<dtPolyRef> routeRefs;
     std::size_t leg = 0;        // the corner of `route` the crowd is heading for (or the first still ahead)
     bool routeComplete = false;  // the plan reaches the destination itself
-    bool wholeRest = false;      // the crowd was handed the destination for the last few corners
+    bool wholeRest = false;      // the crowd was handed the destination for the last leg
+    bool legsChecked = false;    // the crowd's path to the destination was looked at for legs
     bool FinalLeg() const { return route.empty() || wholeRest; }
     void ClearRoute() {
         route.clear();
@@ -81,9 +82,11 @@ struct NavWorld::Impl {
     void AddToCrowd(NavMeshAgent& a, engine::Vec3 at);
     void RemoveFromCrowd(NavMeshAgent& a);
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
-    // Plans the path to (`ref`, `to`) from where the agent stands and hands the crowd its first
-    // leg; false when the crowd refuses the target.
+    // Hands the crowd the destination (`ref`, `to`); false when it refuses it. Once its path is
+    // found, SplitIntoLegs string-pulls it once and, when it is long, hands it on a corner at a time.
     bool PlanRoute(NavMeshAgent& a, dtPolyRef ref, engine::Vec3 to);
+    // True when it handed the crowd the first leg.
+    bool SplitIntoLegs(NavMeshAgent& a, const dtCrowdAgent& ag);
     // Hands the crowd the next leg once the agent is near the corner it was heading for.
     // True when it handed the crowd a new target this frame.
     bool AdvanceLeg(NavMeshAgent& a, const dtCrowdAgent& ag);

@@ -458,7 +458,8 @@ void NavWorld::Impl::AddToCrowd(NavMeshAgent& a, Vec3 at) {
     st.applied = p;
     a.position_ = q;
     a.velocity_ = {};
-    st.ClearRoute();  // a re-added agent heads for its destination as one leg
+    st.ClearRoute();  // a re-added agent plans its destination afresh
+    st.legsChecked = false;
     if (st.wantsTarget) {
         dtPolyRef tref;
         Vec3 tq;
@@ -477,39 +478,38 @@ constexpr int kCrowdCorners = DT_CROWDAGENT_MAX_CORNERS;
 bool NavWorld::Impl::PlanRoute(NavMeshAgent& a, dtPolyRef ref, Vec3 to) {
     NavMeshAgent::State& st = *a.state();
     st.ClearRoute();
-    const dtCrowdAgent* ag = crowd->getAgent(st.crowdIndex);
+    st.legsChecked = false;
     float tp[3] = {to.x, to.y, to.z};
-    auto whole = [&] { return crowd->requestMoveTarget(st.crowdIndex, ref, tp); };
-    if (!ag || !ag->active || !ag->corridor.getFirstPoly()) return whole();
-    constexpr int kMaxPolys = 2048, kMaxCorners = 256;
-    static thread_local std::vector<dtPolyRef> path(kMaxPolys), cornerRefs(kMaxCorners);
+    return crowd->requestMoveTarget(st.crowdIndex, ref, tp);
+}
+
+bool NavWorld::Impl::SplitIntoLegs(NavMeshAgent& a, const dtCrowdAgent& ag) {
+    NavMeshAgent::State& st = *a.state();
+    st.legsChecked = true;
+    // Only a whole path (to the destination itself) long enough to hold more corners than the
+    // crowd looks ahead for is worth handing on a corner at a time.
+    const int npath = ag.corridor.getPathCount();
+    if (npath < 8 || ag.corridor.getLastPoly() != ag.targetRef || ag.partial) return false;
+    constexpr int kMaxCorners = 256;
+    static thread_local std::vector<dtPolyRef> cornerRefs(kMaxCorners);
     static thread_local std::vector<float> straight(kMaxCorners * 3);
-    static thread_local std::vector<unsigned char> flags(kMaxCorners);
-    int npath = 0, ns = 0;
-    float end[3] = {to.x, to.y, to.z};
-    dtStatus s = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, end, &filter, path.data(), &npath, kMaxPolys);
-    if (dtStatusFailed(s) || npath == 0) return whole();
-    const dtPolyRef last = path[static_cast<std::size_t>(npath - 1)];
-    const bool complete = last == ref && !dtStatusDetail(s, DT_PARTIAL_RESULT);
-    if (last != ref) query->closestPointOnPoly(last, end, end, nullptr);
-    s = query->findStraightPath(ag->npos, end, path.data(), npath, straight.data(), flags.data(), cornerRefs.data(), &ns,
-                                kMaxCorners);
-    // A plan the crowd sees whole anyway (no more corners than it looks ahead for) goes to it as
-    // it is, and so does one longer than the buffer.
-    if (dtStatusFailed(s) || ns - 1 <= kCrowdCorners || dtStatusDetail(s, DT_BUFFER_TOO_SMALL)) return whole();
+    int ns = 0;
+    dtStatus s = query->findStraightPath(ag.npos, ag.targetPos, ag.corridor.getPath(), npath, straight.data(), nullptr,
+                                         cornerRefs.data(), &ns, kMaxCorners);
+    if (dtStatusFailed(s) || ns - 1 <= kCrowdCorners || dtStatusDetail(s, DT_BUFFER_TOO_SMALL)) return false;
     // Corner i is entered into polygon cornerRefs[i]; the first is where the agent stands.
     for (int i = 1; i < ns; ++i) {
         st.route.push_back({straight[static_cast<std::size_t>(i * 3)], straight[static_cast<std::size_t>(i * 3 + 1)],
                             straight[static_cast<std::size_t>(i * 3 + 2)]});
         dtPolyRef r = cornerRefs[static_cast<std::size_t>(i)];
-        st.routeRefs.push_back(i == ns - 1 || !r ? last : r);
+        st.routeRefs.push_back(i == ns - 1 || !r ? ag.targetRef : r);
     }
-    st.routeComplete = complete;
+    st.routeComplete = true;
     st.leg = 0;
     float cp[3] = {st.route[0].x, st.route[0].y, st.route[0].z};
     if (crowd->requestMoveTarget(st.crowdIndex, st.routeRefs[0], cp)) return true;
     st.ClearRoute();
-    return whole();
+    return false;
 }
 
 bool NavWorld::Impl::AdvanceLeg(NavMeshAgent& a, const dtCrowdAgent& ag) {
@@ -612,7 +612,9 @@ void NavWorld::UpdateAgents(float dt) {
         // Corners still ahead, from the agent's own position: the crowd's up to the corner it heads
         // for, then the rest of the plan.
         a->corners_.clear();
-        const bool handedNow = a->hasPath_ && m.AdvanceLeg(*a, *ag);
+        const bool split = a->hasPath_ && !st.legsChecked && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                           m.SplitIntoLegs(*a, *ag);
+        const bool handedNow = split || (a->hasPath_ && m.AdvanceLeg(*a, *ag));
         // Until the crowd has the path to what it was handed, its corners are the last leg's.
         const bool crowdBehind = ag->targetState != DT_CROWDAGENT_TARGET_VALID;
         if (handedNow || (a->hasPath_ && !st.route.empty() && (!st.wholeRest || crowdBehind))) {
