@@ -4,6 +4,11 @@
 // avoidance, animator, poser, physics step).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "enemies/AI.h"
 #include "enemies/EnemiesSetup.h"
 #include "platform/anim/Animator.h"
@@ -25,6 +30,20 @@
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
+
+// Every C++ allocation of the program is counted, so the bench can report those of a frame.
+// (GCC takes the library's inlined new paired with this free for a mismatch; they are both ours.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> gNews{0};
+}  // namespace
+void* operator new(std::size_t n) {
+    gNews.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,9 +125,12 @@ __attribute__((noinline)) void TimedFrame(Engine& e) { e.Frame(1.0f / 60.0f); }
 void BM_EnemiesFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Level level(n);
+    const long long news = gNews.load();
     for (auto _ : state) TimedFrame(level.engine);
     state.counters["us_per_enemy_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gNews.load() - news) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_EnemiesFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
