@@ -1,6 +1,7 @@
 #include "UiDraw.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -547,10 +548,16 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
             ui::Rect r{z->rectMin.x * sw, z->rectMin.y * sh, z->rectSize.x * sw, z->rectSize.y * sh};
             float a = engine::Mathf::Clamp01(z->alpha) * (z->zoneEnabled ? 1.0f : 0.5f);
             switch (z->kind) {
-                case touch::ZoneKind::Button:
+                case touch::ZoneKind::Button: {
                     AddRect(r, {1, 1, 1, (z->held ? 0.35f : 0.16f) * a});
                     AddFrame(r, 2, {1, 1, 1, 0.35f * a});
+                    // Its name on it: a new player must see which box aims, runs or fires.
+                    std::string label = z->name();
+                    for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                    float size = std::min(r.height * 0.3f, r.width * 1.6f / static_cast<float>(std::max<std::size_t>(label.size(), 3)));
+                    AddText(label, "DejaVuSans", size, ui::TextAlignment::MiddleCenter, r, {1, 1, 1, 0.8f * a});
                     break;
+                }
                 case touch::ZoneKind::Stick: {
                     float rad = std::min(r.width, r.height) * 0.5f;
                     AddCircle(r.center(), rad, {1, 1, 1, 0.12f * a});
