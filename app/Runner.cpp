@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Version.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/kit/PlayerSettings.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/ui/Modal.h"
@@ -114,6 +116,33 @@ std::unique_ptr<engine::SaveBackend> OpenSave(const std::string& dataDir) {
     auto sqlite = std::make_unique<engine::SqliteSaveBackend>((std::filesystem::path(dataDir) / "save.db").string());
     if (sqlite->ok() || sqlite->readOnly()) return sqlite;
     return std::make_unique<engine::MemorySaveBackend>();  // logged already: play on without keeping progress
+}
+
+// The window follows the saved display settings (changed on the settings page, or by F11, which
+// flips between the window and fullscreen on the desktop and is remembered like any setting).
+void FollowDisplaySettings(Window& window, engine::Engine& e) {
+    if (window.TakeFullscreenRequest()) {
+        kit::PlayerSettings s = kit::PlayerSettings::Load(e.prefs);
+        using Mode = kit::PlayerSettings::DisplayMode;
+        s.displayMode = s.displayMode == Mode::Windowed ? Mode::Borderless : Mode::Windowed;
+        s.Save(e.prefs);
+        kit::ApplyPlayerSettings(e, s);
+    }
+    const kit::PlayerSettings& s = kit::AppliedSettings();
+    Window::Display d;
+    d.mode = static_cast<Window::Display::Mode>(static_cast<int>(s.displayMode));
+    d.width = s.windowWidth;
+    d.height = s.windowHeight;
+    d.vsync = s.vsync;
+    window.ApplyDisplay(d);
+}
+
+// A frame cap (a setting): the frame waits out what is left of its share of a second.
+[[maybe_unused]] void HoldToFrameCap(int cap, std::chrono::steady_clock::time_point frameStart) {
+    if (cap <= 0) return;
+    auto share = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / cap));
+    auto end = frameStart + share;
+    if (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
 }
 
 }  // namespace
@@ -266,7 +295,8 @@ int Runner::Run() {
     if (!opt_.headless) {
         window = std::make_unique<Window>();
         window->SetPadMappingsFile((std::filesystem::path(opt_.dataDir) / "gamecontrollerdb.txt").string());
-        if (!window->Open("Longshot", 1280, 720)) {
+        kit::PlayerSettings saved = kit::PlayerSettings::Load(e.prefs);
+        if (!window->Open("Longshot", saved.windowWidth, saved.windowHeight)) {
             // An invisible window would sit unseen at the consent screen: say so and stop.
             ReportFatal(opt_, window->error() + ". Start the game from a desktop session, or run it with --headless.");
             return kExitNoDisplay;
@@ -371,6 +401,7 @@ int Runner::Run() {
             window->SetMouseMode(playing || e.input.cursorLock == CursorLock::Locked,
                                  e.input.cursorLock == CursorLock::Confined);
             if (!window->PumpEvents(e.input)) return false;
+            FollowDisplaySettings(*window, e);
             e.screenWidth = window->width();
             e.screenHeight = window->height();
             auto now = std::chrono::steady_clock::now();
@@ -395,7 +426,12 @@ int Runner::Run() {
 #ifdef __EMSCRIPTEN__
         if (saveWatch->TakeWritten()) web::RequestSync();
 #endif
-        if (window) window->Present();
+        if (window) {
+            window->Present();
+#ifndef __EMSCRIPTEN__
+            HoldToFrameCap(kit::AppliedSettings().frameCap, frameStart);  // the page's frames are the browser's
+#endif
+        }
         return true;
     };
     // After the last frame.

@@ -202,7 +202,7 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!ev.key.repeat) input.InjectKey(KeyAtPlace(ev.key.keysym.scancode), ev.type == SDL_KEYDOWN);
-                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_F11) fullscreenAsked_ = true;
                 break;
             case SDL_MOUSEMOTION:
                 input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
@@ -294,10 +294,41 @@ void Window::SetMouseMode(bool captured, bool confine) {
     }
 }
 
-void Window::ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        engine::LogWarning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+bool Window::TakeFullscreenRequest() {
+    bool asked = fullscreenAsked_;
+    fullscreenAsked_ = false;
+    return asked;
+}
+
+void Window::ApplyDisplay(const Display& d) {
+    if (!window_ || (applied_ && d == display_)) return;
+    bool first = !applied_;
+    applied_ = true;
+    Display before = display_;
+    display_ = d;
+    if (first || d.vsync != before.vsync) {
+        // Adaptive sync where the driver has it, else plain vsync; off when asked.
+        if (!d.vsync) SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    }
+    Uint32 flags = d.mode == Display::Mode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
+                   : d.mode == Display::Mode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                         : 0;
+    if (d.mode != Display::Mode::Borderless && (first || d.width != before.width || d.height != before.height)) {
+        // Exclusive fullscreen takes the window's size as its resolution: the closest mode the
+        // display offers.
+        SDL_SetWindowSize(window_, d.width, d.height);
+        if (d.mode == Display::Mode::Fullscreen) {
+            SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, d.width, d.height, 0, nullptr}, got{};
+            int index = SDL_GetWindowDisplayIndex(window_);
+            if (SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+        }
+        if (d.mode == Display::Mode::Windowed && !first)
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (first ? flags != 0 : d.mode != before.mode)
+        if (SDL_SetWindowFullscreen(window_, flags) != 0)
+            engine::LogWarning(std::string("Cannot switch the display mode: ") + SDL_GetError());
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 

@@ -29,8 +29,18 @@ public:
     // Feeds this frame's events to `input`; false when the window was closed.
     bool PumpEvents(engine::Input& input);
     void Present();
-    // F11: fullscreen on the desktop's resolution, or back to the window.
-    void ToggleFullscreen();
+    // How the window shows: its mode, its size when windowed (the resolution in exclusive
+    // fullscreen), and vsync. Applying the same again does nothing.
+    struct Display {
+        enum class Mode { Windowed, Fullscreen, Borderless };
+        Mode mode = Mode::Windowed;
+        int width = 1280, height = 720;
+        bool vsync = true;
+        bool operator==(const Display&) const = default;
+    };
+    void ApplyDisplay(const Display& d);
+    // True once after F11 was pressed (the runner flips the saved display mode).
+    bool TakeFullscreenRequest();
     // Mouse look during play: the cursor is captured and motion becomes look deltas. Otherwise the
     // cursor is free (confined to the window when `confine`), and motion only moves the pointer.
     void SetMouseMode(bool captured, bool confine);
@@ -49,7 +59,9 @@ private:
     bool presented_ = false;
     std::string error_;
     std::string padMappings_;
-    int padId_ = -1;  // the open pad's instance id, which its events and its removal carry
+    int padId_ = -1;
+    Display display_;
+    bool applied_ = false, fullscreenAsked_ = false;  // the open pad's instance id, which its events and its removal carry
 
     void OpenPad(int deviceIndex);
 };

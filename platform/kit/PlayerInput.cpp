@@ -1,5 +1,7 @@
 #include "platform/kit/PlayerInput.h"
 
+#include "platform/kit/PlayerSettings.h"
+
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/touch/TouchControls.h"
@@ -77,6 +79,15 @@ void PlayerInput::ReadDevices() {
     firePress = fireNow && !fireHold;
     fireHold = fireNow;
     bool zoomNow = (bound("Aim") && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
+    // Aim as a toggle (a setting): each new press of the aim control flips the aim.
+    if (AppliedSettings().aimToggle) {
+        if (zoomNow && !aimRawHeld_) aimLatched_ = !aimLatched_;
+        aimRawHeld_ = zoomNow;
+        zoomNow = aimLatched_;
+    } else {
+        aimRawHeld_ = zoomNow;
+        aimLatched_ = false;
+    }
     zoomPress = zoomNow && !zoomHold;
     zoomHold = zoomNow;
     reloadPress = boundPress("Reload") || pressedZone("Reload");

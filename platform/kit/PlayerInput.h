@@ -87,6 +87,7 @@ public:
 private:
     float scriptedMoveX_ = 0, scriptedMoveY_ = 0, scriptedLookX_ = 0, scriptedLookY_ = 0;
     bool scriptedFire_ = false;
+    bool aimRawHeld_ = false, aimLatched_ = false;  // aim as a toggle
 };
 
 }  // namespace kit

@@ -25,7 +25,16 @@ constexpr const char* kMarkers = "ColourBlindMarkers";
 constexpr const char* kCaptions = "Captions";
 constexpr const char* kMatch = "ScopedMatchZoom";
 constexpr const char* kScoped = "ScopedSensitivity";
-constexpr const char* kAll[] = {kInvert, kFov, kReduce, kFx, kUi, kText, kHud, kMarkers, kCaptions, kMatch, kScoped};
+constexpr const char* kAimToggle = "AimToggle";
+constexpr const char* kBreathToggle = "BreathToggle";
+constexpr const char* kDisplayMode = "DisplayMode";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+constexpr const char* kVsync = "VSync";
+constexpr const char* kFrameCap = "FrameCap";
+constexpr const char* kAll[] = {kInvert, kFov,      kReduce,     kFx,          kUi,         kText,
+                                kHud,    kMarkers,  kCaptions,   kMatch,       kScoped,     kAimToggle,
+                                kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync, kFrameCap};
 
 PlayerSettings& Applied() {
     static PlayerSettings applied;
@@ -68,7 +77,31 @@ float ReadFloat(const engine::SavedState& p, const char* key, float def, float l
     return v;
 }
 
+int ReadInt(const engine::SavedState& p, const char* key, int def, int lo, int hi) {
+    if (!p.HasKey(key)) return def;
+    auto it = p.values().find(key);
+    if (!std::holds_alternative<std::int32_t>(it->second)) { Bad(key, "is not an integer"); return def; }
+    int v = std::get<std::int32_t>(it->second);
+    if (v < lo || v > hi) { Bad(key, "is " + std::to_string(v) + ", out of range"); return def; }
+    return v;
+}
+
+int NearestFrameCap(int v) {
+    int best = 0;
+    for (int c : PlayerSettings::kFrameCaps)
+        if (std::abs(c - v) < std::abs(best - v)) best = c;
+    return best;
+}
+
 }  // namespace
+
+const char* DisplayModeName(PlayerSettings::DisplayMode m) {
+    switch (m) {
+        case PlayerSettings::DisplayMode::Fullscreen: return "Fullscreen";
+        case PlayerSettings::DisplayMode::Borderless: return "Borderless";
+        default: return "Windowed";
+    }
+}
 
 PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
     PlayerSettings s;
@@ -83,6 +116,13 @@ PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
     s.captions = ReadBool(p, kCaptions, s.captions);
     s.scopedMatchZoom = ReadBool(p, kMatch, s.scopedMatchZoom);
     s.scopedSensitivity = ReadFloat(p, kScoped, s.scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity);
+    s.aimToggle = ReadBool(p, kAimToggle, s.aimToggle);
+    s.breathToggle = ReadBool(p, kBreathToggle, s.breathToggle);
+    s.displayMode = static_cast<DisplayMode>(ReadInt(p, kDisplayMode, static_cast<int>(s.displayMode), 0, 2));
+    s.windowWidth = ReadInt(p, kWindowWidth, s.windowWidth, kMinWindow, kMaxWindow);
+    s.windowHeight = ReadInt(p, kWindowHeight, s.windowHeight, kMinWindow * 9 / 16, kMaxWindow);
+    s.vsync = ReadBool(p, kVsync, s.vsync);
+    s.frameCap = NearestFrameCap(ReadInt(p, kFrameCap, s.frameCap, 0, 1000));
     return s;
 }
 
@@ -95,6 +135,10 @@ void PlayerSettings::Clamp() {
     fix(textScale, kMinScale, kMaxScale, d.textScale);
     fix(hudScale, kMinScale, kMaxScale, d.hudScale);
     fix(scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity, d.scopedSensitivity);
+    if (displayMode != DisplayMode::Fullscreen && displayMode != DisplayMode::Borderless) displayMode = DisplayMode::Windowed;
+    windowWidth = std::clamp(windowWidth, kMinWindow, kMaxWindow);
+    windowHeight = std::clamp(windowHeight, kMinWindow * 9 / 16, kMaxWindow);
+    frameCap = NearestFrameCap(frameCap);
 }
 
 void PlayerSettings::Save(engine::SavedState& p) const {
@@ -111,6 +155,13 @@ void PlayerSettings::Save(engine::SavedState& p) const {
     p.SetInt(kCaptions, s.captions ? 1 : 0);
     p.SetInt(kMatch, s.scopedMatchZoom ? 1 : 0);
     p.SetFloat(kScoped, s.scopedSensitivity);
+    p.SetInt(kAimToggle, s.aimToggle ? 1 : 0);
+    p.SetInt(kBreathToggle, s.breathToggle ? 1 : 0);
+    p.SetInt(kDisplayMode, static_cast<int>(s.displayMode));
+    p.SetInt(kWindowWidth, s.windowWidth);
+    p.SetInt(kWindowHeight, s.windowHeight);
+    p.SetInt(kVsync, s.vsync ? 1 : 0);
+    p.SetInt(kFrameCap, s.frameCap);
 }
 
 const PlayerSettings& AppliedSettings() { return Applied(); }

@@ -25,6 +25,18 @@ struct PlayerSettings {
     bool captions = false;           // a line of text for the sound cues that matter
     bool scopedMatchZoom = true;     // scoped look speed follows the zoom
     float scopedSensitivity = 0.5f;  // the fixed share used when it does not
+    bool aimToggle = false;          // one press aims, the next stops (instead of holding)
+    bool breathToggle = false;       // one press holds the breath, the next lets it go
+
+    // The desktop window (phones and headless runs ignore these).
+    enum class DisplayMode { Windowed, Fullscreen, Borderless };
+    DisplayMode displayMode = DisplayMode::Windowed;
+    int windowWidth = 1280, windowHeight = 720;  // the window's size when windowed
+    bool vsync = true;
+    int frameCap = 0;                // frames per second at most; 0 for no cap
+
+    static constexpr int kMinWindow = 640, kMaxWindow = 7680;
+    static constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};
 
     static constexpr float kMinFov = 50, kMaxFov = 100;
     static constexpr float kMinScale = 0.75f, kMaxScale = 2;
@@ -49,6 +61,8 @@ const PlayerSettings& AppliedSettings();
 // interface volumes of the audio module (when installed), and AppliedSettings for the markers and
 // captions. Components that hold a copy (the sniper aim) are told by their own callers.
 void ApplyPlayerSettings(engine::Engine& e, const PlayerSettings& s);
+// "Windowed", "Fullscreen", "Borderless".
+const char* DisplayModeName(PlayerSettings::DisplayMode m);
 // Installs the module that applies the saved settings as each scene is built.
 void InstallPlayerSettings(engine::Engine& e);
 

@@ -22,8 +22,11 @@ namespace {
 
 // Two columns of settings above the bindings: the controls on the left, sound, reading and
 // markers on the right.
-constexpr int kFixedRows = 12;
-constexpr int kRowsPerColumn = 6;
+constexpr int kFixedRows = 18;
+constexpr int kRowsPerColumn = 9;
+// Window sizes the size row steps through (16:9, then the common wider and taller desktop ones).
+constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080},
+                                                {2560, 1440}, {1280, 800}, {1920, 1200}};
 
 std::string OnOff(bool v) { return v ? "ON" : "OFF"; }
 
@@ -69,6 +72,10 @@ std::vector<std::string> SettingsPanel::Lines() const {
     std::snprintf(buf, sizeof buf, "Scoped look speed: %s",
                   settings_.scopedMatchZoom ? "match the zoom" : "fixed");
     out.push_back(buf);
+    out.push_back(std::string("Aim: ") + (settings_.aimToggle ? "press to toggle" : "hold"));
+    out.push_back(std::string("Hold breath: ") + (settings_.breathToggle ? "press to toggle" : "hold"));
+    out.push_back(std::string("Display: ") + DisplayModeName(settings_.displayMode));
+    out.push_back("Window size: " + std::to_string(settings_.windowWidth) + " x " + std::to_string(settings_.windowHeight));
     out.push_back("Reset controls");
     out.push_back("Effects volume: " + Percent(settings_.effectsVolume));
     out.push_back("Interface volume: " + Percent(settings_.interfaceVolume));
@@ -76,12 +83,52 @@ std::vector<std::string> SettingsPanel::Lines() const {
     out.push_back("HUD size: " + Times(settings_.hudScale));
     out.push_back("Colour-blind markers: " + OnOff(settings_.colourBlindMarkers));
     out.push_back("Captions: " + OnOff(settings_.captions));
+    out.push_back("VSync: " + OnOff(settings_.vsync));
+    out.push_back("Frame cap: " + (settings_.frameCap ? std::to_string(settings_.frameCap) + " fps" : std::string("off")));
     for (const auto& b : bindings_.bindings()) {
         std::string k = listeningAction == b.action && !listeningPad ? "..." : BindingLabel(b.key);
         std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
         out.push_back(b.action + ": " + k + " / " + p);
     }
     return out;
+}
+
+void SettingsPanel::ToggleAimToggle() {
+    settings_.aimToggle = !settings_.aimToggle;
+    Changed();
+}
+
+void SettingsPanel::ToggleBreathToggle() {
+    settings_.breathToggle = !settings_.breathToggle;
+    Changed();
+}
+
+void SettingsPanel::CycleDisplayMode() {
+    settings_.displayMode = static_cast<PlayerSettings::DisplayMode>((static_cast<int>(settings_.displayMode) + 1) % 3);
+    Changed();
+}
+
+void SettingsPanel::CycleWindowSize() {
+    std::size_t n = std::size(kWindowSizes), next = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (kWindowSizes[i].first == settings_.windowWidth && kWindowSizes[i].second == settings_.windowHeight) next = (i + 1) % n;
+    settings_.windowWidth = kWindowSizes[next].first;
+    settings_.windowHeight = kWindowSizes[next].second;
+    Changed();
+}
+
+void SettingsPanel::ToggleVsync() {
+    settings_.vsync = !settings_.vsync;
+    Changed();
+}
+
+void SettingsPanel::CycleFrameCap() {
+    const auto& caps = PlayerSettings::kFrameCaps;
+    std::size_t n = std::size(caps), next = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (caps[i] == settings_.frameCap) next = (i + 1) % n;
+    settings_.frameCap = caps[next];
+    Changed();
 }
 
 void SettingsPanel::Build() {
@@ -116,13 +163,19 @@ void SettingsPanel::Build() {
     fixed(2, "FieldOfView", [this] { StepFieldOfView(5); });
     fixed(3, "ReduceMotion", [this] { ToggleReduceMotion(); });
     fixed(4, "ScopedLook", [this] { ToggleScopedMatchZoom(); });
-    fixed(5, "ResetControls", [this] { ResetControls(); });
-    fixed(6, "EffectsVolume", [this] { StepEffectsVolume(1); });
-    fixed(7, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
-    fixed(8, "TextScale", [this] { StepTextScale(1); });
-    fixed(9, "HudScale", [this] { StepHudScale(1); });
-    fixed(10, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
-    fixed(11, "Captions", [this] { ToggleCaptions(); });
+    fixed(5, "AimToggle", [this] { ToggleAimToggle(); });
+    fixed(6, "BreathToggle", [this] { ToggleBreathToggle(); });
+    fixed(7, "DisplayMode", [this] { CycleDisplayMode(); });
+    fixed(8, "WindowSize", [this] { CycleWindowSize(); });
+    fixed(9, "ResetControls", [this] { ResetControls(); });
+    fixed(10, "EffectsVolume", [this] { StepEffectsVolume(1); });
+    fixed(11, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
+    fixed(12, "TextScale", [this] { StepTextScale(1); });
+    fixed(13, "HudScale", [this] { StepHudScale(1); });
+    fixed(14, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
+    fixed(15, "Captions", [this] { ToggleCaptions(); });
+    fixed(16, "VSync", [this] { ToggleVsync(); });
+    fixed(17, "FrameCap", [this] { CycleFrameCap(); });
     const int bindTop = kRowsPerColumn;
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
     const auto& actions = bindings_.bindings();
@@ -349,6 +402,12 @@ void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {
     d.op("ResetControls", &SettingsPanel::ResetControls);
     d.op("ToggleColourBlindMarkers", &SettingsPanel::ToggleColourBlindMarkers);
     d.op("ToggleCaptions", &SettingsPanel::ToggleCaptions);
+    d.op("ToggleAimToggle", &SettingsPanel::ToggleAimToggle);
+    d.op("ToggleBreathToggle", &SettingsPanel::ToggleBreathToggle);
+    d.op("CycleDisplayMode", &SettingsPanel::CycleDisplayMode);
+    d.op("CycleWindowSize", &SettingsPanel::CycleWindowSize);
+    d.op("ToggleVsync", &SettingsPanel::ToggleVsync);
+    d.op("CycleFrameCap", &SettingsPanel::CycleFrameCap);
     d.op("StepEffectsVolume", &SettingsPanel::StepEffectsVolumeUp);
     d.op("StepInterfaceVolume", &SettingsPanel::StepInterfaceVolumeUp);
     d.op("StepTextScale", &SettingsPanel::StepTextScaleUp);

@@ -1,7 +1,8 @@
 #pragma once
 // The player's own settings page, built in code under its object, for the mission's settings popup
 // and the main menu alike: difficulty, invert look, field of view, reduce motion, scoped look speed,
-// effects and interface volumes, text and HUD size, colour-blind markers, captions, and every
+// effects and interface volumes, text and HUD size, colour-blind markers, captions, aim and breath
+// as a hold or a toggle, the desktop display (mode, window size, vsync, frame cap), and every
 // keyboard and gamepad action's binding with reset to defaults. A change is saved and applied at
 // once (ApplyPlayerSettings; the SniperAim and the player input in the scene take it the same frame).
 // A stepped row (volumes, sizes, field of view) goes one step up per press and wraps at the top,
@@ -49,6 +50,12 @@ public:
     void StepHudScale(int delta);          // ±0.25x
     void ToggleColourBlindMarkers();
     void ToggleCaptions();
+    void ToggleAimToggle();      // aim by holding or by pressing once
+    void ToggleBreathToggle();   // hold the breath by holding or by pressing once
+    void CycleDisplayMode();     // windowed, fullscreen, borderless
+    void CycleWindowSize();
+    void ToggleVsync();
+    void CycleFrameCap();        // off, 30, 60, 120, 144
     void StartRebind(std::string action, bool pad);
     void ResetControls();
     // Shows and hides the page's object (a popup of its own, opened from another screen's button).

@@ -100,6 +100,17 @@ void SniperAim::Update() {
     if (!touch_) touch_ = engine().FindObjectOfType<touch::TouchControls>();
     auto& tc = touch_;
     in.holdPressed = bindings.Held(engine().input, "HoldBreath") || (tc && tc->IsHeld("Breath"));
+    // Holding the breath as a toggle (a setting): a new press holds it, the next lets it go, and
+    // leaving the scope lets it go too.
+    if (settings.breathToggle) {
+        if (in.holdPressed && !breathRawHeld_) breathLatched_ = !breathLatched_;
+        breathRawHeld_ = in.holdPressed;
+        if (!in.scoped) breathLatched_ = false;
+        in.holdPressed = breathLatched_;
+    } else {
+        breathRawHeld_ = in.holdPressed;
+        breathLatched_ = false;
+    }
     in.reduceMotion = settings.reduceMotion;
     breath.Update(time().deltaTime(), in);
     if (auto look = engine().FindObjectOfType<LookController>(true)) {

@@ -80,6 +80,7 @@ private:
     engine::Ref<WeaponBehavior> zoomWeapon_;
     engine::Ref<touch::TouchControls> touch_;  // looked up once, not every frame
     engine::Vec2 appliedSway_;
+    bool breathRawHeld_ = false, breathLatched_ = false;  // holding the breath as a toggle
     bool wasScoped_ = false;
     float lastShotSpeed_ = 0;  // of the last ballistic shot; 0 before one
     std::set<const void*> alerted_;

@@ -667,6 +667,15 @@ TEST_F(Page, ItsRowsSaveAndShowEachChangeAtOnce) {
     for (int i = 0; i < 9; ++i) Row("FieldOfView")->Click();  // 65 up to 100, then round to 50, 55
     EXPECT_EQ(kit::PlayerSettings::Load(engine.prefs).fieldOfView, 55);
     ASSERT_TRUE(Row("BindReload") && Row("BindPadReload"));
+    Row("DisplayMode")->Click();
+    Row("WindowSize")->Click();
+    Row("FrameCap")->Click();
+    Row("AimToggle")->Click();
+    auto display = kit::PlayerSettings::Load(engine.prefs);
+    EXPECT_EQ(display.displayMode, kit::PlayerSettings::DisplayMode::Fullscreen);
+    EXPECT_EQ(display.windowWidth, 1366);
+    EXPECT_EQ(display.frameCap, 30);
+    EXPECT_TRUE(kit::AppliedSettings().aimToggle);
     Row("Close")->Click();
     EXPECT_FALSE(panel->gameObject().activeSelf());
     panel->Open();
@@ -717,6 +726,13 @@ TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     s.captions = true;
     s.scopedMatchZoom = false;
     s.scopedSensitivity = 0.7f;
+    s.aimToggle = true;
+    s.breathToggle = true;
+    s.displayMode = kit::PlayerSettings::DisplayMode::Borderless;
+    s.windowWidth = 1920;
+    s.windowHeight = 1080;
+    s.vsync = false;
+    s.frameCap = 60;
     s.Save(prefs);
     EXPECT_EQ(kit::PlayerSettings::Load(prefs), s);
     // Nothing else in the store is touched by the settings.
@@ -727,7 +743,13 @@ TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     prefs.SetString("InvertLook", "yes");
     prefs.SetFloat("EffectsVolume", std::nanf(""));
     prefs.SetInt("Captions", 9);
+    prefs.SetInt("DisplayMode", 7);
+    prefs.SetInt("WindowWidth", 100000);
+    prefs.SetInt("FrameCap", 59);
     auto t = kit::PlayerSettings::Load(prefs);
+    EXPECT_EQ(t.displayMode, kit::PlayerSettings::DisplayMode::Windowed);
+    EXPECT_EQ(t.windowWidth, 1280);
+    EXPECT_EQ(t.frameCap, 60);  // the nearest cap the settings offer
     EXPECT_EQ(t.fieldOfView, kit::PlayerSettings::kMaxFov);
     EXPECT_FALSE(t.invertLook);
     EXPECT_EQ(t.effectsVolume, 1);

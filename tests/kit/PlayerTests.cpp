@@ -1,6 +1,7 @@
 // The player input's request flags, the pause toggle, bullet time and the player's death.
 #include "KitTestScene.h"
 #include "platform/kit/LookController.h"
+#include "platform/kit/PlayerSettings.h"
 
 using namespace kittest;
 
@@ -173,5 +174,45 @@ struct Heading : KitFixture {
 
 TEST_F(Heading, ThePlayerTurnedBeforeTheViewStarts) { Check(true); }
 TEST_F(Heading, ThePlayerTurnedAfterTheViewStarted) { Check(false); }
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitFixture, AnUnpluggedPadPausesTheMissionOnce) {
+    BuildBasics();
+    Frames(1);
+    engine.input.InjectPadLost();
+    Frames(1);
+    EXPECT_EQ(Mission().calls, (std::vector<std::string>{"OnPause"}));
+    Frames(2);
+    EXPECT_EQ(Mission().calls.size(), 1u);
+}
+
+TEST_F(KitFixture, AimAsAToggleLatchesOnEachPress) {
+    BuildBasics();
+    kit::PlayerSettings s;
+    s.aimToggle = true;
+    kit::ApplyPlayerSettings(engine, s);
+    auto press = [&] {
+        engine.input.InjectKey(engine::Key::Mouse1, true);
+        Frames(1);
+        engine.input.InjectKey(engine::Key::Mouse1, false);
+        Frames(1);
+    };
+    press();
+    EXPECT_TRUE(Input().zoomHold);  // stays up after the button is let go
+    Frames(3);
+    EXPECT_TRUE(Input().zoomHold);
+    press();
+    EXPECT_FALSE(Input().zoomHold);
+    kit::ApplyPlayerSettings(engine, kit::PlayerSettings{});
+    engine.input.InjectKey(engine::Key::Mouse1, true);
+    Frames(1);
+    EXPECT_TRUE(Input().zoomHold);
+    engine.input.InjectKey(engine::Key::Mouse1, false);
+    Frames(1);
+    EXPECT_FALSE(Input().zoomHold);  // holding again
+}
 
 }  // namespace
