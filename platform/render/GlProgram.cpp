@@ -40,7 +40,8 @@ std::string ShaderPrefix(GlslDialect dialect) {
         return "#version 300 es\n"
                "precision highp float;\n"
                "precision highp int;\n"
-               "precision highp sampler2DShadow;\n";
+               "precision highp sampler2DShadow;\n"
+               "precision mediump sampler2DArray;\n";
     return "#version 330 core\n";
 }
 

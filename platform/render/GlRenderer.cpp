@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -16,6 +17,7 @@
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "Shaders.h"
+#include "Surfaces.h"
 #include "StaticShadows.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
@@ -84,7 +86,7 @@ struct Shot {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
-          camPos = -1, twoSided = -1, shadow = -1;
+          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1;
     bool Build(const char* defines, const char* name);
 };
 
@@ -101,6 +103,8 @@ bool LitProgram::Build(const char* defines, const char* name) {
     camPos = glGetUniformLocation(id, "uCameraPos");
     twoSided = glGetUniformLocation(id, "uTwoSided");
     shadow = glGetUniformLocation(id, "uShadow");
+    detail = glGetUniformLocation(id, "uDetail");
+    texScale = glGetUniformLocation(id, "uTexScale[0]");
     return true;
 }
 
@@ -118,7 +122,8 @@ struct GlRenderer::Impl {
     GLuint shadow = 0, sky = 0, ui = 0;
     LitProgram litShadowed, litPlain;
     bool sceneProgramsTried = false, sceneProgramsOk = false;
-    GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0;
+    GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0;
+    float texScale[kSurfaceLayers] = {};
     // The sun's shadow map of this frame, and the kept one holding only the casters that stay put;
     // each frame starts from a copy of the kept one when something moving casts into it.
     static constexpr int kShadowSize = 1024;
@@ -156,6 +161,7 @@ struct GlRenderer::Impl {
     bool Init();
     bool SceneProgramsReady();
     void MakeShadowTextures();
+    void MakeSurfaceTextures();
     void Release();
     GpuMesh* Mesh(const DrawItem& item, long long frame);
     void EnsureTarget(int w, int h);
@@ -217,7 +223,60 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     kSky = glGetUniformLocation(sky, "uSky");
     kHorizon = glGetUniformLocation(sky, "uHorizon");
     MakeShadowTextures();
+    MakeSurfaceTextures();
     return true;
+}
+
+namespace {
+
+bool HasGlExtension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i)
+        if (const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+            if (std::strcmp(e, name) == 0) return true;
+    return false;
+}
+
+bool SoftwareRasteriser() {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
+}
+
+}  // namespace
+
+void GlRenderer::Impl::MakeSurfaceTextures() {
+    // One array, a layer per surface, mipmapped and filtered across the mips so the grain fades
+    // into its average with distance instead of shimmering; anisotropic where the GL offers it, so
+    // streets and roofs seen at a slant stay sharp. Greys that multiply the colour: no sRGB needed.
+    constexpr int n = kSurfaceTextureSize;
+    glGenTextures(1, &surfaceTex);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, n, n, kSurfaceLayers, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Painted once a process (about 50 ms for all of them), kept for a renderer made again.
+    static std::vector<std::uint8_t> painted[kSurfaceLayers];
+    for (int l = 0; l < kSurfaceLayers; ++l) {
+        std::vector<std::uint8_t>& px = painted[l];
+        if (px.empty()) px = PaintSurface(static_cast<Surface>(l));
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, n, n, 1, GL_RED, GL_UNSIGNED_BYTE, px.data());
+        texScale[l] = 1.0f / SurfaceRepeat(static_cast<Surface>(l));
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Not on a software rasteriser: there it made quest 9's hillside frame 14 times slower.
+    if ((HasGlExtension("GL_EXT_texture_filter_anisotropic") || HasGlExtension("GL_ARB_texture_filter_anisotropic")) &&
+        !SoftwareRasteriser()) {
+        constexpr GLenum kMaxAniso = 0x84FF, kAniso = 0x84FE;  // the extension's names, not in every header
+        GLfloat most = 1;
+        glGetFloatv(kMaxAniso, &most);
+        glTexParameterf(GL_TEXTURE_2D_ARRAY, kAniso, std::min(most, 4.0f));
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 void GlRenderer::Impl::MakeShadowTextures() {
@@ -268,6 +327,7 @@ void GlRenderer::Impl::Release() {
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTex);
+    if (surfaceTex) glDeleteTextures(1, &surfaceTex);
     if (shadowTexturesMade) {
         glDeleteTextures(1, &shadowTex);
         glDeleteTextures(1, &keptTex);
@@ -375,7 +435,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                 std::copy(std::begin(d.model.m), std::end(d.model.m), in.model);
                 in.color[0] = d.color.r; in.color[1] = d.color.g; in.color[2] = d.color.b; in.color[3] = d.color.a;
                 in.emissive[0] = d.emissive.r; in.emissive[1] = d.emissive.g; in.emissive[2] = d.emissive.b;
-                in.emissive[3] = 0;
+                in.emissive[3] = static_cast<float>(d.surface);
                 instances.push_back(in);
             }
             ++j;
@@ -557,9 +617,13 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform3f(p.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan, rs.fog && fog ? 1.0f : 0.0f);
         glUniform3f(p.camPos, camPos.x, camPos.y, camPos.z);
         glUniform1i(p.shadow, 1);
+        glUniform1i(p.detail, 2);
+        glUniform1fv(p.texScale, kSurfaceLayers, texScale);
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
     glActiveTexture(GL_TEXTURE0);
     auto drawScene = [&](bool transparent) {
         setLit(litPlain, vp, true);

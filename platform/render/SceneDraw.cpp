@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MeshRenderer.h"
+#include "Surfaces.h"
 #include "WeaponModels.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -150,6 +151,10 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
                 d.indices = &mr->indices;
             } else {
                 d.mesh = PrimitiveMesh(mr->primitive);
+            }
+            if (!inView) {
+                Surface kind = SurfaceFor(o.tag, mr->color, mr->primitive == PrimitiveType::Mesh);
+                d.surface = kind == Surface::Terrain ? std::int8_t{-2} : static_cast<std::int8_t>(kind);
             }
             out.items.push_back(d);
         } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !sunFound && l->isEnabled()) {

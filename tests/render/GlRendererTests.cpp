@@ -226,6 +226,29 @@ TEST_P(GlFrameTest, ScreenshotIsAPngOfTheFrame) {
     std::remove(path.c_str());
 }
 
+TEST_P(GlFrameTest, AStoneWallShowsItsGrainWhereAnUntaggedOneIsFlat) {
+    GameObject& wall = e.CreateObject("Wall");
+    wall.transform().SetPosition({0, 0, 3});
+    wall.transform().localScale = {8, 8, 0.2f};
+    auto look = wall.AddComponent<render::MeshRenderer>();
+    look->color = {0.5f, 0.48f, 0.45f, 1};
+    look->emissive = {0.25f, 0.25f, 0.25f, 1};  // lit whatever the sun, so the grain is what varies
+    auto spread = [&] {
+        e.Frame(0.02f);
+        int lo = 255, hi = 0;
+        for (int x = 40; x < 120; x += 3)
+            for (int y = 20; y < 70; y += 3) {
+                int g = At(x, y).g;
+                lo = std::min(lo, g);
+                hi = std::max(hi, g);
+            }
+        return hi - lo;
+    };
+    EXPECT_LE(spread(), 3) << "untagged: one flat colour";
+    wall.tag = "Stone";  // plaster
+    EXPECT_GE(spread(), 12) << "plaster shows its grain";
+}
+
 TEST_P(GlFrameTest, EveryProgramBuildsAndAShadowedFrameRaisesNoGlError) {
     GameObject& sun = e.CreateObject("Sun");
     sun.transform().SetForward(Vec3{0.3f, -1, 0.4f}.normalized());

@@ -5,6 +5,9 @@ in vec3 vSun;
 in vec3 vShadow;
 in vec3 vEye;
 in float vAlpha;
+in vec2 vUv;
+flat in float vLayer;
+uniform sampler2DArray uDetail;  // greys around one half: the surface's grain
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // factor = clamp(distance * x + y, 0, z): z is 0 without fog
 #ifdef SHADOWED
@@ -22,6 +25,7 @@ void main() {
 #else
     vec3 c = vBase + vSun;
 #endif
+    if (vLayer >= 0.0) c *= texture(uDetail, vec3(vUv, vLayer)).r * 2.0;
     float f = clamp(length(vEye) * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(c, uFogColor, f), vAlpha);
 }

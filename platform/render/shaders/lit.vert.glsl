@@ -15,11 +15,14 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform int uTwoSided;
+uniform float uTexScale[9];  // per texture layer: repeats per metre
 out vec3 vBase;
 out vec3 vSun;
 out vec3 vShadow;
 out vec3 vEye;
 out float vAlpha;
+out vec2 vUv;
+flat out float vLayer;  // the surface texture's layer; negative: a plain surface
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -30,7 +33,17 @@ void main() {
     // Meshes drawn from both sides light the side the camera sees.
     if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, -uSunDir), 0.0);
-    vBase = iColor.rgb * uAmbient + iEmissive.rgb;
+    // Sky light from above, less of it bounced up from the ground.
+    float hemi = 0.8 + 0.35 * (n.y * 0.5 + 0.5);
+    vBase = iColor.rgb * uAmbient * hemi + iEmissive.rgb;
+    // The texture is laid on the face's own plane in world metres (the faces are flat), so boxes of
+    // any size share one grain; terrain takes grass on the flats and rock on the slopes.
+    float layer = floor(iEmissive.w + 0.5);
+    if (layer < -1.5) layer = n.y > 0.8 ? 0.0 : 1.0;
+    vec3 an = abs(n);
+    vec2 p = (an.y >= an.x && an.y >= an.z) ? w.xz : (an.x >= an.z ? w.zy : w.xy);
+    vUv = p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
+    vLayer = layer;
     vSun = iColor.rgb * uSunColor * ndl;
     vec4 s = uShadowMatrix * w;
     vShadow = vec3(s.xy, min(s.z - (0.0004 + 0.0012 * (1.0 - ndl)), 1.0));

@@ -1,0 +1,169 @@
+#include "Surfaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr int N = kSurfaceTextureSize;
+
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
+float Rand(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    return static_cast<float>(Hash(x, y, seed) & 0xffffffu) / static_cast<float>(0xffffff);
+}
+
+// Value noise with `cx` x `cy` cells over the texture, wrapping at its edges so it tiles.
+float Noise(float x, float y, int cx, int cy, std::uint32_t seed) {
+    float fx = x / N * static_cast<float>(cx), fy = y / N * static_cast<float>(cy);
+    int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    auto at = [&](int i, int j) {
+        return Rand(static_cast<std::uint32_t>(((i % cx) + cx) % cx), static_cast<std::uint32_t>(((j % cy) + cy) % cy), seed);
+    };
+    float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+// Octaves of noise, each twice as fine and half as strong: -0.5 .. 0.5 around zero.
+float Fbm(float x, float y, int cells, int octaves, std::uint32_t seed, int stretchY = 1) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * Noise(x, y, cells << o, (cells * stretchY) << o, seed + static_cast<std::uint32_t>(o) * 17);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm - 0.5f;
+}
+
+float Texel(Surface s, int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    switch (s) {
+        case Surface::Grass: {
+            float patches = Fbm(fx, fy, 3, 3, 11) * 0.22f;  // drier and lusher ground
+            float tufts = Fbm(fx, fy, 12, 3, 12) * 0.2f;
+            float blades = (Noise(fx, fy, 96, 24, 13) - 0.5f) * 0.1f;
+            return 0.5f + patches + tufts + blades;
+        }
+        case Surface::Rock: {
+            float warp = Fbm(fx, fy, 4, 3, 21) * 10;
+            float strata = std::sin((fy / N * 10 + warp * 0.25f) * 6.2831853f) * 0.07f;
+            float grain = Fbm(fx, fy, 16, 4, 22) * 0.24f;
+            float crack = std::fabs(Noise(fx, fy, 6, 6, 23) - 0.5f) < 0.015f ? -0.16f : 0.0f;
+            return 0.5f + strata + grain + crack;
+        }
+        case Surface::Sand: {
+            float ripples = std::sin((fx / N * 12 + Fbm(fx, fy, 4, 2, 31) * 1.5f) * 6.2831853f) * 0.035f;
+            return 0.5f + ripples + (Rand(ux, uy, 32) - 0.5f) * 0.1f + Fbm(fx, fy, 8, 3, 33) * 0.1f;
+        }
+        case Surface::Plaster: {
+            float stains = Fbm(fx, fy, 2, 3, 41) * 0.08f;
+            return 0.5f + stains + Fbm(fx, fy, 24, 3, 42) * 0.1f + (Rand(ux, uy, 43) - 0.5f) * 0.03f;
+        }
+        case Surface::Brick: {
+            // Courses 8 texels high, bricks 32 long, every other course half a brick along.
+            int row = y / 8;
+            int shifted = x + (row % 2) * 16;
+            int col = (shifted / 32) % (N / 32);
+            bool mortar = y % 8 == 0 || shifted % 32 == 0;
+            if (mortar) return 0.62f + (Rand(ux, uy, 51) - 0.5f) * 0.06f;
+            float tone = (Rand(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row), 52) - 0.5f) * 0.14f;
+            return 0.47f + tone + Fbm(fx, fy, 32, 2, 53) * 0.1f;
+        }
+        case Surface::RoofTiles: {
+            // Rows 16 texels high, each tile darker toward its lower edge where the next row laps it.
+            int row = y / 16;
+            float v = static_cast<float>(y % 16) / 16;
+            int shifted = x + (row % 2) * 8;
+            int col = (shifted / 16) % (N / 16);
+            float lap = -0.2f * (1 - v) * (1 - v);
+            float gap = shifted % 16 == 0 ? -0.12f : 0.0f;
+            float tone = (Rand(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row), 61) - 0.5f) * 0.12f;
+            return 0.56f + lap + gap + tone + Fbm(fx, fy, 16, 2, 62) * 0.06f;
+        }
+        case Surface::Planks: {
+            // Planks 32 texels wide running up the texture, each of its own tone, with grain and a butt joint.
+            int plank = x / 32;
+            float edge = x % 32 == 0 ? -0.22f : 0.0f;
+            auto up = static_cast<std::uint32_t>(plank);
+            int joint = static_cast<int>(Rand(up, 0, 71) * N);
+            float butt = y == joint ? -0.18f : 0.0f;
+            float tone = (Rand(up, 1, 72) - 0.5f) * 0.14f;
+            float grain = std::sin((fx / 32 * 6.2831853f * 1.5f) + Fbm(fx, fy, 4, 3, 73, 1) * 9) * 0.05f;
+            return 0.5f + edge + butt + tone + grain + Fbm(fx, fy, 8, 2, 74, 4) * 0.08f;
+        }
+        case Surface::Asphalt: {
+            float grit = (Rand(ux, uy, 81) - 0.5f) * 0.16f;
+            float stone = Rand(ux, uy, 82) > 0.985f ? 0.12f : 0.0f;  // light aggregate
+            return 0.5f + grit + stone + Fbm(fx, fy, 6, 3, 83) * 0.12f;
+        }
+        case Surface::Metal: {
+            float brushed = (Noise(fx, fy, 2, 128, 91) - 0.5f) * 0.08f;
+            float seam = x % 64 == 0 ? -0.2f : (x % 64 == 1 ? 0.06f : 0.0f);
+            return 0.5f + brushed + seam + Fbm(fx, fy, 4, 2, 92) * 0.06f;
+        }
+        case Surface::None:
+        case Surface::Terrain: break;
+    }
+    return 0.5f;
+}
+
+bool Reddish(const engine::Color& c) { return c.r > c.g + 0.12f && c.r > c.b + 0.15f; }
+
+}  // namespace
+
+Surface SurfaceFor(const std::string& tag, const engine::Color& c, bool builtMesh) {
+    if (tag == "Dirt") return builtMesh ? Surface::Terrain : Surface::Sand;
+    if (tag == "Stone") {
+        float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+        if (lum < 0.38f && spread < 0.06f) return Surface::Asphalt;
+        if (Reddish(c)) return Surface::Brick;
+        return Surface::Plaster;
+    }
+    if (tag == "Wood") return builtMesh ? Surface::RoofTiles : Surface::Planks;
+    if (tag == "Metal") return Surface::Metal;
+    return Surface::None;
+}
+
+float SurfaceRepeat(Surface s) {
+    switch (s) {
+        case Surface::Grass: return 3;
+        case Surface::Rock: return 6;
+        case Surface::Sand: return 4;
+        case Surface::Plaster: return 3;
+        case Surface::Brick: return 1.6f;
+        case Surface::RoofTiles: return 2;
+        case Surface::Planks: return 1.6f;
+        case Surface::Asphalt: return 3;
+        case Surface::Metal: return 2.5f;
+        case Surface::None:
+        case Surface::Terrain: break;
+    }
+    return 3;
+}
+
+std::vector<std::uint8_t> PaintSurface(Surface s) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(N) * N, 128);
+    if (static_cast<int>(s) < 0 || static_cast<int>(s) >= kSurfaceLayers) return out;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            float v = std::clamp(Texel(s, x, y), 0.0f, 1.0f);
+            out[static_cast<std::size_t>(y) * N + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(v * 255));
+        }
+    return out;
+}
+
+}  // namespace render
