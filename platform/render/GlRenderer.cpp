@@ -155,7 +155,8 @@ struct GlRenderer::Impl {
     nlohmann::json lastSettings;
     RenderSettings settings;
     bool haveSettings = false;
-    GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, iScreen = -1, iAtlas = -1;
+    GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, kSunDir = -1, kSunColor = -1,
+          kClouds = -1, kDetail = -1, iScreen = -1, iAtlas = -1;
 
     explicit Impl(engine::Engine& e) : engine(e) {}
     bool Init();
@@ -222,6 +223,10 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     kCamPos = glGetUniformLocation(sky, "uCameraPos");
     kSky = glGetUniformLocation(sky, "uSky");
     kHorizon = glGetUniformLocation(sky, "uHorizon");
+    kSunDir = glGetUniformLocation(sky, "uSunDir");
+    kSunColor = glGetUniformLocation(sky, "uSunColor");
+    kClouds = glGetUniformLocation(sky, "uClouds");
+    kDetail = glGetUniformLocation(sky, "uDetail");
     MakeShadowTextures();
     MakeSurfaceTextures();
     return true;
@@ -645,6 +650,14 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform3f(kCamPos, camPos.x, camPos.y, camPos.z);
         glUniform3f(kSky, rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
         glUniform3f(kHorizon, rs.horizonColor.r, rs.horizonColor.g, rs.horizonColor.b);
+        const Sun& sun = scene.sun;
+        glUniform3f(kSunDir, sun.direction.x, sun.direction.y, sun.direction.z);
+        const float si = std::max(sun.intensity, 0.0f);
+        glUniform3f(kSunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
+        // The clouds drift with the game's clock (a paused game holds them).
+        const float drift = static_cast<float>(engine.time.time()) * 0.0015f;
+        glUniform3f(kClouds, drift, drift * 0.4f, rs.clouds);
+        glUniform1i(kDetail, 2);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);

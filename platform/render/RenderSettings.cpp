@@ -91,6 +91,12 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
     if (!s.contains("fogColor") && s.contains("horizonColor")) r.fogColor = r.horizonColor;
     ReadFloat(s, "fogStart", r.fogStart);
     ReadFloat(s, "fogEnd", r.fogEnd);
+    ReadFloat(s, "clouds", r.clouds);
+    if (!(r.clouds >= 0 && r.clouds <= 1)) {
+        engine::LogError("Scene render settings: clouds (" + std::to_string(r.clouds) +
+                         ") must be from 0 to 1; using 0.8");
+        r.clouds = 0.8f;
+    }
     if (auto f = s.find("fog"); f != s.end()) {
         if (f->is_boolean()) r.fog = f->get<bool>();
         else BadKey("fog", "true or false", *f);

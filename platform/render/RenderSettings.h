@@ -1,7 +1,8 @@
 #pragma once
 // Scene-wide look: sky, ambient light and fog, read from the scene file's
 //   "settings": { "render": { "skyColor": [r,g,b], "horizonColor": [r,g,b], "ambient": [r,g,b],
-//                             "fogColor": [r,g,b], "fogStart": 40, "fogEnd": 300, "fog": true } }
+//                             "fogColor": [r,g,b], "fogStart": 40, "fogEnd": 300, "fog": true,
+//                             "clouds": 0.8 } }
 // Missing keys keep their defaults; a key of the wrong kind is logged and keeps its default.
 //
 // Greybox colours (colliders drawn without a mesh) are the scene's too:
@@ -37,6 +38,7 @@ struct RenderSettings {
     engine::Color skyColor{0.36f, 0.56f, 0.82f, 1};      // straight up
     engine::Color horizonColor{0.74f, 0.82f, 0.88f, 1};  // at the horizon and below
     engine::Color ambient{0.42f, 0.45f, 0.50f, 1};
+    float clouds = 0.8f;  // how much of the sky the clouds cover at most, 0 .. 1 (0: clear)
     bool fog = true;
     engine::Color fogColor{0.74f, 0.82f, 0.88f, 1};
     float fogStart = 110;

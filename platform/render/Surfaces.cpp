@@ -53,7 +53,7 @@ float Texel(Surface s, int x, int y) {
         case Surface::Grass: {
             float patches = Fbm(fx, fy, 3, 3, 11) * 0.22f;  // drier and lusher ground
             float tufts = Fbm(fx, fy, 12, 3, 12) * 0.2f;
-            float blades = (Noise(fx, fy, 96, 24, 13) - 0.5f) * 0.1f;
+            float blades = (Noise(fx, fy, 64, 64, 13) - 0.5f) * 0.1f;
             return 0.5f + patches + tufts + blades;
         }
         case Surface::Rock: {
@@ -113,6 +113,11 @@ float Texel(Surface s, int x, int y) {
             float seam = x % 64 == 0 ? -0.2f : (x % 64 == 1 ? 0.06f : 0.0f);
             return 0.5f + brushed + seam + Fbm(fx, fy, 4, 2, 92) * 0.06f;
         }
+        case Surface::Clouds: {
+            // Coverage: billows where the noise rises over a threshold, thin elsewhere.
+            float v = Fbm(fx, fy, 4, 5, 101) + 0.5f;
+            return std::clamp((v - 0.46f) * 2.6f, 0.0f, 1.0f);
+        }
         case Surface::None:
         case Surface::Terrain: break;
     }
@@ -148,6 +153,7 @@ float SurfaceRepeat(Surface s) {
         case Surface::Planks: return 1.6f;
         case Surface::Asphalt: return 3;
         case Surface::Metal: return 2.5f;
+        case Surface::Clouds: return 1;
         case Surface::None:
         case Surface::Terrain: break;
     }

@@ -27,9 +27,10 @@ enum class Surface : std::int8_t {
     Planks,
     Asphalt,
     Metal,
+    Clouds,   // the sky's, not a surface's
     Terrain,  // not a layer: grass on the flats, rock on the slopes (the shader chooses)
 };
-constexpr int kSurfaceLayers = 9;
+constexpr int kSurfaceLayers = 10;
 constexpr int kSurfaceTextureSize = 256;
 
 Surface SurfaceFor(const std::string& tag, const engine::Color& color, bool builtMesh);

@@ -194,6 +194,10 @@ TEST(RenderSettings, DefaultsValuesAndBadKeys) {
     EXPECT_FALSE(inverted.fog);
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "fogEnd"));
     log.Clear();
+    EXPECT_FLOAT_EQ(render::RenderSettings::FromScene(json::parse(R"({"render": {"clouds": 0.3}})")).clouds, 0.3f);
+    EXPECT_FLOAT_EQ(render::RenderSettings::FromScene(json::parse(R"({"render": {"clouds": 7}})")).clouds, def.clouds);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "clouds (7"));
+    log.Clear();
     render::RenderSettings::FromScene(json::parse(R"({"render": 3})"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 }

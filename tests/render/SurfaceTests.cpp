@@ -46,7 +46,10 @@ TEST(Surfaces, EveryLayerHasGrainAroundOneHalfAndTilesWithoutASeam) {
         }
         double mean = sum / px.size(), sd = std::sqrt(sq / px.size() - mean * mean);
         // Multiplied by two in the shader: a mean near the middle keeps the surface's own colour.
-        EXPECT_NEAR(mean, 128, 20) << "layer " << l;
+        // (The sky's cloud layer is a coverage instead: clear sky between the clouds.)
+        if (static_cast<Surface>(l) != Surface::Clouds) {
+            EXPECT_NEAR(mean, 128, 20) << "layer " << l;
+        }
         EXPECT_GT(sd, 4) << "layer " << l << " is flat";
         // Across the wrap (last column to first, top row to bottom) the step is no larger than
         // across the middle, where every pattern (bricks, tiles, planks) is at the same phase.
