@@ -360,6 +360,15 @@
             showError('This browser cannot show the game: it needs WebGL 2. Try a current Chrome, Firefox or Safari.');
             return;
         }
+        // Threads share memory only in a cross-origin isolated page: a secure address (https:// or
+        // localhost) whose server sends the isolation headers.
+        const needsThreads = !!document.querySelector('meta[name="longshot-needs"][content~="threads"]');
+        if (needsThreads && !window.crossOriginIsolated) {
+            showError(window.isSecureContext
+                ? 'This server does not send the headers the game needs (Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp).'
+                : 'The game needs a secure address: open it over https://, or as http://localhost (for a phone on a cable: adb reverse tcp:8080 tcp:8080).');
+            return;
+        }
         const mine = await claimTab();
         if (!mine) {
             page.state = 'refused';

@@ -31,17 +31,18 @@ const TYPES = {
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.data', '.svg', '.txt', '.map']);
 
-export async function serve(root, { port = 8080, host = '127.0.0.1', quiet = false } = {}) {
+// `isolate: false` leaves the cross-origin isolation headers out (to see the page without them).
+export async function serve(root, { port = 8080, host = '127.0.0.1', quiet = false, isolate = true } = {}) {
     root = resolve(root);
     const gzipped = new Map();  // path -> {etag, body}
 
     async function handle(req, res) {
-        const common = {
+        const common = isolate ? {
             'Cross-Origin-Opener-Policy': 'same-origin',
             'Cross-Origin-Embedder-Policy': 'require-corp',
             'Cross-Origin-Resource-Policy': 'same-origin',
             'X-Content-Type-Options': 'nosniff',
-        };
+        } : { 'X-Content-Type-Options': 'nosniff' };
         if (req.method !== 'GET' && req.method !== 'HEAD') {
             res.writeHead(405, { ...common, Allow: 'GET, HEAD' });
             return res.end();

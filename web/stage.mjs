@@ -39,6 +39,14 @@ if (!/^[A-Za-z0-9._-]+\.html$/.test(page)) fail('the page must be a plain file n
 const pageText = readFileSync(join(out, page), 'utf8');
 if (!pageText.includes('src="page.js"')) fail(page + ' was not made from web/shell.html (pass it to the compiler as --shell-file)');
 
+// A build with threads needs a cross-origin isolated page; the page says so plainly where it is not
+// (a plain http:// address on the local network) instead of failing inside the game's start.
+const threads = readdirSync(out).some((f) => f.endsWith('.worker.js'));
+const mark = '<meta name="longshot-needs" content="threads">';
+let staged = pageText.replace(/\n?<meta name="longshot-needs"[^>]*>/g, '');
+if (threads) staged = staged.replace(/<meta charset="utf-8">/i, (m) => m + '\n' + mark);
+if (staged !== pageText) writeFileSync(join(out, page), staged);
+
 // The page's own files.
 for (const f of ['page.js', 'page.css']) copyFileSync(join(here, f), join(out, f));
 mkdirSync(join(out, 'icons'), { recursive: true });

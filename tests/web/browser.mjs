@@ -62,8 +62,8 @@ export async function launch() {
     return browser;
 }
 
-export async function startServer(dir) {
-    return serve(dir, { port: 0, host: '127.0.0.1', quiet: true });
+export async function startServer(dir, options = {}) {
+    return serve(dir, { port: 0, host: '127.0.0.1', quiet: true, ...options });
 }
 
 // A tab held as a phone, with its console kept. `errors` collects the game's "[error]" lines and

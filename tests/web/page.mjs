@@ -92,6 +92,18 @@ async function main() {
             }
         });
 
+        await step('without the isolation headers the page says what the game needs', async () => {
+            const bare = await startServer(dir, { isolate: false });
+            try {
+                const tab = await tabFor();
+                const st = await opened(tab, bare.url);
+                const text = await tab.page.evaluate(() => document.getElementById('error').hidden ? '' : document.getElementById('error-text').innerText);
+                check(st === 'failed' && /headers the game needs/.test(text), `a clear message: ${st} "${text}"`);
+            } finally {
+                await bare.close();
+            }
+        });
+
         await step('the back gesture is the game\'s back key and the page stays', async () => {
             const tab = await tabFor();
             check((await opened(tab, server.url)) === 'running', 'the game runs');
@@ -99,9 +111,10 @@ async function main() {
             const before = await backs();
             await tab.page.goBack();
             await waitFor('the back key to reach the game', async () => (await backs()) > before, { timeout: 5000 });
-            await tab.page.goBack();
-            await waitFor('a second back to reach the game', async () => (await backs()) > before + 1, { timeout: 5000 });
-            check(new URL(tab.page.url()).href.startsWith(server.url), 'the page is still the game after two backs: ' + tab.page.url());
+            // The page's own entry is back on top for the next one. (What the game does with the key
+            // is its own: on the consent screen it leaves the game, as a phone's back button does.)
+            check(new URL(tab.page.url()).href.startsWith(server.url), 'the page is still the game after a back: ' + tab.page.url());
+            check(await tab.page.evaluate(() => !!(history.state && history.state.longshot)), 'the next back is caught too');
             check(tab.errors.length === 0, 'no errors: ' + tab.errors.join('\n'));
             await tab.page.close();
         });
