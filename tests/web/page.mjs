@@ -1,7 +1,8 @@
 // The page around the game, in headless Chromium held as a phone: one game per browser (with the
 // lock and with the fallback handshake), the back gesture reaching the game, the installable
 // manifest, and the offline start once the service worker has the build.
-import { Player, buildDir, check, launch, phoneTab, sleep, startServer, throughPopups, waitFor } from './browser.mjs';
+import { join } from 'node:path';
+import { PHONE, Player, buildDir, check, launch, phoneTab, shots, sleep, startServer, throughPopups, waitFor } from './browser.mjs';
 
 const running = (page) => page.evaluate(() => window.LongshotPage && window.LongshotPage.state);
 
@@ -102,6 +103,21 @@ async function main() {
             } finally {
                 await bare.close();
             }
+        });
+
+        await step('the first tap asks for the whole screen; held upright, the phone is asked to turn', async () => {
+            const tab = await tabFor();
+            check((await opened(tab, server.url)) === 'running', 'the game runs');
+            const turn = () => tab.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+            check((await turn()) === 'none', 'no overlay in landscape');
+            check(!(await tab.page.evaluate(() => !!document.fullscreenElement)), 'not fullscreen before a tap');
+            // A tap on the top edge, clear of the game's buttons.
+            await new Player(tab).tapAt({ x: PHONE.width / 2, y: 4 });
+            await waitFor('fullscreen after the first tap', () => tab.page.evaluate(() => !!document.fullscreenElement), { timeout: 5000 });
+            await tab.page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+            await waitFor('the turn overlay in portrait', async () => (await turn()) === 'flex', { timeout: 5000 });
+            await tab.page.screenshot({ path: join(shots, 'web-turn-your-phone.png') });
+            check(tab.errors.length === 0, 'no errors: ' + tab.errors.join('\n'));
         });
 
         await step('the back gesture is the game\'s back key and the page stays', async () => {
