@@ -1,6 +1,5 @@
 #include "platform/kit/WeaponViewMotion.h"
 
-#include <array>
 #include <cmath>
 
 #include "platform/kit/PlayerController.h"
@@ -13,30 +12,13 @@ namespace kit {
 namespace Mathf = engine::Mathf;
 using engine::Vec3;
 
-namespace {
-
-// Where each model rests relative to the weapon object (the scene holds weapons at the right hand,
-// below the eye): long guns sit a little lower and closer, so the stock reaches the shoulder.
-constexpr std::array<Vec3, render::kWeaponModelCount> kRest{{
-    {-0.07f, 0.02f, 0.14f},   // M1911
-    {-0.05f, -0.03f, 0.06f},  // M4
-    {-0.05f, -0.03f, 0.04f},  // Shotgun
-    {-0.05f, -0.03f, 0.06f},  // AK47
-    {-0.06f, -0.05f, 0.10f},  // Dragunov
-    {-0.08f, 0.03f, 0.10f},   // photo camera
-}};
-// How hard a shot throws each model back.
-constexpr std::array<float, render::kWeaponModelCount> kKick{{1.0f, 0.6f, 1.6f, 0.8f, 1.4f, 0.2f}};
-
-}  // namespace
-
 void WeaponViewMotion::Awake() {
     auto weapon = GetComponent<WeaponBehavior>();
     index_ = model >= 0 ? model : render::WeaponModelIndex(weapon ? weapon->weaponName : gameObject().name);
     if (!modelRoot)
         for (engine::GameObject* c : transform().children())
             if (c->name == "Model") modelRoot = c->ref();
-    if (!modelRoot && index_ >= 0 && index_ < render::kWeaponModelCount)
+    if (!modelRoot && index_ >= 0 && index_ < render::WeaponModelCount())
         if (engine::GameObject* built = render::BuildWeaponModel(gameObject(), index_)) modelRoot = built->ref();
     if (!modelRoot) return;
     if (!modelRoot->GetComponent<render::ViewModel>()) modelRoot->AddComponent<render::ViewModel>();
@@ -56,8 +38,8 @@ void WeaponViewMotion::LateUpdate() {
     if (!modelRoot) return;
     auto weapon = GetComponent<WeaponBehavior>();
     float now = time().time();
-    std::size_t i = index_ >= 0 && index_ < render::kWeaponModelCount ? static_cast<std::size_t>(index_) : 0;
-    Vec3 pos = kRest[i] + holdOffset;
+    const int i = index_ >= 0 && index_ < render::WeaponModelCount() ? index_ : 0;
+    Vec3 pos = render::WeaponRest(i) + holdOffset;
     Vec3 euler{};
     PlayerController* pc = weapon && weapon->inventory ? weapon->inventory->playerController.get() : nullptr;
 
@@ -76,7 +58,7 @@ void WeaponViewMotion::LateUpdate() {
     }
     float since = now - shotTime;
     if (since >= 0 && since < 0.5f) {
-        float k = std::exp(-since * 14) * kKick[i] * kick;
+        float k = std::exp(-since * 14) * render::WeaponKick(i) * kick;
         pos.z -= 0.05f * k;
         pos.y += 0.01f * k;
         euler.x -= 9 * k;

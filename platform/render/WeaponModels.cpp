@@ -1,6 +1,6 @@
 #include "WeaponModels.h"
 
-#include <array>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 
@@ -35,12 +35,17 @@ struct Part {
 struct Model {
     const char* name;
     Vec3 muzzle;
+    // Where the model rests relative to the weapon object in the player's hands (weapons are held
+    // at the right hand, below the eye: long guns a little lower and closer, the stock at the
+    // shoulder), and how hard a shot throws it back.
+    Vec3 rest;
+    float kick;
     std::initializer_list<Part> parts;
 };
 
 // clang-format off
-const std::array<Model, kWeaponModelCount> kModels{{
-    {"M1911", {0, 0.035f, 0.17f}, {
+const Model kModels[] = {
+    {"M1911", {0, 0.035f, 0.17f}, {-0.07f, 0.02f, 0.14f}, 1.0f, {
         {Shape::Box,  {0, 0.035f, 0.065f},  {0.030f, 0.030f, 0.200f}, kSteel},
         {Shape::Box,  {0, 0.012f, 0.050f},  {0.027f, 0.020f, 0.160f}, kBlack},
         {Shape::Box,  {0, -0.040f, -0.008f},{0.030f, 0.095f, 0.036f}, kDarkWood, -14},
@@ -49,7 +54,7 @@ const std::array<Model, kWeaponModelCount> kModels{{
         {Shape::Box,  {0, 0.053f, 0.155f},  {0.006f, 0.008f, 0.008f}, kBlack},
         {Shape::Tube, {0, 0.035f, 0.166f},  {0.013f, 0, 0.008f},      kBlack},
     }},
-    {"M4", {0, 0.035f, 0.62f}, {
+    {"M4", {0, 0.035f, 0.62f}, {-0.05f, -0.03f, 0.06f}, 0.6f, {
         {Shape::Box,  {0, 0.030f, 0.050f},  {0.050f, 0.070f, 0.300f}, kPolymer},
         {Shape::Box,  {0, 0.074f, 0.050f},  {0.026f, 0.018f, 0.240f}, kBlack},
         {Shape::Tube, {0, 0.035f, 0.330f},  {0.052f, 0, 0.260f},      kBlack},
@@ -60,7 +65,7 @@ const std::array<Model, kWeaponModelCount> kModels{{
         {Shape::Tube, {0, 0.045f, -0.130f}, {0.030f, 0, 0.120f},      kBlack},
         {Shape::Box,  {0, 0.020f, -0.240f}, {0.042f, 0.080f, 0.180f}, kPolymer},
     }},
-    {"Shotgun", {0, 0.052f, 0.69f}, {
+    {"Shotgun", {0, 0.052f, 0.69f}, {-0.05f, -0.03f, 0.04f}, 1.6f, {
         {Shape::Box,  {0, 0.030f, 0.020f},  {0.050f, 0.072f, 0.230f}, kSteel},
         {Shape::Tube, {0, 0.052f, 0.410f},  {0.026f, 0, 0.560f},      kSteel},
         {Shape::Tube, {0, 0.016f, 0.330f},  {0.024f, 0, 0.400f},      kBlack},
@@ -69,7 +74,7 @@ const std::array<Model, kWeaponModelCount> kModels{{
         {Shape::Box,  {0, -0.005f, -0.250f},{0.046f, 0.090f, 0.330f}, kWood, 8},
         {Shape::Box,  {0, 0.074f, 0.660f},  {0.008f, 0.010f, 0.010f}, kSteel},
     }},
-    {"AK47", {0, 0.030f, 0.62f}, {
+    {"AK47", {0, 0.030f, 0.62f}, {-0.05f, -0.03f, 0.06f}, 0.8f, {
         {Shape::Box,  {0, 0.030f, 0.050f},  {0.050f, 0.070f, 0.300f}, kSteel},
         {Shape::Box,  {0, 0.030f, 0.300f},  {0.052f, 0.056f, 0.200f}, kWood},
         {Shape::Tube, {0, 0.068f, 0.300f},  {0.022f, 0, 0.200f},      kSteel},
@@ -80,7 +85,7 @@ const std::array<Model, kWeaponModelCount> kModels{{
         {Shape::Box,  {0, -0.045f, -0.035f},{0.030f, 0.090f, 0.034f}, kDarkWood, -20},
         {Shape::Box,  {0, 0.000f, -0.240f}, {0.040f, 0.080f, 0.260f}, kWood, 6},
     }},
-    {"Dragunov", {0, 0.035f, 0.88f}, {
+    {"Dragunov", {0, 0.035f, 0.88f}, {-0.06f, -0.05f, 0.10f}, 1.4f, {
         {Shape::Box,  {0, 0.030f, 0.050f},  {0.050f, 0.070f, 0.300f}, kSteel},
         {Shape::Box,  {0, 0.030f, 0.320f},  {0.052f, 0.056f, 0.240f}, kWood},
         {Shape::Tube, {0, 0.035f, 0.620f},  {0.018f, 0, 0.400f},      kSteel},
@@ -96,14 +101,14 @@ const std::array<Model, kWeaponModelCount> kModels{{
         {Shape::Box,  {0, -0.055f, -0.300f},{0.040f, 0.050f, 0.200f}, kWood},
         {Shape::Box,  {0, -0.010f, -0.405f},{0.046f, 0.150f, 0.040f}, kDarkWood},
     }},
-    {"PhotoCamera", {0, 0, 0.09f}, {
+    {"PhotoCamera", {0, 0, 0.09f}, {-0.08f, 0.03f, 0.10f}, 0.2f, {
         {Shape::Box,  {0, 0, 0},            {0.130f, 0.080f, 0.050f}, kBlack},
         {Shape::Tube, {0, 0, 0.055f},       {0.062f, 0, 0.060f},      kPolymer},
         {Shape::Tube, {0, 0, 0.086f},       {0.046f, 0, 0.004f},      kLens},
         {Shape::Box,  {0.040f, 0.050f, 0},  {0.030f, 0.020f, 0.030f}, kSteel},
         {Shape::Box,  {-0.045f, 0.046f, 0}, {0.018f, 0.012f, 0.018f}, kSteel},
     }},
-}};
+};
 // clang-format on
 
 engine::GameObject& AddPart(engine::Engine& e, engine::Transform& parent, const std::string& name, const Part& p) {
@@ -127,21 +132,33 @@ engine::GameObject& AddPart(engine::Engine& e, engine::Transform& parent, const 
 
 }  // namespace
 
+int WeaponModelCount() { return static_cast<int>(std::size(kModels)); }
+
 int WeaponModelIndex(std::string_view weaponName) {
-    for (int i = 0; i < kWeaponModelCount; ++i)
+    for (int i = 0; i < WeaponModelCount(); ++i)
         if (weaponName == kModels[static_cast<std::size_t>(i)].name) return i;
     return -1;
 }
 
 Vec3 WeaponMuzzle(int index) {
-    if (index < 0 || index >= kWeaponModelCount) return {};
+    if (index < 0 || index >= WeaponModelCount()) return {};
     return kModels[static_cast<std::size_t>(index)].muzzle;
 }
 
+Vec3 WeaponRest(int index) {
+    if (index < 0 || index >= WeaponModelCount()) return {};
+    return kModels[static_cast<std::size_t>(index)].rest;
+}
+
+float WeaponKick(int index) {
+    if (index < 0 || index >= WeaponModelCount()) return 1;
+    return kModels[static_cast<std::size_t>(index)].kick;
+}
+
 engine::GameObject* BuildWeaponModel(engine::GameObject& parent, int index) {
-    if (index < 0 || index >= kWeaponModelCount) {
+    if (index < 0 || index >= WeaponModelCount()) {
         engine::LogError("Weapon model " + std::to_string(index) + " does not exist (0 to " +
-                         std::to_string(kWeaponModelCount - 1) + ")");
+                         std::to_string(WeaponModelCount() - 1) + ")");
         return nullptr;
     }
     engine::Engine& e = engine::Engine::Current();

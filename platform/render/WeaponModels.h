@@ -4,18 +4,20 @@
 // and any display object (the shop's turning model).
 //
 // Model space: the barrel points along +z, up is +y, the origin sits at the grip, one unit is a
-// metre. Index: 0 "M1911", 1 "M4", 2 "Shotgun", 3 "AK47", 4 "Dragunov", 5 the photo camera.
+// metre. Index: the row of the model table in WeaponModels.cpp (0 "M1911" .. 4 "Dragunov", 5 the
+// photo camera, then the weapons added since; the weapon table names each weapon's model).
 #include <string_view>
 
 #include "platform/engine/Engine.h"
 
 namespace render {
 
-inline constexpr int kWeaponModelCount = 6;
+// How many models there are (indices 0 to WeaponModelCount() - 1).
+int WeaponModelCount();
 
 // Builds model `index` as a new child object named "Model" of `parent` (each part a child with a
 // MeshRenderer; a "Flash" child at the muzzle starts inactive). Returns nullptr, with an error in
-// the log, for an index outside 0..5.
+// the log, for an index outside the table.
 engine::GameObject* BuildWeaponModel(engine::GameObject& parent, int index);
 
 // The model index a weapon's name stands for (the shop's names, "PhotoCamera"), or -1.
@@ -23,6 +25,10 @@ int WeaponModelIndex(std::string_view weaponName);
 
 // The muzzle of model `index` in model space (where the flash and tracers start).
 engine::Vec3 WeaponMuzzle(int index);
+// Where model `index` rests in the player's hands, relative to the weapon object, and how hard a
+// shot throws it back (1 for an index outside the models).
+engine::Vec3 WeaponRest(int index);
+float WeaponKick(int index);
 
 // Marks an object whose meshes are drawn in the first-person pass of the main camera: after the
 // scene, over it (depth cleared), with their own field of view and a near plane a hand's breadth

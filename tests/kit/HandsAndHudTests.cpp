@@ -72,7 +72,7 @@ struct Hands : KitFixture {
 TEST_F(Hands, EachShopWeaponHasItsOwnModelAndBadIndexesAreRefused) {
     GameObject& shelf = engine.CreateObject("Shelf");
     std::set<std::size_t> partCounts;
-    for (int i = 0; i < render::kWeaponModelCount; ++i) {
+    for (int i = 0; i < render::WeaponModelCount(); ++i) {
         GameObject* m = render::BuildWeaponModel(shelf, i);
         ASSERT_NE(m, nullptr) << i;
         auto parts = m->GetComponentsInChildren<render::MeshRenderer>(true);
