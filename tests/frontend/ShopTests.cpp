@@ -5,6 +5,7 @@
 #include "frontend/NewWatchVideo.h"
 #include "frontend/WeaponManager.h"
 #include "platform/ui/Image.h"
+#include "rules/Weapons.h"
 
 namespace frontendtest {
 
@@ -83,8 +84,9 @@ TEST_F(Shop, BrowsingWrapsBothWaysAndShowsOneModelWithItsStats) {
     Open(0);
     EXPECT_EQ(wm().count, 0);
     ASSERT_TRUE(Click(S + "Previous"));
-    EXPECT_EQ(wm().count, 4);
-    EXPECT_EQ(TextOf(S + "WeaponName/Name"), "Dragunov");
+    const int last = rules::WeaponCount() - 1;
+    EXPECT_EQ(wm().count, last);
+    EXPECT_EQ(TextOf(S + "WeaponName/Name"), rules::WeaponFor(last)->displayName);
     ASSERT_TRUE(Click(S + "NextWeapon"));
     EXPECT_EQ(wm().count, 0);
     EXPECT_EQ(VisibleModels(), 1);
@@ -124,9 +126,10 @@ TEST_F(Shop, PistolIsOwnedAfterAResetAndAnyNonZeroKeyCountsAsOwned) {
     Open(0);
     EXPECT_EQ(e->prefs.GetInt("M1911"), 1);
     EXPECT_TRUE(Active(S + "PlayButton"));
-    std::vector<bool> owned;
+    std::vector<bool> owned, expected;
     for (auto& w : wm().weapons) owned.push_back(w.Unlocked);
-    EXPECT_EQ(owned, (std::vector<bool>{true, false, false, true, false}));
+    for (int i = 0; i < rules::WeaponCount(); ++i) expected.push_back(i == 0 || i == 3);
+    EXPECT_EQ(owned, expected);
     e->prefs.DeleteAll();
     Load("InAppPurchase");
     Frames(1);

@@ -81,7 +81,7 @@ TEST_F(Hands, EachShopWeaponHasItsOwnModelAndBadIndexesAreRefused) {
         EXPECT_EQ(m->GetComponent<render::ViewModel>().get(), nullptr);  // a display model, not the hands
     }
     EXPECT_GE(partCounts.size(), 4u);  // not one model five times
-    for (int bad : {-1, 6, 99}) {
+    for (int bad : {-1, render::WeaponModelCount(), 99}) {
         LogCapture log;
         EXPECT_EQ(render::BuildWeaponModel(shelf, bad), nullptr);
         EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << bad;
