@@ -17,6 +17,7 @@
 #include "enemies/EnemiesSetup.h"
 #include "enemies/Freefall.h"
 #include "frontend/FrontendSetup.h"
+#include "frontend/WeaponManager.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
 #include "mission/MissionTypes.h"
@@ -28,6 +29,7 @@
 #include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponInventory.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -37,6 +39,7 @@
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
+#include "rules/Weapons.h"
 
 namespace {
 
@@ -373,6 +376,36 @@ TEST_F(SceneCheck, ThePlayersWeaponsSpreadFromTheHipOnly) {
     EXPECT_GT(shotgun.projectileCount, 1);
     EXPECT_GT(shotgun.ShotCone(true), 0);
     EXPECT_GE(shotgun.ShotCone(false), shotgun.ShotCone(true));
+}
+
+// The weapon table and the scenes agree: every row arms a weapon of the player's inventory in its
+// slot, which takes the row's sight, zoom steps and ballistics at the mission's start, and the
+// shop sells every row, in order, with the row's name and price.
+TEST_F(SceneCheck, EveryWeaponOfTheTableIsArmedAndOnSale) {
+    Load("MainScene");
+    e->Frame(1.0f / 60.0f);  // the mission controller's start arms the weapons
+    auto inv = e->FindPath("Player/CameraRig/MainCamera/Weapons")->GetComponent<kit::WeaponInventory>();
+    ASSERT_TRUE(inv);
+    for (const rules::WeaponRules& row : rules::Weapons()) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(inv->HasWeapon(row.slot));
+        auto gun = inv->weaponOrder.at(static_cast<std::size_t>(row.slot))->GetComponent<kit::WeaponBehavior>();
+        ASSERT_TRUE(gun);
+        EXPECT_EQ(gun->weaponName, row.key);
+        EXPECT_EQ(gun->zoomSteps, row.zoomSteps);
+        EXPECT_EQ(gun->muzzleSpeed, row.muzzleSpeed);
+        EXPECT_EQ(gun->firstPersonScope, row.sight == rules::Sight::Scope);
+    }
+    Load("InAppPurchase");
+    e->Frame(1.0f / 60.0f);
+    auto shop = e->FindObjectOfType<frontend::WeaponManager>();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(static_cast<int>(shop->weapons.size()), rules::WeaponCount());
+    for (int i = 0; i < rules::WeaponCount(); ++i) {
+        EXPECT_EQ(shop->weapons[static_cast<std::size_t>(i)].name, rules::WeaponFor(i)->displayName);
+        EXPECT_EQ(shop->weapons[static_cast<std::size_t>(i)].price, rules::WeaponFor(i)->price);
+        EXPECT_TRUE(shop->weapons[static_cast<std::size_t>(i)].Model) << i;
+    }
 }
 
 }  // namespace
