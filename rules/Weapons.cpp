@@ -14,6 +14,7 @@ const std::vector<WeaponRules>& Table() {
         {"AK47",     "AK47",       3,    3,    Sight::Iron,  {},          0,      3500},
         // The sniper rifle costs one win's pay: the sniper's game starts after the first quest.
         {"Dragunov", "Dragunov",   4,    1,    Sight::Scope, {4, 8, 12},  1500,   500},
+        {"M24",      "M24",        6,    4,    Sight::Scope, {6, 10, 16}, 850,    3000},
     };
     return table;
 }

@@ -108,6 +108,25 @@ const Model kModels[] = {
         {Shape::Box,  {0.040f, 0.050f, 0},  {0.030f, 0.020f, 0.030f}, kSteel},
         {Shape::Box,  {-0.045f, 0.046f, 0}, {0.018f, 0.012f, 0.018f}, kSteel},
     }},
+    // A bolt-action sniper rifle: slim receiver, long heavy barrel, a long scope, the bolt handle
+    // out to the right, a one-piece wooden stock and a small fixed magazine.
+    {"M24", {0, 0.030f, 0.95f}, {-0.06f, -0.05f, 0.10f}, 1.5f, {
+        {Shape::Box,  {0, 0.030f, 0.060f},  {0.040f, 0.050f, 0.260f}, kSteel},
+        {Shape::Tube, {0, 0.030f, 0.600f},  {0.022f, 0, 0.700f},      kSteel},
+        {Shape::Tube, {0, 0.030f, 0.930f},  {0.028f, 0, 0.040f},      kBlack},
+        {Shape::Tube, {0, 0.100f, 0.080f},  {0.036f, 0, 0.360f},      kBlack},
+        {Shape::Tube, {0, 0.100f, 0.280f},  {0.054f, 0, 0.070f},      kBlack},
+        {Shape::Tube, {0, 0.100f, -0.120f}, {0.048f, 0, 0.060f},      kBlack},
+        {Shape::Tube, {0, 0.100f, 0.316f},  {0.044f, 0, 0.004f},      kLens},
+        {Shape::Box,  {0, 0.066f, 0.080f},  {0.018f, 0.030f, 0.100f}, kBlack},
+        {Shape::Box,  {0.045f, 0.040f, -0.020f}, {0.050f, 0.012f, 0.012f}, kSteel},
+        {Shape::Box,  {0.072f, 0.040f, -0.020f}, {0.018f, 0.018f, 0.018f}, kBlack},
+        {Shape::Box,  {0, -0.015f, 0.300f}, {0.050f, 0.045f, 0.420f}, kWood},
+        {Shape::Box,  {0, -0.035f, 0.060f}, {0.030f, 0.050f, 0.060f}, kBlack},
+        {Shape::Box,  {0, -0.050f, -0.060f},{0.032f, 0.090f, 0.036f}, kWood, -18},
+        {Shape::Box,  {0, 0.000f, -0.280f}, {0.042f, 0.090f, 0.320f}, kWood, 4},
+        {Shape::Box,  {0, -0.010f, -0.445f},{0.046f, 0.140f, 0.030f}, kBlack},
+    }},
 };
 // clang-format on
 
