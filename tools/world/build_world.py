@@ -70,6 +70,10 @@ def main():
 
     doc.set(quests.quest_table(), "objects", {"name": "GameManager"}, "components", {"type": "LevelMission"},
             "fields", "levels")
+    # The mission controller's zone and start of each quest, one per entry of the table.
+    lm = ["objects", {"name": "GameManager"}, "components", {"type": "LevelManager"}, "fields"]
+    doc.set([f"Zones/Zone{q}" for q in range(len(quests.QUESTS))], *lm, "zoneEnemies")
+    doc.set([f"StartPositions/Start{q}" for q in range(len(quests.QUESTS))], *lm, "playerPositions")
 
     # The target panel: one entry per target name of the table, made like the existing entries.
     path = ["objects", {"name": "HUDCanvas"}, "children", {"name": "HudPanel"}, "children",
