@@ -5,6 +5,8 @@
 
 #include "AdLayerScene.h"
 
+#include "rules/Quests.h"
+
 namespace adstest {
 
 TEST_F(AdLayerScene, ADuplicateDestroysItselfAndTheFirstStaysTheInstance) {
@@ -246,7 +248,7 @@ TEST_F(AdLayerScene, AVideoSkippedBeforeItsEndKeepsRewardForTheNextOne) {
     EXPECT_EQ(e->prefs.GetInt("SavedQuest"), 3);
 }
 
-TEST_F(AdLayerScene, TheRewardPaysCoinsOrRaisesProgressUpToNine) {
+TEST_F(AdLayerScene, TheRewardPaysCoinsOrRaisesProgressUpToTheLastQuest) {
     AddLayer();
     struct Case {
         int reward;  // -1: no key
@@ -255,8 +257,8 @@ TEST_F(AdLayerScene, TheRewardPaysCoinsOrRaisesProgressUpToNine) {
     };
     const Case cases[] = {
         {1, 50, 4, 150, 4, 0},
-        {-1, 0, 8, 0, 9, -1},
-        {0, 0, 9, 0, 9, 0},
+        {-1, 0, rules::kLastQuest - 1, 0, rules::kLastQuest, -1},
+        {0, 0, rules::kLastQuest, 0, rules::kLastQuest, 0},
         {2, 0, 0, 0, 1, 2},
         {1, INT_MAX - 50, 0, INT_MAX, 0, 0},  // coins saturate
     };

@@ -7,6 +7,7 @@
 #include "frontend/loadingscene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIAnimator.h"
+#include "rules/Quests.h"
 
 namespace frontendtest {
 
@@ -20,7 +21,7 @@ protected:
     }
     std::vector<std::string> Sprites() const {
         std::vector<std::string> out;
-        for (int i = 0; i < 10; ++i) out.push_back(Get<ui::Image>(Button(i)).sprite);
+        for (int i = 0; i < rules::kQuestCount; ++i) out.push_back(Get<ui::Image>(Button(i)).sprite);
         return out;
     }
 };
@@ -29,7 +30,7 @@ TEST_F(Levels, FreshProgressOpensOnlyTheFirstQuest) {
     Open(0);
     auto s = Sprites();
     EXPECT_EQ(s[0], "level0");
-    for (int i = 1; i < 10; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], "lock") << i;
+    for (int i = 1; i < rules::kQuestCount; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], "lock") << i;
     EXPECT_TRUE(Get<ui::UIAnimator>(Button(0)).isEnabled());
     EXPECT_FALSE(Get<ui::UIAnimator>(Button(1)).isEnabled());
     ASSERT_TRUE(Click(Button(1)));
@@ -57,14 +58,14 @@ TEST_F(Levels, OutOfRangeProgressIsClampedAndOutOfRangeLevelsAreLocked) {
     struct Case {
         int saved, level;
     };
-    for (Case c : {Case{42, 9}, Case{-5, 0}}) {
+    for (Case c : {Case{42, rules::kLastQuest}, Case{-5, 0}}) {
         SCOPED_TRACE(c.saved);
         Open(c.saved);
         auto& cl = Get<frontend::CLManager>("LevelManager");
         EXPECT_EQ(cl.level, c.level);
         EXPECT_TRUE(Get<ui::UIAnimator>(Button(c.level)).isEnabled());
         log->Clear();
-        for (int bad : {-1, 10, 1000}) {
+        for (int bad : {-1, rules::kQuestCount, 1000}) {
             cl.setLevel(bad);
             EXPECT_EQ(log->Count(LogLevel::Info, "Level locked"), 1) << bad;
             log->Clear();

@@ -6,6 +6,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/engine/EngineInternal.h"
+#include "rules/Quests.h"
 
 namespace missiontest {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(MissionScene, TheLKeyCompletesTheMission) {
 
 TEST_F(MissionScene, QuestsOutsideTheTableNeverArm) {
     expectErrors = true;
-    for (int q : {-1, 10}) {
+    for (int q : {-1, rules::kQuestCount}) {
         LogCapture quiet;
         Load(q);
         Frames(1);
@@ -296,7 +297,7 @@ TEST_F(MissionScene, NextAfterAWinAdvancesProgressAndOpensLevelSelection) {
     struct Case {
         int quest, savedBefore, questAfter, savedAfter;
     };
-    for (Case c : {Case{3, 0, 4, 4}, Case{2, 5, 3, 5}, Case{9, 9, 9, 9}}) {
+    for (Case c : {Case{3, 0, 4, 4}, Case{2, 5, 3, 5}, Case{rules::kLastQuest, rules::kLastQuest, rules::kLastQuest, rules::kLastQuest}}) {
         e->prefs.SetInt("SavedQuest", c.savedBefore);
         Load(c.quest);
         Frames(1);

@@ -5,6 +5,7 @@
 #include "mission/CLProgress.h"
 #include "mission/LevelMission.h"
 #include "mission/MissionTypes.h"
+#include "rules/Quests.h"
 
 using namespace engine;
 using namespace mission;
@@ -38,11 +39,11 @@ TEST_P(ProgressRule, WritesNextQuestAndNeverLowersProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgressRule,
-                         ::testing::Values(ProgressCase{0, 8, 9, 9, true},     // last step
-                                           ProgressCase{4, 9, -1, 4, false},   // quest 9 has no successor
-                                           ProgressCase{5, 2, 3, 5, false},    // replaying an earlier quest
-                                           ProgressCase{3, 3, 4, 4, true},     // the usual win
-                                           ProgressCase{9, 8, 9, 9, false}));  // already unlocked
+                         ::testing::Values(ProgressCase{0, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, true},   // last step
+                                           ProgressCase{4, rules::kLastQuest, -1, 4, false},          // the last quest has no successor
+                                           ProgressCase{5, 2, 3, 5, false},                          // replaying an earlier quest
+                                           ProgressCase{3, 3, 4, 4, true},                           // the usual win
+                                           ProgressCase{rules::kLastQuest, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, false}));  // already unlocked
 
 TEST(ProgressRule, ResetDataClearsProgressOnly) {
     RegisterMissionComponents();

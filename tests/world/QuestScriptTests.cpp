@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "rules/Quests.h"
 #include "tests/common/RunCommand.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_P(QuestScript, IsWonThroughThePlayersInputOnAnySeed) {
 
 // Every script is recorded against the game on Normal (tools/world/quest_scripts.py, quest9_script.py);
 // 0 walks to the photo spot, 5 meets the charging hunters, 7 picks up, 9 moves between its firing positions.
-INSTANTIATE_TEST_SUITE_P(Quests, QuestScript, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9),
+INSTANTIATE_TEST_SUITE_P(Quests, QuestScript, testing::Range(0, rules::kQuestCount),
                          [](const testing::TestParamInfo<int>& i) { return "Quest" + std::to_string(i.param); });
 
 }  // namespace

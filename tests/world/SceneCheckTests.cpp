@@ -1,5 +1,5 @@
 // The scene check: every scene file and prefab loads without an error (so every reference
-// resolves and every field is known), and "MainScene" holds what its ten quests need: a zone and a
+// resolves and every field is known), and "MainScene" holds what each of its quests needs: a zone and a
 // start per quest, each objective's target standing in its zone (or lying there as a pick-up), a
 // clear shot from each vantage point to its targets, and a navigation mesh under every enemy.
 #include <gtest/gtest.h>
@@ -39,6 +39,7 @@
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
+#include "rules/Quests.h"
 #include "rules/Weapons.h"
 
 namespace {
@@ -153,16 +154,17 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
 
     auto& lm = *e->FindPath("GameManager")->GetComponent<mission::LevelManager>();
     auto& table = e->FindPath("GameManager")->GetComponent<mission::LevelMission>()->levels;
-    ASSERT_EQ(table.size(), 10u);
-    ASSERT_EQ(lm.zoneEnemies.size(), 10u);
-    ASSERT_EQ(lm.playerPositions.size(), 10u);
+    const auto quests = static_cast<std::size_t>(rules::kQuestCount);
+    ASSERT_EQ(table.size(), quests);
+    ASSERT_EQ(lm.zoneEnemies.size(), quests);
+    ASSERT_EQ(lm.playerPositions.size(), quests);
     GameObject* panel = lm.TargetPanel.get();
     auto walker = e->FindPath("Player")->GetComponent<kit::PlayerWalker>();
     ASSERT_NE(walker, nullptr);
     const float eyeHeight = walker->standCamHeight;
     ASSERT_NE(panel, nullptr);
 
-    for (int q = 0; q < 10; ++q) {
+    for (int q = 0; q < rules::kQuestCount; ++q) {
         SCOPED_TRACE("quest " + std::to_string(q));
         GameObject* zone = lm.zoneEnemies[static_cast<std::size_t>(q)].get();
         Transform* start = lm.playerPositions[static_cast<std::size_t>(q)].get();
@@ -237,7 +239,7 @@ TEST_F(SceneCheck, TheDropInAndTheFiringPositionsBelongToTheirQuests) {
     auto& lm = *e->FindPath("GameManager")->GetComponent<mission::LevelManager>();
     GameObject* player = e->FindPath("Player");
     ASSERT_NE(player, nullptr);
-    for (int q = 0; q < 10; ++q) {
+    for (int q = 0; q < rules::kQuestCount; ++q) {
         GameObject& zone = *lm.zoneEnemies[static_cast<std::size_t>(q)];
         EXPECT_EQ(zone.GetComponentInChildren<enemies::Freefall>(true) != nullptr, q == 5) << q;
         EXPECT_EQ(zone.GetComponentInChildren<enemies::ConfinedMovement>(true) != nullptr, q == 9) << q;
