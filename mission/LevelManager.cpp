@@ -85,12 +85,16 @@ void LevelManager::Update() {
     }
     if (Score) SetFirstText(*Score, std::to_string(rules::keys::TotalScores.Get(prefs())));
 
+    const rules::QuestRules* quest = rules::QuestFor(levelID);
+    const bool protect = quest && quest->protect;
     if (startLevel) {
-        for (int a : Amount)
-            if (a == 0) ++counter;
+        // A protect quest is won by the clock: its objectives only count down on the panel.
+        if (!protect)
+            for (int a : Amount)
+                if (a == 0) ++counter;
         // A preset counter (the destruction score, the L key) wins even when some objective is
         // already complete, so the check asks for "at least" the number of objectives.
-        if (counter >= static_cast<int>(Amount.size()) && rules::IsQuest(levelID)) {
+        if (counter >= static_cast<int>(Amount.size()) && (!protect || counter > 0) && quest) {
             startLevel = false;
             StartSuccess();
         }
@@ -102,9 +106,14 @@ void LevelManager::Update() {
         if (timeLeft < 0) {
             timeLeft = 0;
             allowTimer = false;
-            Log("HEllo");
-            NoteFailReason("Time is up.");
-            StartFailure();
+            if (protect && !levelFail) {
+                startLevel = false;
+                StartSuccess();
+            } else {
+                Log("HEllo");
+                NoteFailReason("Time is up.");
+                StartFailure();
+            }
         }
     }
     if (timerLabel) SetText(timerLabel, FormatTimer(timeLeft));

@@ -13,6 +13,7 @@
 #include "mission/Tutorials.h"
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerInput.h"
+#include "rules/Quests.h"
 #include "rules/SavedKeys.h"
 #include "rules/Wallet.h"
 
@@ -32,6 +33,15 @@ void LevelManager::targetKilled(std::string targetName) {
     const std::string name = StripWhitespace(targetName);
     Log(name);
     rules::keys::TotalScores.Set(prefs(), rules::SaturatingAdd(rules::keys::TotalScores.Get(prefs()), 100));
+    // The person a protect quest keeps alive was killed: the quest is lost.
+    const rules::QuestRules* quest = rules::QuestFor(levelID);
+    if (quest && quest->protect && name == quest->protect) {
+        if (levelFail) return;
+        NoteFailReason(name + " was killed.");
+        StartFailure();
+        levelFail = true;
+        return;
+    }
     // One report counts for every open objective of that name. A restricted quest fails when the
     // report matched no open objective at all (a stray report), once per report.
     bool matched = false;

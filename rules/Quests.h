@@ -12,10 +12,14 @@ struct QuestRules {
     float timeLimit;        // seconds on the mission clock at the start
     int destructionTarget;  // destruction score that wins the quest
     int reward;             // coins paid for a win
+    // A protect quest names the person to keep alive: it is won when the clock runs out with him
+    // alive and lost when he is reported killed; its objectives only count down on the panel.
+    // nullptr: the quest is won by its objectives.
+    const char* protect;
 };
 
 // Quests are numbered 0 to kQuestCount - 1; quest 0 is the camera-snapshot quest.
-inline constexpr int kQuestCount = 10;
+inline constexpr int kQuestCount = 11;
 inline constexpr int kLastQuest = kQuestCount - 1;
 
 constexpr bool IsQuest(int quest) { return quest >= 0 && quest < kQuestCount; }

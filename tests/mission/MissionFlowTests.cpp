@@ -206,6 +206,32 @@ TEST_F(MissionScene, SuccessStopsTheTimer) {
     EXPECT_FALSE(log->Has(LogLevel::Info, "HEllo"));
 }
 
+// A protect quest: the attackers counted down do not win it, the person kept alive dying loses
+// it, and the clock running out with him alive wins it.
+TEST_F(MissionScene, AProtectQuestIsWonByTheClockAndLostWithItsPerson) {
+    int protect = -1;
+    for (int q = 0; q < rules::kQuestCount && protect < 0; ++q)
+        if (rules::QuestFor(q)->protect) protect = q;
+    ASSERT_GE(protect, 0) << "no protect quest in the table";
+    const std::string person = rules::QuestFor(protect)->protect;
+    for (bool dies : {true, false}) {  // the events add up: the loss first
+        SCOPED_TRACE(dies ? "the person is killed" : "the clock runs out");
+        Load(protect);
+        Frames(1);
+        StartPlay();
+        EXPECT_NEAR(lm().timeLeft, rules::QuestFor(protect)->timeLimit, 0.5f);  // the table's clock
+        for (int& a : lm().Amount) a = 0;  // every attacker down: not yet a win
+        Run(1);
+        EXPECT_EQ(lm().outcome(), LevelManager::Outcome::None);
+        if (dies) lm().targetKilled(person);
+        lm().timeLeft = 0.01f;
+        Run(6);
+        EXPECT_EQ(lm().outcome(), dies ? LevelManager::Outcome::Failure : LevelManager::Outcome::Success);
+        EXPECT_EQ(HasEvent("Level Success" + std::to_string(protect)), !dies);
+        EXPECT_FALSE(log->Has(LogLevel::Info, "HEllo"));  // the time-out is no failure of its own
+    }
+}
+
 struct PresetCase {
     std::vector<int> amounts;  // remaining amounts at the check
     int preset;

@@ -33,11 +33,21 @@ HEAD = 0.9 + 0.8 + 0.04
 # Computed from the layout alone (on Easy: the straight line to the head) when no game binary is
 # given; with one they are recorded on Normal like the others (RECORDED_SHOTS). Quest 4: the
 # driver first, before anything alarms him. Not 9 (the bot's quest, with its own script).
-SCRIPTED = (1, 2, 3, 4, 6, 8)
+SCRIPTED = (1, 2, 3, 4, 6, 8, 10)
 # Recorded against the running game.
 RECORDED = (0, 5, 7)
 # Recorded too when the game is at hand: the same targets shot on Normal as they stand or run.
-RECORDED_SHOTS = (1, 2, 3, 4, 6, 8)
+RECORDED_SHOTS = (1, 2, 3, 4, 6, 8, 10)
+# Protect quests are won when the mission clock runs out (its seconds are in rules/Quests.cpp):
+# the script shoots the attackers, then waits out the clock and the success routine.
+UNTIL_CLOCK = {10: 45}
+
+
+def final_wait(q, t):
+    """Seconds after `t` (the last shot) until the success popup has surely opened."""
+    if q in UNTIL_CLOCK:
+        return max(0.0, 1.5 + UNTIL_CLOCK[q] - t) + 8
+    return 14 if bullet_cam(q) else 6
 
 
 def shots(q):
@@ -109,7 +119,7 @@ def script(q):
         t += 2.6
     # Room for the success popup after the last shot, and for the bullet camera's slow-motion
     # flight where the last target's head is finished by it.
-    wait = 14 if bullet_cam(q) else 6
+    wait = final_wait(q, t)
     lines += [f"at {t + wait:.1f} state", f"at {t + wait + 0.1:.1f} quit"]
     return "\n".join(lines) + "\n"
 
@@ -219,7 +229,7 @@ def record(q, exe):
         r.add(1.5, "click PopupCanvas/InfoPopUp/Ok")
         r.add(2.0, "key Mouse1 down")
         t = record_targets(r, q, 2.6)
-        wait = 14 if bullet_cam(q) else 6
+        wait = final_wait(q, t)
     elif q == 0:
         # The intro runs 12 seconds before the mission-info popup; then a few steps forward into
         # the photo spot, and the two pictures (the left button with the photo camera, then K).

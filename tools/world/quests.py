@@ -1,4 +1,4 @@
-"""The ten quests laid into the town: zones with their people, vantage points, paths, escape
+"""The quests laid into the town: zones with their people, vantage points, paths, escape
 zones, traps, firing positions, the quest table and the target panel's entries.
 
 Each quest is one entry of QUESTS. Positions are world positions; a person's height is taken from
@@ -213,6 +213,17 @@ QUESTS = [
                    ("Guard", 285, -71, "guard"), ("Guard", 282, -101, "guard"), ("Guard", 276, -96, "guard")],
         "second": (200, -190),
         "hp": 150,
+    },
+    {   # 10: protect: the witness on the warehouse roof, three assassins come for him.
+        "statement": "A witness waits on the harbour warehouse roof to be taken into protection. Three assassins "
+                     "have come for him: keep him alive until the clock runs out.",
+        "restrict": False, "objectives": [("Assassin", 1), ("Gunman", 1), ("Lookout", 1)],
+        "start": (52, 18.0, 0), "zone": (60, 8.0, 140), "roof": 8.0,
+        # The witness carries no weapon and wears a vest: the player has some twenty seconds.
+        "people": [("Witness", 48, 146, "civilian", {"ai": {"attackRange": 0, "shootRange": 0, "attackRangeAmt": 0},
+                                                    "parts": {"CharacterHealth": {"hitPoints": 300}}}),
+                   ("Assassin", 60, 142, "target"),
+                   ("Gunman", 52, 136, "target"), ("Lookout", 68, 136, "target")],
     },
 ]
 
