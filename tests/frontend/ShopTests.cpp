@@ -114,10 +114,11 @@ TEST_F(Shop, TheSniperRifleIsBoughtWithTheFirstWinsCoinsAndThenShowsOwned) {
     // Owned: no price and no coin beside it; the pistol (always owned) reads the same, the M4 not.
     EXPECT_EQ(TextOf(S + "Price/Amount"), "OWNED");
     EXPECT_FALSE(Active(S + "Price/Coin"));
-    ASSERT_TRUE(Click(S + "NextWeapon"));
+    // Round the ring to the pistol, then the M4.
+    for (int i = 0; i < rules::WeaponCount() && wm().count != 0; ++i) ASSERT_TRUE(Click(S + "NextWeapon"));
     EXPECT_EQ(TextOf(S + "Price/Amount"), "OWNED");
     ASSERT_TRUE(Click(S + "NextWeapon"));
-    EXPECT_EQ(TextOf(S + "Price/Amount"), "1500");
+    EXPECT_EQ(TextOf(S + "Price/Amount"), std::to_string(rules::WeaponFor(1)->price));
     EXPECT_TRUE(Active(S + "Price/Coin"));
 }
 

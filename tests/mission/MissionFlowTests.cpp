@@ -345,7 +345,7 @@ TEST_F(MissionScene, AWinUnlocksTheNextQuestWhateverIsPressedAfter) {
     struct Case {
         int quest, savedBefore, savedAfter;
     };
-    for (Case c : {Case{3, 3, 4}, Case{1, 6, 6}, Case{9, 9, 9}}) {
+    for (Case c : {Case{3, 3, 4}, Case{1, 6, 6}, Case{rules::kLastQuest, rules::kLastQuest, rules::kLastQuest}}) {
         e->prefs.SetInt("SavedQuest", c.savedBefore);
         Load(c.quest);
         Frames(1);
