@@ -264,15 +264,14 @@ int Runner::Run() {
     Script script;
     if (!opt_.scriptFile.empty()) {
         std::string text, err;
+        // Windowed, the player sees the reason in a message box, not only on a terminal.
         if (!ReadScriptFile(opt_.scriptFile, text, err)) {
-            std::fprintf(stderr, "longshot: %s\n", err.c_str());
-            Print("[error] " + err);
+            ReportFatal(opt_, err);
             return 2;
         }
         auto parsed = ParseScript(text, opt_.scriptFile, err);
         if (!parsed) {
-            Print("[error] " + err);
-            std::fprintf(stderr, "longshot: %s\n", err.c_str());
+            ReportFatal(opt_, err);
             return 2;
         }
         script = std::move(*parsed);
