@@ -206,7 +206,10 @@ engine::Routine AI::AttackTarget() {
                 speedAmt = runSpeed;
                 SearchTarget(lastVisibleTargetPosition);
             }
-            if (dist > attackRangeAmt) {
+            // A target out of sight range is dropped, unless a shot or a fight was heard: then the
+            // NPC goes to look, and its hearing flag stays set until the search times out.
+            const bool searching = (heardPlayer && IsPlayerOrLean(target.get())) || heardTarget;
+            if (dist > attackRangeAmt && !searching) {
                 target = nullptr;
                 speedAmt = walkSpeed;
                 co_return;

@@ -84,6 +84,34 @@ TEST_F(RoutineTest, AGuardSeesThePlayerInTheOpenAndShootsOneShotAtATime) {
     EXPECT_LE(attack.shotsFired, static_cast<int>((6 - 1.3f) / 0.7f) + 1);
 }
 
+// A shot heard from beyond the sight range: the guard goes to look where it came from, and its
+// "heard" flag stays set while it searches (it used to drop the hunt at once and hear again every
+// 0.3 s), until the search times out.
+TEST_F(RoutineTest, AShotHeardBeyondSightRangeIsSearchedWithTheFlagHeld) {
+    LoadYard();
+    auto& ai = AddEnemy("G", {0, 0.9f, 0}, [](enemies::AI& a) {
+        a.attackRange = 12;
+        a.listenRange = 30;
+        a.standWatch = true;
+    });
+    Seconds(1.5f);
+    player->transform().SetPosition(ai.transform().position() + Vec3{0, 0.1f, 24});
+    Frames(1);
+    weapon->lastShotTime = Now();
+    Seconds(0.5f);
+    ASSERT_TRUE(ai.heardPlayer);
+    bool dropped = false;
+    for (int f = 0; f < 60 * 4; ++f) {
+        Frames(1);
+        if (!ai.heardPlayer) dropped = true;
+    }
+    EXPECT_FALSE(dropped);
+    EXPECT_LT(Vec3::Distance(ai.transform().position(), player->transform().position()), 20.0f);  // it came to look
+    player->transform().SetPosition(ai.transform().position() + Vec3{0, 0.1f, -200});  // gone far out of sight
+    Seconds(8);
+    EXPECT_FALSE(ai.heardPlayer);  // the search timed out
+}
+
 TEST_F(RoutineTest, ATargetExactlyAtShootRangeIsNeitherChasedNorShot) {
     LoadYard();
     auto& ai = AddEnemy("G", {0, 0.9f, 0}, [](enemies::AI& a) { a.shootRange = 20; });

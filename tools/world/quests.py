@@ -174,7 +174,6 @@ QUESTS = [
         "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
         "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
         "drop": ((-215, -60), 40),
-        "landing": (-212, -47),  # where the glider sets the player down
     },
     {   # 6: the warlord in the compound while a rival gang storms the gate.
         "statement": "A rival gang is storming the warlord's compound. Let them fight, then finish the warlord: "
@@ -278,12 +277,7 @@ def drop_in(q, d):
                 "startColor": [1, 1, 1, 0.6], "coneAngle": 20, "gravityModifier": 0}}]},
             {"name": "FlightCamera", "position": [0, 4, -9], "rotation": [20, 0, 0], "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 60, "depth": 5}}]}]}
-    # Cover where the glider puts the player down (the field's north edge, facing the hunters'
-    # approach): two sandbag walls to crouch behind, with a gap between them to shoot through.
-    lx, lz = d["landing"]
-    cover = [town.box(f"Sandbags{k}", "Dirt", (lx + dx, top + 0.5, lz + 2.4), (3.0, 1.0, 0.8),
-                      [0.62, 0.56, 0.4, 1], blocks=False) for k, dx in enumerate((-2.2, 2.2))]
-    return [field, rig_obj] + cover
+    return [field, rig_obj]
 
 
 def objects():
