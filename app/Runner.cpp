@@ -383,6 +383,7 @@ int Runner::Run() {
             e.Destroy(*saveNotice_);
             saveNotice_ = nullptr;
         }
+        if (window) ShowSavingStopped(e);
         for (Key k : releaseNextFrame_) e.input.InjectKey(k, false);
         releaseNextFrame_.clear();
         if (web::TakeBackKey()) {  // the page's back gesture
@@ -462,6 +463,17 @@ void Runner::ShowSaveState(engine::Engine& e, bool windowed) {
     if (notice.empty() || !windowed) return;
     saveNotice_ = &ShowSaveNotice(e, notice);
     saveNoticeUntil_ = e.prefs.backend().readOnly() ? std::numeric_limits<double>::infinity() : 20.0;
+}
+
+void Runner::ShowSavingStopped(engine::Engine& e) {
+    // While commits fail (a disk filled in play), the player is told their progress waits in memory.
+    if (e.prefs.failing() && !savingStopped_)
+        savingStopped_ = &ShowSaveNotice(e, "Saving has stopped: the disk is full or cannot be written. "
+                                            "Your progress is kept and is saved as soon as it can be.");
+    else if (!e.prefs.failing() && savingStopped_) {
+        e.Destroy(*savingStopped_);
+        savingStopped_ = nullptr;
+    }
 }
 
 bool Runner::ReportLoadFailures(engine::Engine& e, bool windowed) {

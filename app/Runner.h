@@ -69,7 +69,10 @@ private:
     bool ReportLoadFailures(engine::Engine& e, bool windowed);
     std::vector<std::pair<std::string, std::string>> loadFailures_;  // scene, reason
     bool loadFailed_ = false;
+    // Windowed: a banner while saving fails, gone when it works again.
+    void ShowSavingStopped(engine::Engine& e);
     engine::GameObject* saveNotice_ = nullptr;
+    engine::GameObject* savingStopped_ = nullptr;
     double saveNoticeUntil_ = 0;
     RunOptions opt_;
     std::vector<engine::Key> releaseNextFrame_;
