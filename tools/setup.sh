@@ -10,6 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   chromium nodejs
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
