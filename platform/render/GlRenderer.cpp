@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <unordered_map>
 
@@ -56,6 +57,21 @@ Mat4 SunViewProj(Vec3 dir, Vec3 centre, float radius, float depth, int mapSize) 
 }
 
 std::uint64_t Hash(const MeshId& id) { return (static_cast<std::uint64_t>(id.kind) << 56) ^ id.key * 0x9E3779B97F4A7C15ULL; }
+
+}  // namespace
+
+namespace {
+
+// Once a process: a renderer made again (tests, a context lost) takes the same layers.
+std::shared_future<std::vector<std::vector<std::uint8_t>>> PaintedSurfaces() {
+    static std::shared_future<std::vector<std::vector<std::uint8_t>>> once =
+        std::async(std::launch::async, [] {
+            std::vector<std::vector<std::uint8_t>> layers;
+            for (int l = 0; l < kSurfaceLayers; ++l) layers.push_back(PaintSurface(static_cast<Surface>(l)));
+            return layers;
+        }).share();
+    return once;
+}
 
 }  // namespace
 
@@ -158,11 +174,14 @@ struct GlRenderer::Impl {
     GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, kSunDir = -1, kSunColor = -1,
           kClouds = -1, kDetail = -1, iScreen = -1, iAtlas = -1;
 
-    explicit Impl(engine::Engine& e) : engine(e) {}
+    explicit Impl(engine::Engine& e) : engine(e), painting(PaintedSurfaces()) {}
     bool Init();
     bool SceneProgramsReady();
     void MakeShadowTextures();
     void MakeSurfaceTextures();
+    // The surfaces are painted on a worker from the start (about 50 ms), so neither the first menu
+    // frame nor a mission's waits for them; until they are uploaded every surface draws plain.
+    std::shared_future<std::vector<std::vector<std::uint8_t>>> painting;
     void Release();
     GpuMesh* Mesh(const DrawItem& item, long long frame);
     void EnsureTarget(int w, int h);
@@ -228,7 +247,6 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     kClouds = glGetUniformLocation(sky, "uClouds");
     kDetail = glGetUniformLocation(sky, "uDetail");
     MakeShadowTextures();
-    MakeSurfaceTextures();
     return true;
 }
 
@@ -260,11 +278,9 @@ void GlRenderer::Impl::MakeSurfaceTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, n, n, kSurfaceLayers, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    // Painted once a process (about 50 ms for all of them), kept for a renderer made again.
-    static std::vector<std::uint8_t> painted[kSurfaceLayers];
+    const std::vector<std::vector<std::uint8_t>>& painted = painting.get();
     for (int l = 0; l < kSurfaceLayers; ++l) {
-        std::vector<std::uint8_t>& px = painted[l];
-        if (px.empty()) px = PaintSurface(static_cast<Surface>(l));
+        const std::vector<std::uint8_t>& px = painted[static_cast<std::size_t>(l)];
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, n, n, 1, GL_RED, GL_UNSIGNED_BYTE, px.data());
         texScale[l] = 1.0f / SurfaceRepeat(static_cast<Surface>(l));
     }
@@ -440,7 +456,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                 std::copy(std::begin(d.model.m), std::end(d.model.m), in.model);
                 in.color[0] = d.color.r; in.color[1] = d.color.g; in.color[2] = d.color.b; in.color[3] = d.color.a;
                 in.emissive[0] = d.emissive.r; in.emissive[1] = d.emissive.g; in.emissive[2] = d.emissive.b;
-                in.emissive[3] = static_cast<float>(d.surface);
+                in.emissive[3] = surfaceTex ? static_cast<float>(d.surface) : -1.0f;
                 instances.push_back(in);
             }
             ++j;
@@ -656,7 +672,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform3f(kSunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
         // The clouds drift with the game's clock (a paused game holds them).
         const float drift = static_cast<float>(engine.time.time()) * 0.0015f;
-        glUniform3f(kClouds, drift, drift * 0.4f, rs.clouds);
+        glUniform3f(kClouds, drift, drift * 0.4f, surfaceTex ? rs.clouds : 0.0f);
         glUniform1i(kDetail, 2);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -824,6 +840,9 @@ void GlRenderer::EndFrame() {
     });
     // Meshes and their world boxes, only when some camera will look at them.
     bool drawScene = !cams.empty() && im.SceneProgramsReady();
+    if (drawScene && !im.surfaceTex && im.painting.valid() &&
+        im.painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        im.MakeSurfaceTextures();
     std::size_t n = drawScene ? im.scene.items.size() : 0;
     im.itemMesh.assign(n, nullptr);
     im.itemBounds.resize(n);

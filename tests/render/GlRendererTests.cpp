@@ -246,7 +246,10 @@ TEST_P(GlFrameTest, AStoneWallShowsItsGrainWhereAnUntaggedOneIsFlat) {
     };
     EXPECT_LE(spread(), 3) << "untagged: one flat colour";
     wall.tag = "Stone";  // plaster
-    EXPECT_GE(spread(), 12) << "plaster shows its grain";
+    // The textures are painted on a worker: surfaces draw plain until they are up.
+    int grain = 0;
+    for (int f = 0; f < 400 && grain < 12; ++f) grain = spread();
+    EXPECT_GE(grain, 12) << "plaster shows its grain";
 }
 
 TEST_P(GlFrameTest, EveryProgramBuildsAndAShadowedFrameRaisesNoGlError) {
