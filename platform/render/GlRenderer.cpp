@@ -102,7 +102,7 @@ struct Shot {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
-          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1;
+          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1, time = -1;
     bool Build(const char* defines, const char* name);
 };
 
@@ -121,6 +121,7 @@ bool LitProgram::Build(const char* defines, const char* name) {
     shadow = glGetUniformLocation(id, "uShadow");
     detail = glGetUniformLocation(id, "uDetail");
     texScale = glGetUniformLocation(id, "uTexScale[0]");
+    time = glGetUniformLocation(id, "uTime");
     return true;
 }
 
@@ -640,6 +641,8 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform1i(p.shadow, 1);
         glUniform1i(p.detail, 2);
         glUniform1fv(p.texScale, kSurfaceLayers, texScale);
+        // Wrapped, so the waves keep their precision in a long session.
+        glUniform1f(p.time, static_cast<float>(std::fmod(static_cast<double>(engine.time.time()), 3600.0)));
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);

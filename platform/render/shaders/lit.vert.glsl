@@ -15,7 +15,7 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform int uTwoSided;
-uniform float uTexScale[9];  // per texture layer: repeats per metre
+uniform float uTexScale[10];  // per texture layer: repeats per metre
 out vec3 vBase;
 out vec3 vSun;
 out vec3 vShadow;
@@ -42,7 +42,7 @@ void main() {
     if (layer < -1.5) layer = n.y > 0.8 ? 0.0 : 1.0;
     vec3 an = abs(n);
     vec2 p = (an.y >= an.x && an.y >= an.z) ? w.xz : (an.x >= an.z ? w.zy : w.xy);
-    vUv = p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
+    vUv = layer < -2.5 ? w.xz : p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
     vLayer = layer;
     vSun = iColor.rgb * uSunColor * ndl;
     vec4 s = uShadowMatrix * w;
