@@ -15,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DebugDrawView.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace enemies {
 
@@ -64,6 +65,33 @@ void AI::PlayVoice(const audio::AudioClipRef& clip, float volume) {
     vocalFx->pitch = random().Range(0.94f, 1.0f);
     vocalFx->spatialBlend = 1.0f;
     vocalFx->PlayOneShot(clip);
+}
+
+void AI::ShowAlertCue() {
+    bool dead = CharacterDamageComponent && CharacterDamageComponent->dead;
+    alerted = !dead && IsPlayerOrLean(target.get()) && (targetVisible || heardPlayer || Now() < attackedTime + 6);
+    if (!alerted && !alertCue_) return;
+    if (!alertCue_) {
+        // A yellow exclamation mark a little over the head: a bar and a dot, lit so it reads far off.
+        engine::GameObject& cue = engine().CreateObject("AlertCue", &transform());
+        cue.transform().localPosition = {0, 1.3f, 0};
+        cue.layer = 2;  // sight and shots pass through it
+        auto bar = cue.AddComponent<render::MeshRenderer>();
+        bar->size = {0.1f, 0.3f, 0.1f};
+        bar->color = {1, 0.78f, 0.1f, 1};
+        bar->emissive = {0.9f, 0.65f, 0.05f, 1};
+        bar->castShadows = false;
+        engine::GameObject& dot = engine().CreateObject("Dot", &cue.transform());
+        dot.layer = 2;
+        dot.transform().localPosition = {0, -0.25f, 0};
+        auto d = dot.AddComponent<render::MeshRenderer>();
+        d->size = {0.1f, 0.1f, 0.1f};
+        d->color = bar->color;
+        d->emissive = bar->emissive;
+        d->castShadows = false;
+        alertCue_ = cue.ref();
+    }
+    if (alertCue_->activeSelf() != alerted) alertCue_->SetActive(alerted);
 }
 
 bool AI::HeldBeforeStart() const {
@@ -213,7 +241,15 @@ void AI::Update() {
     if (attackedTime != seenAttackedTime_) {
         seenAttackedTime_ = attackedTime;
         if (AnimatorComponent && attackedTime > -16) AnimatorComponent->SetTrigger("Hit");
+        // A shot from the player turns the NPC to where it came from (unless it runs or is held).
+        auto weapon = PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehavior() : Ref<kit::WeaponBehavior>();
+        bool byPlayer = weapon && Now() < weapon->lastShotTime + 0.5f;
+        bool dead = CharacterDamageComponent && CharacterDamageComponent->dead;
+        if (attackedTime > -16 && byPlayer && playerTransform && !dead && !fleeing && !frozenForBulletCam && !turning &&
+            attackFinished && gameObject().activeInHierarchy())
+            StartRoutine(RotateTowards(playerTransform->position(), 20, 2, false), "RotateTowards");
     }
+    ShowAlertCue();
     DrawDebug();
 }
 

@@ -150,6 +150,9 @@ public:
 
     // Held still by the bullet camera (see FreezeForBulletCam).
     bool frozenForBulletCam = false;
+    // An NPC alerted to the player (the player is its target and it sees him, heard his shot or
+    // was hit in the last 6 s) shows a mark over its head; `alerted` says so.
+    bool alerted = false;
     // Set by EvadeAI while the NPC flees: it keeps the running pose whatever its routines ask, and
     // does not stop to turn.
     bool fleeing = false;
@@ -216,6 +219,9 @@ private:
     bool spawnPending_ = false;
     bool startDone_ = false;
     float seenAttackedTime_ = -16;
+    // The mark over the head of an NPC alerted to the player (made at its first alert).
+    Ref<engine::GameObject> alertCue_;
+    void ShowAlertCue();
     // Saved by the bullet-camera freeze, restored on release.
     float frozenWalkSpeed_ = 0;
     bool frozenAgentEnabled_ = false;

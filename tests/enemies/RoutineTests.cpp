@@ -112,6 +112,30 @@ TEST_F(RoutineTest, AShotHeardBeyondSightRangeIsSearchedWithTheFlagHeld) {
     EXPECT_FALSE(ai.heardPlayer);  // the search timed out
 }
 
+// Shot at from behind, an NPC shows it: it turns to where the shot came from, and once it has the
+// player as its target it carries the alert mark over its head; a calm one carries none.
+TEST_F(RoutineTest, AnNpcShotAtTurnsToTheShotAndShowsItIsAlerted) {
+    LoadYard();
+    auto& ai = AddEnemy("G", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; }, 180);
+    Seconds(1.5f);
+    player->transform().SetPosition(ai.transform().position() + Vec3{4, 0.1f, 20});  // behind him
+    Seconds(1);
+    EXPECT_FALSE(ai.alerted);
+    EXPECT_FALSE(ai.transform().Find("AlertCue"));
+    weapon->lastShotTime = Now();
+    ai.GetComponent<kit::CharacterHealth>()->ApplyDamage(10, {0, 0, -1}, player->transform().position(),
+                                                          player->transform().ref(), true, false);
+    Seconds(2);
+    Vec3 toPlayer = player->transform().position() - ai.transform().position();
+    toPlayer.y = 0;
+    EXPECT_GT(Vec3::Dot(ai.transform().forward(), toPlayer.normalized()), 0.9f);
+    EXPECT_TRUE(ai.alerted);
+    engine::Transform* cue = ai.transform().Find("AlertCue");
+    ASSERT_TRUE(cue);
+    EXPECT_TRUE(cue->gameObject().activeInHierarchy());
+    EXPECT_GT(cue->position().y, ai.transform().position().y + 1);
+}
+
 TEST_F(RoutineTest, ATargetExactlyAtShootRangeIsNeitherChasedNorShot) {
     LoadYard();
     auto& ai = AddEnemy("G", {0, 0.9f, 0}, [](enemies::AI& a) { a.shootRange = 20; });
