@@ -145,4 +145,25 @@ TEST(MissionScenario, TheMinimapMarksTheOpenObjectivesOfEveryQuest) {
     }
 }
 
+// The drop-in flies the dummy of the weapon chosen in the shop: the mission's PlayerActive holds the
+// choice for the Freefall rig (without it every weapon flew dummy 0).
+TEST(MissionScenario, TheDropInFliesTheDummyOfTheChosenWeapon) {
+    for (int weapon : {0, 3, 4}) {
+        SCOPED_TRACE("weapon " + std::to_string(weapon));
+        const auto dir = TempDir();
+        const auto script = dir / "drop.txt";
+        std::ofstream(script) << "set Tutorial int 1\nset Quest int 5\nset SelectedWeapon int " << weapon
+                              << "\nat 0.5 dump DropIn/Dummy" << weapon << "\nat 0.5 dump DropIn/Dummy"
+                              << (weapon == 0 ? 1 : 0) << "\nat 0.6 quit\n";
+        const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                                 script.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.LineStarting("[warning]"), "");
+        const std::string flown = r.LineStarting("[dump] DropIn/Dummy" + std::to_string(weapon));
+        EXPECT_NE(flown.find("\"activeInHierarchy\":true"), std::string::npos) << flown.substr(0, 200);
+        const std::string other = r.LineStarting("[dump] DropIn/Dummy" + std::to_string(weapon == 0 ? 1 : 0));
+        EXPECT_NE(other.find("\"activeInHierarchy\":false"), std::string::npos) << other.substr(0, 200);
+    }
+}
+
 }  // namespace

@@ -248,6 +248,11 @@ def confined_movement(q, d):
             "speed": round(dist / 3 + 0.5, 2)}}]}
 
 
+# The flying dummy carries the weapon the player chose (by weapon number: the pistol, a rifle,
+# the shotgun, a rifle, the sniper rifle), as long as each is; the mission's PlayerActive picks it.
+DUMMY_WEAPONS = [0.25, 0.9, 1.0, 0.9, 1.25]
+
+
 def drop_in(q, d):
     """The drop-in: a dummy falls from beside the start position, glides over the landing field
     (ground tagged "Environment": the fields around are "Dirt") and puts the player down there."""
@@ -263,12 +268,16 @@ def drop_in(q, d):
         {"type": "Rigidbody", "fields": {"mass": 1, "freezeRotation": True}},
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
         {"type": "Freefall", "fields": {
-            "models": [f"{rig}/Dummy"], "Glider": f"{rig}/Glider", "AirParticle": f"{rig}/AirStream",
+            "models": [f"{rig}/Dummy{k}" for k in range(len(DUMMY_WEAPONS))], "Glider": f"{rig}/Glider", "AirParticle": f"{rig}/AirStream",
             "Player": "Player", "flightCamera": f"{rig}/FlightCamera", "gameManager": "GameManager"}}],
         "children": [
-            {"name": "Dummy", "active": False, "components": [
+            *[{"name": f"Dummy{k}", "active": False, "components": [
                 {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.5, 1.8, 0.5],
-                                                    "color": [0.25, 0.3, 0.22, 1]}}]},
+                                                    "color": [0.25, 0.3, 0.22, 1]}}],
+               "children": [{"name": "Weapon", "position": [0.32, 0.2, 0.1], "components": [
+                   {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [0.08, 0.12, length],
+                                                       "color": [0.12, 0.12, 0.13, 1]}}]}]}
+              for k, length in enumerate(DUMMY_WEAPONS)],
             {"name": "Glider", "active": False, "position": [0, 1.4, 0], "components": [
                 {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [5, 0.08, 1.6],
                                                     "color": [0.8, 0.35, 0.12, 1]}}]},
