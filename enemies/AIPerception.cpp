@@ -20,17 +20,6 @@ using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
 
-namespace {
-
-bool InHierarchy(const Transform* t, const Transform* root) {
-    if (!root) return false;
-    for (const Transform* p = t; p; p = p->parent())
-        if (p == root) return true;
-    return false;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- perception
 
 void AI::CanSeeTarget() {
@@ -127,8 +116,8 @@ void AI::CanSeeTarget() {
     for (const auto& h : hits) {
         Transform* ht = h.transform();
         if (!ht) continue;
-        bool inTarget = InHierarchy(ht, tgt);
-        bool inSelf = InHierarchy(ht, &transform());
+        bool inTarget = ht && tgt && ht->IsChildOf(*tgt);
+        bool inSelf = ht && ht->IsChildOf(transform());
         if (!inTarget && !inSelf) {
             sightBlocked = true;
             break;

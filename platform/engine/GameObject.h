@@ -32,6 +32,9 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // The object this one hangs under, or none for a root: the one step of every walk up the tree
+    // (a walk to the root is `for (o = this; o; o = o->parentObject())`).
+    GameObject* parentObject() const { return transform_.parent() ? &transform_.parent()->gameObject() : nullptr; }
     Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
 
     bool activeSelf() const { return activeSelf_; }
@@ -129,7 +132,7 @@ std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) co
 }
 template <class T>
 Ref<T> GameObject::GetComponentInParent() const {
-    for (const GameObject* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+    for (const GameObject* o = this; o; o = o->parentObject())
         if (auto r = o->GetComponent<T>()) return r;
     return {};
 }

@@ -151,7 +151,7 @@ void PlayerController::Use() {
     auto hit = CastShot(aim->position(), aim->forward(), useRange, gameObject());
     if (!hit || !hit->transform) return;
     engine::GameObject& o = hit->transform->gameObject();
-    for (engine::GameObject* p = &o; p; p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
+    for (engine::GameObject* p = &o; p; p = p->parentObject())
         for (auto& c : p->components())
             if (auto* brain = dynamic_cast<NpcBrain*>(c.get())) {
                 engine().Guard(*c, "CommandNPC", [&] { brain->CommandNPC(); });

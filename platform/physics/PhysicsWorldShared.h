@@ -124,7 +124,7 @@ inline Rigidbody* BodyInWorld(const GameObject& o) {
     return nullptr;
 }
 inline Rigidbody* AttachedInWorld(const GameObject& o) {
-    for (const GameObject* g = &o; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+    for (const GameObject* g = &o; g; g = g->parentObject())
         if (auto* rb = BodyInWorld(*g)) return rb;
     return nullptr;
 }
