@@ -23,7 +23,7 @@ namespace combat {
 
 void Register() {
     // The effects this folder places in scenes (particles, marks, shattering, the bullet view).
-    fx::RegisterFxComponents();
+    fx::Register();
     engine::RegisterComponents<AchievementUI, LocationDamage, Manager, BulletCamShot, BulletDestroy, CameraControl,
                                WeaponEffects, TriangleExplosion, experiencebase, TriangleExplosion1, FreeItemPickUp,
                                EnableDisableObjects, DisableObjectC, CrateMaterialShine, BillBoard, RotateAround>();

@@ -22,7 +22,7 @@ namespace enemies {
 
 void Register() {
     // The figure's animator comes with the enemies that use it.
-    anim::RegisterAnimComponents();
+    anim::Register();
     engine::RegisterComponents<AI, MyWayPointManager, DrawingWaypoint, EvadeAI, DeathRespawnEnemy, ConfinedMovement,
                                Freefall, OnInteraction, DestroyOnTouch, AnimateObject, RotateCharacter, PlayerActive,
                                Characteristic, FigureLook, NameTag, AlarmEvents>();

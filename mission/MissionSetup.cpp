@@ -25,5 +25,3 @@ void Register() {
 }
 
 }  // namespace mission
-
-void RegisterMissionComponents() { mission::Register(); }

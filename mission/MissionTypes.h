@@ -9,12 +9,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/ScriptError.h"
 
-// The older spelling of mission::Register() (MissionSetup.h).
-void RegisterMissionComponents();
-
 namespace mission {
-
-using ::RegisterMissionComponents;
 
 // An array that several components hold at once: the quest table hands its objective arrays to
 // the mission controller, which counts the amounts down in place, and both see the same counts.

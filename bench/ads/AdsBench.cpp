@@ -34,11 +34,11 @@ struct Scene {
     std::unique_ptr<Engine> e;
     ads::MediationManager* layer = nullptr;
     Scene() {
-        ui::RegisterUiComponents();
+        ui::Register();
         ads::Register();
         services::AdNetwork::SetShared(network);
         e = std::make_unique<Engine>();
-        ui::InstallUi(*e);
+        ui::Install(*e);
         GameObject& o = e->CreateObject("AdLayer");
         o.AddComponent<ui::Canvas>();
         o.AddComponent<ads::MediationManager>();

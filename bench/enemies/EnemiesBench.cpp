@@ -59,8 +59,8 @@ GameObject& Box(Engine& e, const char* name, Vec3 c, Vec3 size) {
 struct Level {
     Engine engine;
     explicit Level(int enemies) {
-        kit::RegisterKitComponents();
-        audio::RegisterAudioComponents();
+        kit::Register();
+        audio::Register();
         enemies::Register();
         physics::Install(engine);
         nav::Install(engine);

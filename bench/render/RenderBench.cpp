@@ -77,8 +77,8 @@ void BM_GreyboxFrame(benchmark::State& state) {
     }
     Engine e;
     physics::Install(e);
-    ui::InstallUi(e);
-    render::RegisterRenderComponents();
+    ui::Install(e);
+    render::Register();
     e.screenWidth = 1280;
     e.screenHeight = 720;
     auto& r = e.AddModule<render::GlRenderer>(e, false);
@@ -99,7 +99,7 @@ void BM_GreyboxFrame(benchmark::State& state) {
 void BM_GatherFrame(benchmark::State& state) {
     Engine e;
     physics::Install(e);
-    ui::InstallUi(e);
+    ui::Install(e);
     render::InstallNullRenderer(e);
     BuildScene(e, static_cast<int>(state.range(0)));
     e.Frame(0.02f);

@@ -5,6 +5,6 @@
 
 namespace anim {
 
-void RegisterAnimComponents() { engine::RegisterComponents<Animator, HumanoidPoser>(); }
+void Register() { engine::RegisterComponents<Animator, HumanoidPoser>(); }
 
 }  // namespace anim

@@ -12,7 +12,7 @@
 
 namespace audio {
 
-void RegisterAudioComponents() { engine::RegisterComponents<AudioSource, AudioListener>(); }
+void Register() { engine::RegisterComponents<AudioSource, AudioListener>(); }
 
 void LoadSoundRecipes(const std::string& assetsDir) {
     if (assetsDir.empty()) return;
@@ -26,8 +26,8 @@ void LoadSoundRecipes(const std::string& assetsDir) {
     for (const auto& f : files) ClipLibrary::LoadRecipeFile(f.string());
 }
 
-AudioSystem& InstallAudio(engine::Engine& e, bool headless) {
-    RegisterAudioComponents();
+AudioSystem& Install(engine::Engine& e, bool headless) {
+    Register();
     ClipLibrary::RegisterBuiltins();
     LoadSoundRecipes(e.assetsDir);
     if (auto* m = e.GetModule<AudioSystem>()) return *m;

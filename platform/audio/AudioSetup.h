@@ -9,16 +9,13 @@ namespace audio {
 class AudioSystem;
 
 // AudioSource, AudioListener.
-void RegisterAudioComponents();
+void Register();
 // Loads every recipe file <assetsDir>/sounds/*.json (in name order) into the clip library; a folder
 // that does not exist loads nothing.
 void LoadSoundRecipes(const std::string& assetsDir);
 // Registers the components and the built-in clips, loads the recipes of the engine's assets folder,
 // and adds the AudioSystem: the null device when `headless` (or when no sound card can be opened,
 // with a warning), the SDL mixer otherwise.
-AudioSystem& InstallAudio(engine::Engine& e, bool headless);
-// The folder's set-up pair; the longer names above are the older spelling of the same calls.
-inline void Register() { RegisterAudioComponents(); }
-inline AudioSystem& Install(engine::Engine& e, bool headless) { return InstallAudio(e, headless); }
+AudioSystem& Install(engine::Engine& e, bool headless);
 
 }  // namespace audio

@@ -4,7 +4,7 @@
 // within minDistance of the listener, falling linearly to silence at maxDistance, panned by the
 // listener's right. A disabled source (the "Sound" key turns them off) plays nothing: Play and
 // PlayOneShot on it are refused with a warning, and disabling stops what it plays.
-// Playing needs the AudioSystem module (InstallAudio); without it the calls are silent no-ops.
+// Playing needs the AudioSystem module (audio::Install); without it the calls are silent no-ops.
 // `bus` says which of the player's two volumes scales it: game sounds (Effects) or the menus'
 // clicks and popups (Interface).
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 namespace fx {
 
-void RegisterFxComponents() {
+void Register() {
     engine::RegisterComponents<ParticleSystem, BulletDecal, MeshFilter, MeshExploder, BulletFollowView>();
 }
 

@@ -29,7 +29,7 @@
 
 namespace kit {
 
-void RegisterKitComponents() {
+void Register() {
     engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, ScopeHint, BreathGauge, HoldOverMark, SettingsPanel>();
     engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,

@@ -10,9 +10,7 @@ namespace nav {
 class NavWorld;
 
 // NavMeshAgent.
-void RegisterNavComponents();
+void Register();
 NavWorld& Install(engine::Engine& e);
-// The folder's set-up (the longer name above is the older spelling).
-inline void Register() { RegisterNavComponents(); }
 
 }  // namespace nav

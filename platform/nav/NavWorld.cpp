@@ -672,10 +672,10 @@ void NavWorld::UpdateAgents(float dt) {
 
 // ---- registration ----
 
-void RegisterNavComponents() { engine::RegisterComponents<NavMeshAgent>(); }
+void Register() { engine::RegisterComponents<NavMeshAgent>(); }
 
 NavWorld& Install(engine::Engine& e) {
-    RegisterNavComponents();
+    Register();
     if (auto* w = e.GetModule<NavWorld>()) return *w;
     return e.AddModule<NavWorld>(e);
 }

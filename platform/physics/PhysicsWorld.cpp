@@ -516,13 +516,13 @@ int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->handles
 
 namespace physics {
 
-void RegisterPhysicsComponents() {
+void Register() {
     engine::RegisterComponents<engine::Collider, engine::BoxCollider, engine::SphereCollider, engine::CapsuleCollider,
                                engine::MeshCollider, engine::Rigidbody>();
 }
 
 engine::PhysicsWorld& Install(engine::Engine& e) {
-    RegisterPhysicsComponents();
+    Register();
     if (auto* w = e.GetModule<engine::PhysicsWorld>()) return *w;
     return e.AddModule<engine::PhysicsWorld>(e);
 }

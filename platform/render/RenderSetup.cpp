@@ -9,10 +9,10 @@
 
 namespace render {
 
-void RegisterRenderComponents() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel>(); }
+void Register() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel>(); }
 
 NullRenderer& InstallNullRenderer(engine::Engine& e) {
-    RegisterRenderComponents();
+    Register();
     if (auto* r = e.GetModule<NullRenderer>()) return *r;
     return e.AddModule<NullRenderer>(e);
 }
@@ -25,7 +25,7 @@ void UseGameFonts(const engine::Engine& e) {
 }  // namespace
 
 Renderer& InstallGlRenderer(engine::Engine& e) {
-    RegisterRenderComponents();
+    Register();
     UseGameFonts(e);
     if (auto* r = e.GetModule<GlRenderer>()) return *r;
     {
@@ -39,7 +39,7 @@ Renderer& InstallGlRenderer(engine::Engine& e) {
 }
 
 Renderer& InstallOffscreenGlRenderer(engine::Engine& e) {
-    RegisterRenderComponents();
+    Register();
     UseGameFonts(e);
     if (auto* r = e.GetModule<GlRenderer>()) return *r;
     {

@@ -7,10 +7,8 @@ class NullRenderer;
 class Renderer;
 
 // Camera, MeshRenderer, Light, ViewModel.
-void RegisterRenderComponents();
-// The folder's set-up (the longer name above is the older spelling). The renderer is installed by
-// the kind the run needs (InstallNullRenderer, InstallGlRenderer below).
-inline void Register() { RegisterRenderComponents(); }
+void Register();
+// The renderer is installed by the kind the run needs (InstallNullRenderer, InstallGlRenderer below).
 // Registers the components and adds the null renderer (headless runs and tests).
 NullRenderer& InstallNullRenderer(engine::Engine& e);
 // Registers the components and adds the OpenGL renderer drawing to the window whose GL 3.3 core

@@ -101,6 +101,6 @@ void TouchControls::Describe(engine::Describer<TouchControls>& d) {
     d.op("ShowZone", &TouchControls::ShowZone);
 }
 
-void RegisterTouchComponents() { engine::RegisterComponents<TouchControls, TouchZone>(); }
+void Register() { engine::RegisterComponents<TouchControls, TouchZone>(); }
 
 }  // namespace touch

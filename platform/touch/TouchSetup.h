@@ -3,8 +3,6 @@
 namespace touch {
 
 // TouchControls, TouchZone.
-void RegisterTouchComponents();
-// The folder's set-up (the longer name above is the older spelling).
-inline void Register() { RegisterTouchComponents(); }
+void Register();
 
 }  // namespace touch

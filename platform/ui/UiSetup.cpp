@@ -18,13 +18,13 @@
 
 namespace ui {
 
-void RegisterUiComponents() {
+void Register() {
     engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator,
                                KeyShortcut, SavedValueText, InputHintText, SliderValueLabel>();
 }
 
-UIInput& InstallUi(engine::Engine& e) {
-    RegisterUiComponents();
+UIInput& Install(engine::Engine& e) {
+    Register();
     InstallPadNavigation(e);
     if (auto* m = e.GetModule<UIInput>()) return *m;
     return e.AddModule<UIInput>(e);

@@ -8,11 +8,8 @@ namespace ui {
 class UIInput;
 
 // Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator.
-void RegisterUiComponents();
+void Register();
 // Registers the components and adds the UIInput module (once per engine).
-UIInput& InstallUi(engine::Engine& e);
-// The folder's set-up pair; the longer names above are the older spelling of the same calls.
-inline void Register() { RegisterUiComponents(); }
-inline UIInput& Install(engine::Engine& e) { return InstallUi(e); }
+UIInput& Install(engine::Engine& e);
 
 }  // namespace ui

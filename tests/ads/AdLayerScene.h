@@ -54,7 +54,7 @@ protected:
     }
 
     void Build(const services::AdSettings& settings) {
-        ui::RegisterUiComponents();
+        ui::Register();
         ads::Register();
         log = std::make_unique<LogCapture>();
         network = std::make_shared<services::AdNetwork>(settings);
@@ -62,7 +62,7 @@ protected:
         Engine::Options o;
         o.assetsDir = LONGSHOT_ASSETS_DIR;
         e = std::make_unique<Engine>(std::move(o));
-        ui::InstallUi(*e);
+        ui::Install(*e);
         e->screenWidth = 1280;
         e->screenHeight = 720;
     }

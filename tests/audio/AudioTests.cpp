@@ -30,7 +30,7 @@ audio::AudioClipRef Flat(const std::string& name, float seconds, int rate = 1000
 
 class AudioTest : public ::testing::Test {
 protected:
-    AudioTest() : sys(audio::InstallAudio(e, true)) {
+    AudioTest() : sys(audio::Install(e, true)) {
         AudioListener::SetVolume(1);
         AudioListener::SetPaused(false);
         sys.nullDevice()->SetMeasuring(true);  // these tests read the mix's peaks
@@ -280,7 +280,7 @@ TEST(AudioClips, RecipeFilesAndSceneFieldsNameClips) {
     Engine::Options options;
     options.assetsDir = assets.string();
     Engine e(std::move(options));
-    audio::InstallAudio(e, true);
+    audio::Install(e, true);
     std::filesystem::remove_all(assets);
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "ui.json: clip 1: a recipe needs a \"name\""));
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "broken.json"));

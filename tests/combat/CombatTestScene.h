@@ -79,15 +79,15 @@ struct CombatFixture : ::testing::Test {
     StubMission* mission = nullptr;
 
     CombatFixture() : enginePtr(std::make_unique<Engine>()), engine(*enginePtr) {
-        ui::RegisterUiComponents();
-        audio::RegisterAudioComponents();
-        render::RegisterRenderComponents();
-        physics::RegisterPhysicsComponents();
-        kit::RegisterKitComponents();
+        ui::Register();
+        audio::Register();
+        render::Register();
+        physics::Register();
+        kit::Register();
         combat::Register();
         RegisterComponents<StubMission, StubBrain>();
         physics::Install(engine);
-        audio::InstallAudio(engine, true);
+        audio::Install(engine, true);
         gameManager = &engine.CreateObject("GameManager");
         mission = gameManager->AddComponent<StubMission>().get();
     }

@@ -15,8 +15,8 @@ inline std::unique_ptr<engine::Engine> MakeAssetEngine() {
     o.assetsDir = LONGSHOT_ASSETS_DIR;
     auto e = std::make_unique<engine::Engine>(std::move(o));
     e->assetsDir = LONGSHOT_ASSETS_DIR;
-    ui::InstallUi(*e);
-    audio::InstallAudio(*e, true);
+    ui::Install(*e);
+    audio::Install(*e, true);
     render::InstallNullRenderer(*e);
     return e;
 }

@@ -64,8 +64,8 @@ struct EnemyFixture : ::testing::Test {
     GameObject* mission = nullptr;
 
     EnemyFixture() {
-        kit::RegisterKitComponents();
-        audio::RegisterAudioComponents();
+        kit::Register();
+        audio::Register();
         enemies::Register();
         RegisterComponents<RecordingMission>();
         physics::Install(engine);

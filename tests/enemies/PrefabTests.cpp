@@ -18,7 +18,7 @@ namespace enemytest {
 
 TEST_F(EnemyFixture, TheEnemyPrefabLoadsCleanAndItsPartsCarryTheColliders) {
     // The real prefab also carries the body-part damage of the combat folder.
-    render::RegisterRenderComponents();
+    render::Register();
     combat::Register();
     audio::ClipLibrary::RegisterBuiltins();
     audio::LoadSoundRecipes(LONGSHOT_ASSETS_DIR);
@@ -58,7 +58,7 @@ TEST_F(EnemyFixture, TheEnemyPrefabLoadsCleanAndItsPartsCarryTheColliders) {
 namespace enemytest {
 
 TEST_F(EnemyFixture, TheNameShowsOverTheHeadAtCloseRangeAndGoesWithTheEnemy) {
-    render::RegisterRenderComponents();
+    render::Register();
     LoadYard();
     GameObject& camObj = engine.CreateObject("Main Camera");
     camObj.tag = "MainCamera";
@@ -95,8 +95,8 @@ public:
 }  // namespace
 
 TEST_F(EnemyFixture, NameTagsReadAsNamesShowOnlyInsideTheScopesViewAndNeverOverAPopup) {
-    render::RegisterRenderComponents();
-    ui::RegisterUiComponents();
+    render::Register();
+    ui::Register();
     RegisterComponents<ScopeView>();
     LoadYard();
     GameObject& camObj = engine.CreateObject("Main Camera");

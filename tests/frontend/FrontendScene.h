@@ -67,10 +67,10 @@ protected:
     bool expectErrors = false;
 
     void SetUp() override {
-        ui::RegisterUiComponents();
-        audio::RegisterAudioComponents();
-        render::RegisterRenderComponents();
-        kit::RegisterKitComponents();  // the settings panel is the kit's
+        ui::Register();
+        audio::Register();
+        render::Register();
+        kit::Register();  // the settings panel is the kit's
         frontend::Register();
         ads::Register();
         frontend::vidmngr::allowLogo = true;

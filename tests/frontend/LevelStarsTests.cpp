@@ -15,8 +15,8 @@ using namespace engine;
 
 TEST(LevelStars, UnlockedQuestsShowTheirBestStarsAndOthersStayAsTheyWere) {
     Engine e;
-    ui::InstallUi(e);
-    audio::InstallAudio(e, true);
+    ui::Install(e);
+    audio::Install(e, true);
     e.prefs.SetInt("SavedQuest", 3);
     e.prefs.SetInt("QuestStars0", 3);
     e.prefs.SetInt("QuestStars1", 1);

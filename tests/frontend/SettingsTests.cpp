@@ -24,9 +24,9 @@ protected:
     Ref<ui::Slider> sensitivity, volume;
 
     void SetUp() override {
-        ui::RegisterUiComponents();
-        audio::RegisterAudioComponents();
-        kit::RegisterKitComponents();
+        ui::Register();
+        audio::Register();
+        kit::Register();
         EnsureComponentType<mission::SoundAndSensitivityManager>();
     }
     void Start() {

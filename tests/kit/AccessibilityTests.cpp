@@ -115,7 +115,7 @@ struct Captions : Settings {
     kit::NpcAttack* attack = nullptr;
     kit::CaptionLine* line = nullptr;
     void SetUp() override {
-        ui::InstallUi(engine);
+        ui::Install(engine);
         physics::Install(engine);
         BuildBasics();
         GameObject& hud = engine.CreateObject("HUD");
@@ -201,7 +201,7 @@ namespace {
 // The options page with a pad alone: the new rows step and wrap, East stops listening for a key
 // (which a pad cannot give), and then closes the page.
 TEST_F(Settings, TheOptionsPageStepsItsNewRowsAndBacksOutWithThePad) {
-    ui::InstallUi(engine);
+    ui::Install(engine);
     engine.screenWidth = 1280;
     engine.screenHeight = 720;
     GameObject& canvas = engine.CreateObject("Canvas");

@@ -632,7 +632,7 @@ struct Page : ::testing::Test {
     Engine engine;
     kit::SettingsPanel* panel = nullptr;
     Page() {
-        ui::InstallUi(engine);
+        ui::Install(engine);
         engine.screenWidth = 1280;
         engine.screenHeight = 720;
         GameObject& canvas = engine.CreateObject("Canvas");

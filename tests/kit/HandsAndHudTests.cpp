@@ -38,8 +38,8 @@ struct Hands : KitFixture {
     GameObject* gun = nullptr;
 
     Hands() {
-        render::RegisterRenderComponents();
-        ui::RegisterUiComponents();
+        render::Register();
+        ui::Register();
         RegisterComponents<Head>();
     }
     kit::WeaponBehavior& Gun() { return *gun->GetComponent<kit::WeaponBehavior>(); }

@@ -82,7 +82,7 @@ public:
 };
 
 inline void RegisterTestTypes() {
-    kit::RegisterKitComponents();
+    kit::Register();
     RegisterComponents<TestMission, TestBrain>();
 }
 

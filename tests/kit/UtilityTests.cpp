@@ -56,7 +56,7 @@ TEST_F(KitFixture, ADecalFadesAfterItsLifetimeAndGoesBackToThePool) {
 }
 
 TEST_F(KitFixture, AOneShotPlaysWithItsSettingsAndGoesWhenTheClipHasPlayed) {
-    audio::RegisterAudioComponents();
+    audio::Register();
     auto clip = std::make_shared<audio::AudioClip>("KitBeep", 1000, std::vector<float>(500, 0.1f));  // 0.5 s
     auto o = kit::OneShotAudio::PlayClipAt(clip, {1, 0, 2}, 0.6f, 0, 2, 1, 500);
     ASSERT_TRUE(o);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/CutsceneManager.h"
+#include "mission/MissionSetup.h"
 #include "mission/MissionTypes.h"
 
 using namespace engine;
@@ -14,7 +15,7 @@ struct Flythrough : ::testing::Test {
     Engine e;
     Ref<CutsceneManager> cam;
     void SetUp() override {
-        RegisterMissionComponents();
+        mission::Register();
         GameObject& actor = e.CreateObject("Actor");
         actor.transform().SetPosition({0, 0, 100});
         GameObject& start = e.CreateObject("Start");

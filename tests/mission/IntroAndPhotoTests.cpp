@@ -77,7 +77,7 @@ protected:
         RegisterEverything();
         e = std::make_unique<Engine>();
         physics::Install(*e);
-        audio::InstallAudio(*e, true);
+        audio::Install(*e, true);
         GameObject& gm = e->CreateObject("GameManager");
         lm = gm.AddComponent<LevelManager>();
         lm->enabled = false;  // only its reports are used here

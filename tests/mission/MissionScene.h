@@ -15,6 +15,7 @@
 #include "mission/GuiFunctions.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
+#include "mission/MissionSetup.h"
 #include "mission/MissionTypes.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
@@ -37,14 +38,14 @@ using namespace engine;
 using namespace mission;
 
 inline void RegisterEverything() {
-    ui::RegisterUiComponents();
-    audio::RegisterAudioComponents();
-    render::RegisterRenderComponents();
-    physics::RegisterPhysicsComponents();
-    kit::RegisterKitComponents();
-    touch::RegisterTouchComponents();
-    nav::RegisterNavComponents();  // the quests' people walk on the navigation mesh
-    RegisterMissionComponents();
+    ui::Register();
+    audio::Register();
+    render::Register();
+    physics::Register();
+    kit::Register();
+    touch::Register();
+    nav::Register();  // the quests' people walk on the navigation mesh
+    mission::Register();
     // The real scene files carry components of every game folder.
     enemies::Register();
     combat::Register();

@@ -4,6 +4,7 @@
 
 #include "mission/CLProgress.h"
 #include "mission/LevelMission.h"
+#include "mission/MissionSetup.h"
 #include "mission/MissionTypes.h"
 #include "rules/Quests.h"
 
@@ -24,7 +25,7 @@ class ProgressRule : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressRule, WritesNextQuestAndNeverLowersProgress) {
     const ProgressCase& c = GetParam();
-    RegisterMissionComponents();
+    mission::Register();
     Engine e;
     e.prefs.SetInt("SavedQuest", c.savedQuestBefore);
     auto p = e.CreateObject("GameManager").AddComponent<CLProgress>();
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressRule,
                                            ProgressCase{rules::kLastQuest, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, false}));  // already unlocked
 
 TEST(ProgressRule, ResetDataClearsProgressOnly) {
-    RegisterMissionComponents();
+    mission::Register();
     Engine e;
     e.prefs.SetInt("SavedQuest", 7);
     e.prefs.SetInt("Quest", 7);

@@ -57,7 +57,7 @@ TEST(MissionRating, TheBreakdownAndTheBestPerQuestAreKept) {
 
 TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     engine::Engine e;
-    ui::InstallUi(e);
+    ui::Install(e);
     engine::GameObject& gm = e.CreateObject("GameManager");
     auto stars = gm.AddComponent<mission::MissionStars>();
     engine::GameObject& popup = e.CreateObject("SuccessPopUp");

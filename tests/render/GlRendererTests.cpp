@@ -52,8 +52,8 @@ protected:
         DriverLeaksIgnored(true);
         gl = std::make_unique<render::OffscreenGl>(GetParam());
         if (!gl->ok()) GTEST_SKIP() << "no such context here: " << gl->error();
-        ui::InstallUi(e);
-        render::RegisterRenderComponents();
+        ui::Install(e);
+        render::Register();
         e.screenWidth = 160;
         e.screenHeight = 90;
         renderer = &e.AddModule<render::GlRenderer>(e, false);

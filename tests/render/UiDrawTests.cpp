@@ -162,8 +162,8 @@ TEST(UiText, Utf8DecodesAndReplacesBadBytes) {
 class UiPassTest : public ::testing::Test {
 protected:
     UiPassTest() {
-        ui::InstallUi(e);
-        touch::RegisterTouchComponents();
+        ui::Install(e);
+        touch::Register();
         e.screenWidth = 1280;
         e.screenHeight = 720;
     }

@@ -16,7 +16,7 @@ struct TouchFixture : ::testing::Test {
     Engine engine;
     GameObject* cfpp = nullptr;
     TouchFixture() {
-        touch::RegisterTouchComponents();
+        touch::Register();
         engine.screenWidth = 1000;
         engine.screenHeight = 500;
         cfpp = &engine.CreateObject("CFPP");

@@ -143,7 +143,7 @@ TEST_F(AnimatorTest, LoopsPingPongAndChainedStates) {
 }
 
 TEST(UiAnimatorScene, StatesAndTweensReadFromASceneFile) {
-    ui::RegisterUiComponents();
+    ui::Register();
     Engine e;
     json scene = json::parse(R"({ "scene": "T", "objects": [
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [

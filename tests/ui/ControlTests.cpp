@@ -155,7 +155,7 @@ TEST_F(UiTest, SliderFiresOnlyWhenTheValueChanges) {
 
 TEST(UiScene, SceneFileWiresControlsAndReportsBadBindings) {
     RegisterComponents<Counter>();
-    ui::RegisterUiComponents();
+    ui::Register();
     Engine e;
     json scene = json::parse(R"({ "scene": "T", "objects": [
       { "name": "GameManager", "components": [ { "type": "Counter" } ] },

@@ -21,7 +21,7 @@ struct PadMenu : ::testing::Test {
     std::vector<std::string> clicks;
     ui::PadNavigation* nav = nullptr;
     PadMenu() {
-        ui::InstallUi(e);
+        ui::Install(e);
         nav = &ui::InstallPadNavigation(e);
         e.screenWidth = 1280;
         e.screenHeight = 720;

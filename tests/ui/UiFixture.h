@@ -55,7 +55,7 @@ class UiTest : public ::testing::Test {
 public:
     UiTest() {
         RegisterComponents<Counter>();
-        ui::InstallUi(e);
+        ui::Install(e);
         e.screenWidth = 1280;
         e.screenHeight = 720;
         canvasObj = &e.CreateObject("Canvas");

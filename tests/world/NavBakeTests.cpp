@@ -25,7 +25,7 @@ protected:
     float cellSize = 0.3f;
 
     void SetUp() override {
-        physics::RegisterPhysicsComponents();
+        physics::Register();
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "Yard.json") << "{}";  // the scene the bake sits beside
         Engine::Options o;

@@ -20,6 +20,7 @@
 #include "frontend/WeaponManager.h"
 #include "mission/LevelManager.h"
 #include "mission/LevelMission.h"
+#include "mission/MissionSetup.h"
 #include "mission/MissionTypes.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
@@ -48,14 +49,14 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 void RegisterEverything() {
-    ui::RegisterUiComponents();
-    audio::RegisterAudioComponents();
-    render::RegisterRenderComponents();
-    physics::RegisterPhysicsComponents();
-    nav::RegisterNavComponents();
-    kit::RegisterKitComponents();
-    touch::RegisterTouchComponents();
-    mission::RegisterMissionComponents();
+    ui::Register();
+    audio::Register();
+    render::Register();
+    physics::Register();
+    nav::Register();
+    kit::Register();
+    touch::Register();
+    mission::Register();
     enemies::Register();
     combat::Register();
     frontend::Register();
