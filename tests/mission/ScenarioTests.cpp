@@ -107,6 +107,30 @@ TEST(MissionScenario, AnUnhinderedFleeingTargetEscapesAndTheQuestFailsWithItsRea
     }
 }
 
+// Shot in time, the running leader dies on his way: his death is reported and no escape follows.
+TEST(MissionScenario, TheFleeingLeaderShotInTimeDiesRunning) {
+    const auto dir = TempDir();
+    const auto script = dir / "kill.txt";
+    std::ofstream(script) << "set Tutorial int 1\nset Quest int 3\nset SelectedWeapon int 4\n"
+                             "at 1.5 click PopupCanvas/InfoPopUp/Ok\n"
+                             "at 2.7 key Mouse0 press\n"
+                             "at 6 dump Leader\n"
+                             "at 6.1 invoke \"Leader/Head\" LocationDamage ApplyDamage 100 0,0,1 -196,20,206 "
+                             "Player/CameraRig/MainCamera/Weapons true false\n"
+                             "at 30 dump PopupCanvas/FailPopUp\n"
+                             "at 30.1 quit\n";
+    const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
+                             script.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string running = r.LineStarting("[dump] Leader");
+    EXPECT_NE(running.find("\"evasion\":true"), std::string::npos) << running.substr(0, 300);
+    EXPECT_NE(running.find("\"current\":\"run\""), std::string::npos);
+    EXPECT_TRUE(r.Has("[log] Leader")) << r.out;  // the target report of his death
+    EXPECT_FALSE(r.Has("[analytics] Level Failed3")) << r.out;
+    const std::string popup = r.LineStarting("[dump] PopupCanvas/FailPopUp");
+    EXPECT_NE(popup.find("\"active\":false"), std::string::npos) << popup.substr(0, 200);
+}
+
 // Fair starts: a player who leaves the briefing open is neither hurt nor seen in any quest (the
 // drop-in's hunters included).
 TEST(MissionScenario, NoEnemyHurtsThePlayerBeforeStart) {
