@@ -91,8 +91,11 @@ def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, c
         ov["CharacterHealth"] = {"hitPoints": hp}
     ov.update(parts or {})
     o["overrides"] = ov
-    if components:
-        o["components"] = components
+    # Each person's nature, the level's own record of how he meets the player: hunters come at
+    # him, the townsfolk keep out of it, everyone else stands his ground.
+    nature = "Attacker" if brain.get("huntPlayer") else (
+        "NoReaction" if role in ("civilian", "photo", "buyer") else "Defender")
+    o["components"] = list(components or []) + [{"type": "Characteristic", "fields": {"nature": nature}}]
     return o
 
 
@@ -335,8 +338,10 @@ def objects():
                 wps.append({"name": f"WP{k}", "tag": "WayPoint", "layer": 2, "position": [x, round(y, 2), z],
                             "components": [{"type": "BoxCollider", "fields": {"size": [2.5, 3, 2.5], "center": [0, 1.5, 0],
                                                                               "isTrigger": True}}]})
+            # The waypoints in child order (and the path drawn leg by leg in the editor).
             paths.append({"name": pname, "components": [{"type": "WaypointGroup", "fields": {
-                "wayPoints": [f"Level/Paths/{pname}/WP{k}" for k in range(len(pts))]}}], "children": wps})
+                "wayPoints": [f"Level/Paths/{pname}/WP{k}" for k in range(len(pts))]}},
+                {"type": "DrawingWaypoint", "fields": {"disableMeshOnRunTime": True}}], "children": wps})
         if "escape" in d:
             ename, c, s = d["escape"]
             escapes.append({"name": ename, "tag": "Escaped", "layer": 2, "position": list(c),
