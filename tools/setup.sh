@@ -11,6 +11,7 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev
   chromium nodejs
   python3
+  emscripten node-acorn tcl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

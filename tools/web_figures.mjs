@@ -20,6 +20,7 @@ import { gzipSync } from 'node:zlib';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
+const { findChromium } = await import(join(root, 'tests', 'web', 'browser.mjs'));
 
 const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3 };
 const argv = process.argv.slice(2);
@@ -66,8 +67,8 @@ function median(v) {
 }
 
 function perfLine(text) {
-  const m = /\[perf\] frames=(\d+) frame_median_ms=([\d.]+) frame_p95_ms=([\d.]+)/.exec(text);
-  return m ? { frames: Number(m[1]), median: Number(m[2]), p95: Number(m[3]) } : null;
+  const m = /\[perf\] frames=(\d+) frame_median_ms=([\d.]+) frame_p95_ms=([\d.]+) cpu_median_ms=([\d.]+) cpu_p95_ms=([\d.]+)/.exec(text);
+  return m ? { frames: Number(m[1]), median: Number(m[2]), p95: Number(m[3]), cpu: Number(m[4]), cpuP95: Number(m[5]) } : null;
 }
 
 async function serve() {
@@ -87,10 +88,13 @@ async function serve() {
 
 async function browser() {
   const profile = mkdtempSync(join(tmpdir(), 'longshot-figures-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
+  // Software WebGL by default (SwiftShader); LONGSHOT_FIGURES_ANGLE=gl draws through the system's
+  // OpenGL instead (Mesa's llvmpipe here, as the native build does).
+  const angle = process.env.LONGSHOT_FIGURES_ANGLE || 'swiftshader';
+  const args = ['--headless=new', `--use-angle=${angle}`, '--enable-unsafe-swiftshader', '--disable-quic',
                 '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const b = await puppeteer.launch({ executablePath: process.env.LONGSHOT_CHROMIUM || 'chromium', headless: true, args,
+  const b = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
                                       userDataDir: profile, defaultViewport: { width: 1280, height: 720 } });
   const close = b.close.bind(b);
   b.close = async () => { await close().catch(() => {}); rmSync(profile, { recursive: true, force: true }); };
@@ -124,14 +128,21 @@ async function questInBrowser(url) {
         preRun: [() => window.FS.writeFile('/tmp/quest1.txt', script)],
       };
       window.addEventListener('longshot-exit', (e) => { window.__exit = e.detail.code; });
+      // The page's own frame intervals: everything a player waits for, the browser's compositing included.
+      window.__frames = [];
+      const tick = (t) => { if (window.__exit === undefined) { window.__frames.push(t); requestAnimationFrame(tick); } };
+      window.addEventListener('longshot-first-frame', () => requestAnimationFrame(tick));
     }, QUEST_SCRIPT, opts.seconds);
     await page.goto(url);
     await page.waitForFunction(() => window.__exit !== undefined, { timeout: (opts.seconds + 120) * 1000 });
+    const times = await page.evaluate(() => window.__frames);
+    const gaps = times.slice(1).map((t, i) => t - times[i]).slice(60);  // after the first second, as the game's own figures
+    const pct = (v, p) => { const q = [...v].sort((a, b) => a - b); return q[Math.min(q.length - 1, Math.round(p * (q.length - 1)))]; };
     const memory = await page.evaluate(() => ({ wasm: window.HEAPU8 ? window.HEAPU8.length : wasmMemory.buffer.byteLength }));
     const metrics = await page.metrics();
     const perf = perfLine(lines.join('\n'));
     if (!perf) throw new Error('no [perf] line from the page:\n' + lines.slice(-20).join('\n'));
-    return { ...perf, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, errors: lines.filter((l) => l.startsWith('[error]')) };
+    return { ...perf, gapMedian: pct(gaps, 0.5), gapP95: pct(gaps, 0.95), gaps: gaps.length, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, errors: lines.filter((l) => l.startsWith('[error]')) };
   } finally {
     await b.close();
   }
@@ -162,10 +173,15 @@ try {
   console.log(`navigation to the first menu frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
   const web = await questInBrowser(server.url);
   const native = questNative();
-  console.log(`quest 1, 1280 x 720, ${opts.seconds} s: browser median ${web.median} ms, p95 ${web.p95} ms (${web.frames} frames)`);
+  const line = (who, r) => `quest 1, 1280 x 720, ${opts.seconds} s: ${who} median ${r.median} ms, p95 ${r.p95} ms ` +
+                           `(without the drawing: median ${r.cpu} ms, p95 ${r.cpuP95} ms; ${r.frames} frames)`;
+  console.log(line('browser', web));
+  console.log(`quest 1 in the browser, from one shown frame to the next: median ${web.gapMedian.toFixed(2)} ms, ` +
+              `p95 ${web.gapP95.toFixed(2)} ms (${web.gaps} frames)`);
   if (native) {
-    console.log(`quest 1, 1280 x 720, ${opts.seconds} s: native median ${native.median} ms, p95 ${native.p95} ms (${native.frames} frames)`);
-    console.log(`browser / native: median ${(web.median / native.median).toFixed(2)}x, p95 ${(web.p95 / native.p95).toFixed(2)}x`);
+    console.log(line('native', native));
+    console.log(`browser / native: median ${(web.median / native.median).toFixed(2)}x, p95 ${(web.p95 / native.p95).toFixed(2)}x; ` +
+                `without the drawing: median ${(web.cpu / native.cpu).toFixed(2)}x`);
   } else {
     console.log(`no native build at ${opts.native}: no side-by-side figure`);
   }
