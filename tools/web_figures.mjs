@@ -38,7 +38,7 @@ if (!existsSync(join(app, 'index.html'))) {
   process.exit(2);
 }
 // Quest 1 as the native benchmarks start it: the tutorial done, the quest chosen, the town loaded.
-const QUEST_SCRIPT = 'set Tutorial int 1\nset Quest int 1\n';
+const QUEST_SCRIPT = 'set Tutorial int 1\nset Quest int 1\nat 0.5 click PopupCanvas/InfoPopUp/Ok\n';
 
 function walk(dir) {
   return readdirSync(dir).flatMap((n) => {

@@ -2,6 +2,10 @@
 
 #include "GlApi.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -263,9 +267,19 @@ bool HasGlExtension(const char* name) {
 }
 
 bool SoftwareRasteriser() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself only "WebKit WebGL"; the browser tells the real renderer through an extension.
+    return EM_ASM_INT({
+        var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var r = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : String();
+        return /llvmpipe|softpipe|SwiftShader/.test(r) ? 1 : 0;
+    }) != 0;
+#else
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!r) return false;
     return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
+#endif
 }
 
 }  // namespace
