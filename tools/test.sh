@@ -28,6 +28,9 @@ tools/scene_format.sh build/ci-release/app/longshot --check
 echo "== fuzzing, about a minute in all =="
 tools/fuzz.sh 12
 
+echo "== the browser build's own JavaScript =="
+node --test tests/webbuild/
+
 # The browser build's page and a game played by touch in headless Chromium, whenever that build
 # exists (tools/web.sh --build-only makes it).
 if [ -f build/web/app/index.html ]; then
