@@ -71,14 +71,16 @@ void TouchControls::ProcessTouches() {
             if (z->finger() == t.fingerId) owner = z.get();
         if (t.phase == engine::TouchPhase::Began) {
             if (owner) owner->Release();  // a lost end: the finger starts over
-            // The topmost (last listed) usable zone under the finger takes it.
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                TouchZone* z = it->get();
-                if (Usable(z) && z->finger() < 0 && z->Contains(t.position, e.screenWidth, e.screenHeight)) {
-                    z->Press(t.fingerId, t.position);
-                    break;
+            // The topmost (last listed) usable zone under the finger takes it; a button or a stick
+            // before any drag area, so a look area laid over the edge of a button never hides it.
+            TouchZone* taker = nullptr;
+            for (int pass = 0; pass < 2 && !taker; ++pass)
+                for (auto it = list.rbegin(); it != list.rend() && !taker; ++it) {
+                    TouchZone* z = it->get();
+                    if ((z->kind == ZoneKind::Area) != (pass == 1)) continue;
+                    if (Usable(z) && z->finger() < 0 && z->Contains(t.position, e.screenWidth, e.screenHeight)) taker = z;
                 }
-            }
+            if (taker) taker->Press(t.fingerId, t.position);
             continue;
         }
         if (!owner) continue;

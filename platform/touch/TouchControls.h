@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen touch controls: owns the touch zones on its children (in child order), hands each
-// new finger to the enabled zone under it and follows the finger until it lifts.
+// new finger to the enabled zone under it (the last listed, buttons and sticks before drag areas)
+// and follows the finger until it lifts.
 //
 // The controller's `enabled` flag switches all of it: while disabled no zone takes touches and
 // every held state is released. Mission side (CfppControl):

@@ -68,6 +68,18 @@ TEST_F(TouchFixture, AButtonIsHeldFromDownToUpAndReportsTheEdges) {
     EXPECT_TRUE(Controls().Zone("AIM")->released);
 }
 
+// A drag area listed after a button and laid over its edge still leaves the button its finger
+// (the look area over the corner of the Breath button), and takes the finger next to it.
+TEST_F(TouchFixture, AButtonUnderTheEdgeOfALaterAreaKeepsItsFinger) {
+    Add("Breath", ZoneKind::Button, {0.45f, 0.1f}, {0.1f, 0.2f});  // its right half lies under "Look"
+    Add("Look2", ZoneKind::Area, {0.5f, 0}, {0.5f, 1});            // listed last, so on top
+    Finger(1, {530, 100}, TouchPhase::Began);
+    Finger(2, {600, 100}, TouchPhase::Began);
+    Frame();
+    EXPECT_TRUE(Controls().IsHeld("Breath"));
+    EXPECT_TRUE(Controls().IsHeld("Look2"));
+}
+
 // A tap that lifts before the next frame (a quick thumb, a slow frame in a browser) is still seen
 // going down in one frame and up in the next, by the zones as by every other reader of touches.
 TEST_F(TouchFixture, ATapShorterThanAFrameStillPressesAndReleases) {

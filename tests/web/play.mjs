@@ -2,7 +2,8 @@
 // consent, claims the daily reward, PLAY, the shop, level selection (and the back gesture there),
 // quest 0 (walks to the photo spot with the stick, turns with the look area, takes both photographs
 // with the on-screen control), the success popup; then reloads the page and finds the coins and the
-// unlocked quest still there. Any "[error]" line of the game fails it. Screenshots of each step go
+// unlocked quest still there; then buys the sniper rifle and, in quest 1, checks the scope's pinch
+// zoom and the Breath button. Any "[error]" line of the game fails it. Screenshots of each step go
 // to docs/screenshots/web-*.png.
 //
 // Where to touch comes from what the game reports (LongshotPage.gameState(): the rectangles of its
@@ -119,13 +120,85 @@ async function photograph(player, name) {
             if (moved > 2) gain = Math.max(0.02, Math.min(1, (last.drag / moved)));
             if (error > last.error * 1.5) gain = -gain;
         }
-        const drag = Math.min(150, error * Math.abs(gain));
+        // A drag too short to turn the view at all would repeat for ever: at least a few pixels.
+        const drag = Math.max(4, Math.min(150, error * Math.abs(gain)));
         log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle; dragging ${drag.toFixed(0)} px`);
         await look(player, s, (Math.sign(gain) * drag * dx) / Math.max(error, 1), (-Math.sign(gain) * drag * dy) / Math.max(error, 1));
         await sleep(150);
         last = { dx, dy, error, drag };
     }
     throw new Error(`could not photograph ${name}`);
+}
+
+// The quest's 500 coins buy the sniper rifle; quest 1 with it: the scope comes up while a thumb
+// holds AIM, a second finger spreading away from it zooms in (the pinch), and holding the Breath
+// button (shown only while scoped) holds the breath.
+async function scopeByTouch(player) {
+    await player.page.goBack();  // level selection's back is the shop
+    await sceneIs(player, 'InAppPurchase');
+    await player.tapButton('ShopCanvas/Previous');
+    const rifle = await waitFor('the sniper rifle on show', async () => {
+        const s = await player.state();
+        return s.texts.some((t) => t.text === 'Dragunov') ? s : null;
+    });
+    if (player.button(rifle, 'ShopCanvas/BuyButton')?.usable) {
+        await player.tapButton('ShopCanvas/BuyButton');
+        // "Buy this weapon?": its BUY.
+        const confirm = await waitFor('the purchase to be confirmed', async () => {
+            const st = await player.state();
+            return st.modal && st.buttons.find((b) => b.usable && b.path.startsWith(st.modal + '/') && b.text === 'BUY');
+        }, { timeout: 10000 });
+        await player.screenshot('web-12-buy-rifle.png');
+        await player.tapButton(confirm.path);
+        await waitFor('the rifle bought', async () => (await player.state()).prefs.Dragunov === 1);
+        log('bought the sniper rifle');
+    }
+    await player.tapButton('ShopCanvas/PlayButton');
+    await sceneIs(player, 'CrazyLevelScene');
+    await player.tapButton('LevelCanvas/Levels/Level1');
+    await sceneIs(player, 'MainScene', 180000);
+    let s = await throughPopups(player);
+    log('quest 1 with the rifle');
+
+    const box = await player.canvasBox();
+    const aim = { ...player.toPage(s, player.zone(s, 'AIM').rect, box), id: 801 };
+    await player.touch('touchStart', [aim]);
+    s = await waitFor('the scope up while AIM is held', async () => {
+        const st = await player.state();
+        return st.aim && st.aim.scoped ? st : null;
+    }, { timeout: 15000 });
+    const before = s.aim.magnification;
+    // The pinch: a second finger put down beside the first and drawn away from it.
+    const look = player.zone(s, 'Look');
+    const from = { ...player.toPage(s, look.rect, box, 0.55, 0.5), id: 802 };
+    await player.touch('touchStart', [aim, from]);
+    for (let i = 1; i <= 10; i++) {
+        await sleep(60);
+        await player.touch('touchMove', [aim, { ...from, x: from.x - i * 22 }]);
+    }
+    const zoomed = await waitFor('the pinch to zoom in', async () => {
+        const st = await player.state();
+        return st.aim && st.aim.magnification > before ? st : null;
+    }, { timeout: 10000 }).catch(() => null);
+    await player.touch('touchEnd', [aim]);
+    check(zoomed, `the pinch zooms the scope in (from ${before}x)`);
+    log(`pinch: the scope went from ${before}x to ${zoomed.aim.magnification}x`);
+    // The Breath button, with AIM still held.
+    s = await waitFor('the Breath button while scoped', async () => {
+        const st = await player.state();
+        const b = player.zone(st, 'Breath');
+        return b && b.visible && b.enabled ? st : null;
+    }, { timeout: 10000 });
+    const breath = { ...player.toPage(s, player.zone(s, 'Breath').rect, box), id: 803 };
+    await player.touch('touchStart', [aim, breath]);
+    const held = await waitFor('the breath held', async () => {
+        const st = await player.state();
+        return st.aim && st.aim.holdingBreath ? st : null;
+    }, { timeout: 10000 }).catch(() => null);
+    await player.screenshot('web-13-scope-breath.png');
+    await player.touch('touchEnd', []);
+    check(held, 'holding the Breath button holds the breath');
+    log(`breath held: gauge ${held.aim.breathGauge.toFixed(2)}`);
 }
 
 async function main() {
@@ -229,6 +302,8 @@ async function main() {
         await sleep(800);
         await player.screenshot('web-11-after-reload.png');
         log('after the reload: coins and quest 1 kept');
+
+        await scopeByTouch(player);
 
         check(tab.errors.length === 0, 'no errors in the console:\n' + tab.errors.join('\n'));
         log(`play: passed in ${((Date.now() - started) / 1000).toFixed(0)} s`);
