@@ -399,6 +399,10 @@ TEST_F(SceneCheck, EveryWeaponOfTheTableIsArmedAndOnSale) {
         EXPECT_EQ(gun->muzzleSpeed, row.muzzleSpeed);
         EXPECT_EQ(gun->firstPersonScope, row.sight == rules::Sight::Scope);
     }
+    // The drop-in flies a dummy carrying each weapon of the table.
+    const auto falls = e->FindObjectsOfType<enemies::Freefall>(true);
+    EXPECT_FALSE(falls.empty());
+    for (auto& fall : falls) EXPECT_EQ(static_cast<int>(fall->models.size()), rules::WeaponCount()) << fall->ObjectPath();
     Load("InAppPurchase");
     e->Frame(1.0f / 60.0f);
     auto shop = e->FindObjectOfType<frontend::WeaponManager>();

@@ -252,8 +252,9 @@ def confined_movement(q, d):
 
 
 # The flying dummy carries the weapon the player chose (by weapon number: the pistol, a rifle,
-# the shotgun, a rifle, the sniper rifle), as long as each is; the mission's PlayerActive picks it.
-DUMMY_WEAPONS = [0.25, 0.9, 1.0, 0.9, 1.25]
+# the shotgun, a rifle, the two sniper rifles), as long as each is; the mission's PlayerActive
+# picks it. One per row of the weapon table (rules/Weapons.cpp), in its order.
+DUMMY_WEAPONS = [0.25, 0.9, 1.0, 0.9, 1.25, 1.3]
 
 
 def drop_in(q, d):
