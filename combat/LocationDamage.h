@@ -11,8 +11,11 @@
 #include "platform/kit/NpcBrain.h"
 #include "platform/ui/EnumCodec.h"
 
-namespace engine {
+namespace physics {
 class Rigidbody;
+}  // namespace physics
+namespace engine {
+using physics::Rigidbody;
 }
 
 namespace combat {

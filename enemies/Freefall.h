@@ -7,8 +7,11 @@
 
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace physics {
 class Rigidbody;
+}  // namespace physics
+namespace engine {
+using physics::Rigidbody;
 }
 namespace anim {
 class Animator;

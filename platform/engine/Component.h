@@ -14,6 +14,11 @@
 #include "Ref.h"
 #include "Routine.h"
 
+namespace physics {
+class Collider;
+class Collision;
+}  // namespace physics
+
 namespace engine {
 
 class GameObject;
@@ -24,8 +29,8 @@ class Input;
 class Random;
 class SavedState;
 class SceneManager;
-class Collider;
-class Collision;
+using physics::Collider;
+using physics::Collision;
 struct TypeInfo;
 struct TypeBucket;
 class ComponentIndex;

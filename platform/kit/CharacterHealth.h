@@ -15,8 +15,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
 
-namespace engine {
+namespace physics {
 class Rigidbody;
+}  // namespace physics
+namespace engine {
+using physics::Rigidbody;
 }
 
 namespace kit {

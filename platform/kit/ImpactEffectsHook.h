@@ -7,8 +7,11 @@
 // objects and mines call ExplosionEffect.
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace physics {
 class Collider;
+}  // namespace physics
+namespace engine {
+using physics::Collider;
 }
 
 namespace kit {

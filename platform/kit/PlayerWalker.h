@@ -9,9 +9,13 @@
 // and `leanPos` the current sideways offset in metres.
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace physics {
 class CapsuleCollider;
 class Collider;
+}  // namespace physics
+namespace engine {
+using physics::CapsuleCollider;
+using physics::Collider;
 }
 
 namespace kit {

@@ -1,7 +1,9 @@
 #pragma once
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 // A box of `size` (local units, scaled by the object's scale) around `center`.
 class BoxCollider : public Collider {
@@ -12,4 +14,9 @@ public:
     static void Describe(Describer<BoxCollider>& d);
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::BoxCollider;
 }  // namespace engine

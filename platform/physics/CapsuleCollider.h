@@ -1,7 +1,9 @@
 #pragma once
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 // A capsule of total `height` (end to end, caps included) and `radius` around `center`, its axis
 // along local x, y or z (`direction` 0, 1, 2; y by default). A height below twice the radius is a sphere.
@@ -15,4 +17,9 @@ public:
     static void Describe(Describer<CapsuleCollider>& d);
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::CapsuleCollider;
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include "Rigidbody.h"
 #include "SphereCollider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 namespace {
 std::atomic<std::uint32_t> gNextColliderId{1};
@@ -126,4 +128,4 @@ void MeshCollider::Describe(Describer<MeshCollider>& d) {
     d.field("triangles", &MeshCollider::triangles);
 }
 
-}  // namespace engine
+}  // namespace physics

@@ -9,7 +9,9 @@
 
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 class Rigidbody;
 class PhysicsWorld;
@@ -75,4 +77,13 @@ private:
     std::uint32_t id_;
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::Bounds;
+using physics::ColliderShape;
+using physics::Collider;
+using physics::Rigidbody;
+using physics::PhysicsWorld;
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 class Rigidbody;
 
@@ -32,4 +34,10 @@ public:
     const ContactPoint& GetContact(int index) const;
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::ContactPoint;
+using physics::Collision;
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 // A static triangle mesh: `vertices` in the object's local space and `triangles`, three vertex
 // indices per triangle. A mesh with an index out of range or a count that is not a multiple of
@@ -22,4 +24,9 @@ public:
     static void Describe(Describer<MeshCollider>& d);
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::MeshCollider;
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 namespace {
 
@@ -130,4 +132,4 @@ const ContactPoint& Collision::GetContact(int index) const {
     return contacts[static_cast<std::size_t>(index)];
 }
 
-}  // namespace engine
+}  // namespace physics

@@ -17,7 +17,9 @@
 #include "Collider.h"
 #include "RaycastHit.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -90,4 +92,15 @@ public:
     static void SyncTransforms();
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::kIgnoreRaycastLayer;
+using physics::kAllLayers;
+using physics::kDefaultRaycastLayers;
+using physics::QueryTriggers;
+using physics::RayQuery;
+using physics::SphereQuery;
+using physics::Physics;
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <cstdint>
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 using namespace physworld;
 
@@ -420,4 +422,4 @@ void PhysicsWorld::Impl::RefreshFresh() {
     }
 }
 
-}  // namespace engine
+}  // namespace physics

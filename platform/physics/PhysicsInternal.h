@@ -16,7 +16,9 @@
 #include "Rigidbody.h"
 #include "ShapeMath.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -251,4 +253,4 @@ struct PhysicsWorld::Impl {
              std::vector<RaycastHit>& out);
 };
 
-}  // namespace engine
+}  // namespace physics

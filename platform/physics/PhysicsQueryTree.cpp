@@ -2,7 +2,9 @@
 // the per-collider ray and sphere tests queries run on them.
 #include "PhysicsWorldShared.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 using namespace physworld;
 
@@ -315,4 +317,4 @@ bool PhysicsWorld::Impl::CastHandle(H& h, Vec3 o, Vec3 d, float maxT, float R, s
     return true;
 }
 
-}  // namespace engine
+}  // namespace physics

@@ -2,15 +2,16 @@
 // Sets the physics folder up: its component types, and the PhysicsWorld module (once per engine).
 namespace engine {
 class Engine;
-class PhysicsWorld;
 }  // namespace engine
 
 namespace physics {
+
+class PhysicsWorld;
 
 // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody (and the Collider base).
 void Register();
 // Registers the components and adds the PhysicsWorld module (a second call returns the module
 // already there).
-engine::PhysicsWorld& Install(engine::Engine& e);
+PhysicsWorld& Install(engine::Engine& e);
 
 }  // namespace physics

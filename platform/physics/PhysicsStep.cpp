@@ -2,7 +2,9 @@
 // contacts gathered for the callbacks.
 #include "PhysicsWorldShared.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 using namespace physworld;
 
@@ -283,4 +285,4 @@ void PhysicsWorld::Impl::CollectContacts() {
     touching = std::move(now);
 }
 
-}  // namespace engine
+}  // namespace physics

@@ -2,7 +2,9 @@
 
 #include "PhysicsWorldShared.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 using namespace physworld;
 
@@ -512,7 +514,7 @@ void PhysicsWorld::ComputeShape(const Collider& c, shapes::WorldShape& out) {
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->handles.size()); }
 
-}  // namespace engine
+}  // namespace physics
 
 namespace physics {
 

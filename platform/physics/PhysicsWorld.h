@@ -8,7 +8,9 @@
 #include "Collider.h"
 #include "Physics.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 class Rigidbody;
 namespace shapes {
@@ -65,6 +67,11 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::PhysicsWorld;
 }  // namespace engine
 
 #include "PhysicsSetup.h"

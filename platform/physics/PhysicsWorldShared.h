@@ -15,7 +15,9 @@
 #include "PhysicsInternal.h"
 #include "SphereCollider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 // Where a collider's shape sits in the world at pose `p` (the query tree's and the builder's view).
 void MakeWorldShape(const Collider& c, const Pose& p, shapes::WorldShape& s, Vec3& offset);
@@ -138,4 +140,4 @@ inline void GroupHandles(const GameObject& o, bool withChildren, std::vector<H*>
 }
 
 }  // namespace physworld
-}  // namespace engine
+}  // namespace physics

@@ -1,7 +1,9 @@
 #pragma once
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 class Rigidbody;
 
@@ -21,4 +23,9 @@ struct RaycastHit {
     Ref<Rigidbody> rigidbody() const;
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::RaycastHit;
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include "PhysicsInternal.h"
 #include "PhysicsWorld.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 namespace {
 // The simulated Bullet body, or nullptr while there is none (outside the world, kinematic, or a
@@ -237,4 +239,4 @@ void Rigidbody::Describe(Describer<Rigidbody>& d) {
     d.op("Sleep", &Rigidbody::Sleep);
 }
 
-}  // namespace engine
+}  // namespace physics

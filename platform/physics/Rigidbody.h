@@ -10,7 +10,9 @@
 // Forces added between two steps act over the next step, then are cleared.
 #include "platform/engine/Engine.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 enum class ForceMode {
     Force,           // newtons, scaled by the step time and divided by the mass
@@ -70,4 +72,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::ForceMode;
+using physics::Rigidbody;
 }  // namespace engine

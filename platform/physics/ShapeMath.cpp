@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine::shapes {
+namespace physics::shapes {
 
 namespace {
 
@@ -255,4 +255,4 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
     return p;
 }
 
-}  // namespace engine::shapes
+}  // namespace physics::shapes

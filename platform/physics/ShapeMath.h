@@ -4,7 +4,7 @@
 // starts inside (the grown) shape: queries never hit what they start in.
 #include "Collider.h"
 
-namespace engine::shapes {
+namespace physics::shapes {
 
 // A collider's shape at its current world pose.
 struct WorldShape {
@@ -32,4 +32,4 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p);
 // Fills the box/capsule/sphere data and the bounds from centre, rotation and scaled dimensions.
 void UpdateBounds(WorldShape& s);
 
-}  // namespace engine::shapes
+}  // namespace physics::shapes

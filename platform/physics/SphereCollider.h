@@ -1,7 +1,9 @@
 #pragma once
 #include "Collider.h"
 
-namespace engine {
+namespace physics {
+
+using namespace engine;
 
 // A sphere of `radius` around `center`; scaled by the largest axis of the object's scale.
 class SphereCollider : public Collider {
@@ -12,4 +14,9 @@ public:
     static void Describe(Describer<SphereCollider>& d);
 };
 
+}  // namespace physics
+
+// The engine's spellings of these names, kept for the code written against them.
+namespace engine {
+using physics::SphereCollider;
 }  // namespace engine
