@@ -68,7 +68,7 @@ bool NavMeshAgent::pathPending() const {
     if (!hasPath_ || state_->crowdIndex < 0) return false;
     NavWorld* w = NavWorld::Current();
     if (!w || !w->impl().crowd) return false;
-    if (state_->leg > 0) return false;  // the path was found; the crowd is only handed its next leg
+    if (!state_->route.empty()) return false;  // the path was found; the crowd is only handed its legs
     const dtCrowdAgent* ag = w->impl().crowd->getAgent(state_->crowdIndex);
     return ag && ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
            ag->targetState != DT_CROWDAGENT_TARGET_NONE;
