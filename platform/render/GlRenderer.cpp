@@ -106,7 +106,7 @@ struct Shot {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
-          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1, time = -1;
+          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1;
     bool Build(const char* defines, const char* name);
 };
 
@@ -125,7 +125,6 @@ bool LitProgram::Build(const char* defines, const char* name) {
     shadow = glGetUniformLocation(id, "uShadow");
     detail = glGetUniformLocation(id, "uDetail");
     texScale = glGetUniformLocation(id, "uTexScale[0]");
-    time = glGetUniformLocation(id, "uTime");
     return true;
 }
 
@@ -285,8 +284,8 @@ bool SoftwareRasteriser() {
 }  // namespace
 
 void GlRenderer::Impl::MakeSurfaceTextures() {
-    // One array, a layer per surface, mipmapped and filtered across the mips so the grain fades
-    // into its average with distance instead of shimmering; anisotropic where the GL offers it, so
+    // One array, a layer per surface, mipmapped so the grain fades into its average with distance
+    // instead of shimmering; anisotropic where the GL offers it, so
     // streets and roofs seen at a slant stay sharp. Greys that multiply the colour: no sRGB needed.
     constexpr int n = kSurfaceTextureSize;
     glGenTextures(1, &surfaceTex);
@@ -300,7 +299,9 @@ void GlRenderer::Impl::MakeSurfaceTextures() {
         texScale[l] = 1.0f / SurfaceRepeat(static_cast<Surface>(l));
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearest mip, filtered within it: blending two mips cost quest 1 another 2 to 3 ms a frame on
+    // the software rasteriser, for a change hardly seen.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -655,8 +656,6 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform1i(p.shadow, 1);
         glUniform1i(p.detail, 2);
         glUniform1fv(p.texScale, kSurfaceLayers, texScale);
-        // Wrapped, so the waves keep their precision in a long session.
-        glUniform1f(p.time, static_cast<float>(std::fmod(static_cast<double>(engine.time.time()), 3600.0)));
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);

@@ -119,8 +119,7 @@ float Texel(Surface s, int x, int y) {
             return std::clamp((v - 0.46f) * 2.6f, 0.0f, 1.0f);
         }
         case Surface::None:
-        case Surface::Terrain:
-        case Surface::Water: break;
+        case Surface::Terrain: break;
     }
     return 0.5f;
 }
@@ -140,7 +139,6 @@ Surface SurfaceFor(const std::string& tag, const engine::Color& c, bool builtMes
     }
     if (tag == "Wood") return builtMesh ? Surface::RoofTiles : Surface::Planks;
     if (tag == "Metal") return Surface::Metal;
-    if (tag == "Water") return Surface::Water;
     return Surface::None;
 }
 
@@ -157,8 +155,7 @@ float SurfaceRepeat(Surface s) {
         case Surface::Metal: return 2.5f;
         case Surface::Clouds: return 1;
         case Surface::None:
-        case Surface::Terrain:
-        case Surface::Water: break;
+        case Surface::Terrain: break;
     }
     return 3;
 }

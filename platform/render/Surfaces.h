@@ -1,8 +1,7 @@
 #pragma once
 // What a surface is made of, for its texture: worked out from the object's impact tag (the same
 // tags the bullets read: "Stone", "Wood", "Metal", "Dirt"), its colour and whether it is a built
-// mesh (terrain, roofs). Water gets moving waves with the sun's glint; people, glass and the held
-// weapon stay plain.
+// mesh (terrain, roofs). People, glass, water and the held weapon stay plain.
 //
 // The textures are painted here from noise and patterns at start-up (a few milliseconds for all of
 // them), as greys around one half that multiply the surface's own colour, so the town keeps its
@@ -30,7 +29,6 @@ enum class Surface : std::int8_t {
     Metal,
     Clouds,   // the sky's, not a surface's
     Terrain,  // not a layer: grass on the flats, rock on the slopes (the shader chooses)
-    Water,    // not a layer: waves and the sun's glint, worked out by the shader
 };
 constexpr int kSurfaceLayers = 10;
 constexpr int kSurfaceTextureSize = 256;

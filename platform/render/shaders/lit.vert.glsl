@@ -42,7 +42,7 @@ void main() {
     if (layer < -1.5) layer = n.y > 0.8 ? 0.0 : 1.0;
     vec3 an = abs(n);
     vec2 p = (an.y >= an.x && an.y >= an.z) ? w.xz : (an.x >= an.z ? w.zy : w.xy);
-    vUv = layer < -2.5 ? w.xz : p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
+    vUv = p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
     vLayer = layer;
     vSun = iColor.rgb * uSunColor * ndl;
     vec4 s = uShadowMatrix * w;

@@ -14,12 +14,14 @@ void main() {
     float y = d.y;
     vec3 c = y >= 0.0 ? mix(uHorizon, uSky, smoothstep(0.0, 0.45, y))
                       : uHorizon * (1.0 - 0.08 * smoothstep(0.0, -0.3, y));
+    // Powers by squaring: the sky covers half the screen, and pow() is dear on a software rasteriser.
     float toSun = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (0.25 * pow(toSun, 24.0) + 0.08 * pow(toSun, 4.0));
+    float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s24 = s8 * s8 * s8;
+    c += uSunColor * (0.25 * s24 + 0.08 * s4);
     if (y > 0.02 && uClouds.z > 0.0) {
         vec2 p = d.xz / (y + 0.06) * 0.12 + uClouds.xy;
         float cover = texture(uDetail, vec3(p, 9.0)).r * smoothstep(0.02, 0.2, y) * uClouds.z;
-        vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), 0.4 + 0.6 * pow(toSun, 3.0)) * (0.75 + 0.25 * uSunColor);
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), 0.4 + 0.6 * s2 * toSun) * (0.75 + 0.25 * uSunColor);
         c = mix(c, cloud, cover);
     }
     // The disc itself, over the clouds' thin edges.
