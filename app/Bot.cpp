@@ -280,7 +280,7 @@ void DemoBot::Aim() {
             if (nearestItem > player->useRange * 0.8f) {
                 if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, flat > 1.0f ? 1.0f : 0.0f);
             } else if (std::fabs(dYaw) < 5 && std::fabs(dPitch) < 5 && now >= nextShot_) {
-                Key use = sniper ? sniper->bindings.KeyFor("Use") : Key::F;
+                Key use = sniper ? sniper->bindings.KeyFor(kit::Action::Use) : Key::F;
                 if (use != Key::None) {
                     Log("Bot: pick up " + item->name);
                     engine().input.InjectKey(use, true);
@@ -338,8 +338,8 @@ void DemoBot::Aim() {
 
     // Kill quests: look through the scope and hold the breath so the view stays still.
     const bool scope = !photo && weapon;
-    HoldKey(sniper ? sniper->bindings.KeyFor("Aim") : Key::Mouse1, scope, aimKey_);
-    HoldKey(sniper ? sniper->bindings.KeyFor("HoldBreath") : Key::LeftControl, scope && player->zoomed, breathKey_);
+    HoldKey(sniper ? sniper->bindings.KeyFor(kit::Action::Aim) : Key::Mouse1, scope, aimKey_);
+    HoldKey(sniper ? sniper->bindings.KeyFor(kit::Action::HoldBreath) : Key::LeftControl, scope && player->zoomed, breathKey_);
     if (!player->zoomed) zoomedSince_ = now;
 
     engine::Transform& aimFrom = weapon && !photo && weapon->AimTransform() ? *weapon->AimTransform() : cam->transform();

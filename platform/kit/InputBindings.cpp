@@ -24,6 +24,22 @@ bool Reserved(Key k) { return k == Key::Escape || k == Key::None || k == Key::Co
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kActionNames[] = {"Forward", "Back", "Left", "Right", "Fire", "Aim", "Reload", "Jump", "Crouch", "Prone", "Sprint", "HoldBreath", "LeanLeft", "LeanRight", "Use", "Camera", "Grenade", "Melee", "ZoomIn", "ZoomOut"};
+static_assert(std::size(kActionNames) == static_cast<std::size_t>(Action::Count));
+}  // namespace
+
+std::string_view ActionName(Action a) {
+    const auto i = static_cast<std::size_t>(a);
+    return i < std::size(kActionNames) ? kActionNames[i] : std::string_view("?");
+}
+
+std::optional<Action> ActionFromName(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kActionNames); ++i)
+        if (kActionNames[i] == name) return static_cast<Action>(i);
+    return std::nullopt;
+}
+
 const std::vector<ActionBinding>& InputBindings::Defaults() {
     static const std::vector<ActionBinding> defaults = {
         {"Forward", Key::W, std::nullopt},
@@ -50,7 +66,18 @@ const std::vector<ActionBinding>& InputBindings::Defaults() {
     return defaults;
 }
 
-InputBindings::InputBindings() : bindings_(Defaults()) {}
+InputBindings::InputBindings() : bindings_(Defaults()) {
+    // The defaults are listed in the enumeration's order: Of() indexes them by it.
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        if (ActionFromName(bindings_[i].action) != static_cast<Action>(i))
+            engine::LogError("Bindings: default " + bindings_[i].action + " is out of the actions' order");
+}
+
+const ActionBinding& InputBindings::Of(Action action) const {
+    const auto i = static_cast<std::size_t>(action);
+    static const ActionBinding none{};
+    return i < bindings_.size() ? bindings_[i] : none;
+}
 
 ActionBinding* InputBindings::Find(std::string_view action) {
     for (auto& b : bindings_)
@@ -61,26 +88,18 @@ const ActionBinding* InputBindings::Find(std::string_view action) const {
     return const_cast<InputBindings*>(this)->Find(action);
 }
 
-Key InputBindings::KeyFor(std::string_view action) const {
-    auto b = Find(action);
-    return b ? b->key : Key::None;
+Key InputBindings::KeyFor(Action action) const { return Of(action).key; }
+
+std::optional<PadButton> InputBindings::PadFor(Action action) const { return Of(action).pad; }
+
+bool InputBindings::Held(const engine::Input& in, Action action) const {
+    const ActionBinding& b = Of(action);
+    return (b.key != Key::None && in.GetKey(b.key)) || (b.pad && in.GetPadButton(*b.pad));
 }
 
-std::optional<PadButton> InputBindings::PadFor(std::string_view action) const {
-    auto b = Find(action);
-    return b ? b->pad : std::nullopt;
-}
-
-bool InputBindings::Held(const engine::Input& in, std::string_view action) const {
-    auto b = Find(action);
-    if (!b) return false;
-    return (b->key != Key::None && in.GetKey(b->key)) || (b->pad && in.GetPadButton(*b->pad));
-}
-
-bool InputBindings::Pressed(const engine::Input& in, std::string_view action) const {
-    auto b = Find(action);
-    if (!b) return false;
-    return (b->key != Key::None && in.GetKeyDown(b->key)) || (b->pad && in.GetPadButtonDown(*b->pad));
+bool InputBindings::Pressed(const engine::Input& in, Action action) const {
+    const ActionBinding& b = Of(action);
+    return (b.key != Key::None && in.GetKeyDown(b.key)) || (b.pad && in.GetPadButtonDown(*b.pad));
 }
 
 RebindResult InputBindings::RebindKey(std::string_view action, Key key, bool confirmed, std::string* conflictWith) {
@@ -131,6 +150,13 @@ std::optional<PadButton> InputBindings::PadFromName(std::string_view name) {
 
 void InputBindings::Load(const engine::SavedState& prefs) {
     ResetToDefaults();
+    for (const auto& [key, value] : prefs.values()) {
+        for (std::string_view prefix : {"BindKey.", "BindPad."}) {
+            if (key.rfind(prefix, 0) != 0) continue;
+            const std::string_view action = std::string_view(key).substr(prefix.size());
+            if (!ActionFromName(action)) engine::LogError("Bindings: \"" + key + "\" names no action; ignored");
+        }
+    }
     std::vector<ActionBinding> wanted = bindings_;
     for (auto& w : wanted) {
         std::string kk = "BindKey." + w.action, pk = "BindPad." + w.action;

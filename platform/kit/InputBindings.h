@@ -17,6 +17,14 @@
 
 namespace kit {
 
+// The player's actions, in menu order. Code names an action by this enumeration, so a misspelt
+// action does not compile; its name (ActionName) is what saves and the controls page show.
+enum class Action { Forward, Back, Left, Right, Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, HoldBreath, LeanLeft, LeanRight, Use, Camera, Grenade, Melee, ZoomIn, ZoomOut, Count };
+
+std::string_view ActionName(Action a);
+// The action of that name, or none (the name is not an action's).
+std::optional<Action> ActionFromName(std::string_view name);
+
 struct ActionBinding {
     std::string action;                // "Reload", "Jump", ...
     engine::Key key = engine::Key::None;
@@ -33,11 +41,11 @@ public:
     static const std::vector<ActionBinding>& Defaults();
 
     const std::vector<ActionBinding>& bindings() const { return bindings_; }
-    engine::Key KeyFor(std::string_view action) const;
-    std::optional<engine::PadButton> PadFor(std::string_view action) const;
+    engine::Key KeyFor(Action action) const;
+    std::optional<engine::PadButton> PadFor(Action action) const;
     // Held / pressed this frame, on either device.
-    bool Held(const engine::Input& in, std::string_view action) const;
-    bool Pressed(const engine::Input& in, std::string_view action) const;
+    bool Held(const engine::Input& in, Action action) const;
+    bool Pressed(const engine::Input& in, Action action) const;
 
     // Binds `action` to `key`. When another action has it: without `confirmed` nothing changes and
     // `Conflict` comes back (with that action's name in `*conflictWith`); with it the two trade.
@@ -46,8 +54,9 @@ public:
                            std::string* conflictWith = nullptr);
     void ResetToDefaults();
 
-    // Reads the saved bindings; a broken entry is logged and keeps the default. If two saved
-    // entries claim the same binding, the later action falls back to its default when that is free.
+    // Reads the saved bindings; a broken entry is logged and keeps the default, and a saved entry
+    // that names no action is an error naming it. If two saved entries claim the same binding, the
+    // later action falls back to its default when that is free.
     void Load(const engine::SavedState& prefs);
     // Writes every binding (and so the defaults after a reset).
     void Save(engine::SavedState& prefs) const;
@@ -58,6 +67,7 @@ public:
 private:
     ActionBinding* Find(std::string_view action);
     const ActionBinding* Find(std::string_view action) const;
+    const ActionBinding& Of(Action action) const;
     std::vector<ActionBinding> bindings_;
 };
 

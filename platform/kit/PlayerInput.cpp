@@ -47,10 +47,10 @@ void PlayerInput::ReadDevices() {
     auto pressedZone = [&](const char* zone) { return tc && tc->WasPressed(zone); };
 
     // Keys and buttons come from the player's bindings (the defaults are the mapping above).
-    auto bound = [&](const char* action) { return bindings.Held(in, action); };
-    auto boundPress = [&](const char* action) { return bindings.Pressed(in, action); };
-    moveX = Axis(bound("Left") || in.GetKey(Key::LeftArrow), bound("Right") || in.GetKey(Key::RightArrow));
-    moveY = Axis(bound("Back") || in.GetKey(Key::DownArrow), bound("Forward") || in.GetKey(Key::UpArrow));
+    auto bound = [&](Action action) { return bindings.Held(in, action); };
+    auto boundPress = [&](Action action) { return bindings.Pressed(in, action); };
+    moveX = Axis(bound(Action::Left) || in.GetKey(Key::LeftArrow), bound(Action::Right) || in.GetKey(Key::RightArrow));
+    moveY = Axis(bound(Action::Back) || in.GetKey(Key::DownArrow), bound(Action::Forward) || in.GetKey(Key::UpArrow));
     moveX += DeadZone(in.GetPadAxis(PadAxis::LeftX)) + scriptedMoveX_;
     moveY += DeadZone(in.GetPadAxis(PadAxis::LeftY)) + scriptedMoveY_;
     touch::TouchControls* sticks = touchSticks ? touchSticks.get() : tc;
@@ -74,11 +74,11 @@ void PlayerInput::ReadDevices() {
     // Holding Left Alt frees the desktop pointer for the HUD's buttons, and an open popup frees it
     // for its own: those clicks are not shots.
     bool pointerFree = in.GetKey(Key::LeftAlt) || ui::Modal::Top(engine()) != nullptr;
-    bool fireNow = (bound("Fire") && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
+    bool fireNow = (bound(Action::Fire) && !pointerFree) || in.GetPadAxis(PadAxis::RightTrigger) > 0.5f ||
                    held("Fire") || scriptedFire_;
     firePress = fireNow && !fireHold;
     fireHold = fireNow;
-    bool zoomNow = (bound("Aim") && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
+    bool zoomNow = (bound(Action::Aim) && !pointerFree) || in.GetPadAxis(PadAxis::LeftTrigger) > 0.5f || held("AIM");
     // Aim as a toggle (a setting): each new press of the aim control flips the aim.
     if (AppliedSettings().aimToggle) {
         if (zoomNow && !aimRawHeld_) aimLatched_ = !aimLatched_;
@@ -90,19 +90,19 @@ void PlayerInput::ReadDevices() {
     }
     zoomPress = zoomNow && !zoomHold;
     zoomHold = zoomNow;
-    reloadPress = boundPress("Reload") || pressedZone("Reload");
-    jumpPress = boundPress("Jump") || pressedZone("Jump");
-    jumpHold = bound("Jump") || held("Jump");
-    crouchPress = boundPress("Crouch") || pressedZone("Crouch");
-    pronePress = boundPress("Prone") || pressedZone("Prone");
-    sprintHold = bound("Sprint") || held("RUN");
-    leanLeftHold = bound("LeanLeft") || held("LeanLeft");
-    leanRightHold = bound("LeanRight") || held("LeanRight");
-    usePress = boundPress("Use") || pressedZone("Use");
-    toggleCameraPress = boundPress("Camera") || pressedZone("Camera");
-    toggleCameraHold = bound("Camera") || held("Camera");
-    grenadeHold = bound("Grenade") || held("Grenade");
-    meleePress = boundPress("Melee") || pressedZone("Melee");
+    reloadPress = boundPress(Action::Reload) || pressedZone("Reload");
+    jumpPress = boundPress(Action::Jump) || pressedZone("Jump");
+    jumpHold = bound(Action::Jump) || held("Jump");
+    crouchPress = boundPress(Action::Crouch) || pressedZone("Crouch");
+    pronePress = boundPress(Action::Prone) || pressedZone("Prone");
+    sprintHold = bound(Action::Sprint) || held("RUN");
+    leanLeftHold = bound(Action::LeanLeft) || held("LeanLeft");
+    leanRightHold = bound(Action::LeanRight) || held("LeanRight");
+    usePress = boundPress(Action::Use) || pressedZone("Use");
+    toggleCameraPress = boundPress(Action::Camera) || pressedZone("Camera");
+    toggleCameraHold = bound(Action::Camera) || held("Camera");
+    grenadeHold = bound(Action::Grenade) || held("Grenade");
+    meleePress = boundPress(Action::Melee) || pressedZone("Melee");
     leftHold = in.GetKey(Key::LeftArrow) || in.GetPadButton(PadButton::LeftShoulder) || held("Left");
     rightHold = in.GetKey(Key::RightArrow) || in.GetPadButton(PadButton::RightShoulder) || held("Right");
     selectSlotPress = -1;

@@ -41,8 +41,8 @@ int ScopeZoom::ReadInput(const engine::Input& in, const InputBindings* bindings)
     if (wheel > 0) steps += 1;
     if (wheel < 0) steps -= 1;
     if (bindings) {
-        if (bindings->Pressed(in, "ZoomIn")) steps += 1;
-        if (bindings->Pressed(in, "ZoomOut")) steps -= 1;
+        if (bindings->Pressed(in, Action::ZoomIn)) steps += 1;
+        if (bindings->Pressed(in, Action::ZoomOut)) steps -= 1;
     } else {
         if (in.GetPadButtonDown(engine::PadButton::RightShoulder)) steps += 1;
         if (in.GetPadButtonDown(engine::PadButton::LeftShoulder)) steps -= 1;

@@ -99,7 +99,7 @@ void SniperAim::Update() {
     in.prone = walker && walker->prone;
     if (!touch_) touch_ = engine().FindObjectOfType<touch::TouchControls>();
     auto& tc = touch_;
-    in.holdPressed = bindings.Held(engine().input, "HoldBreath") || (tc && tc->IsHeld("Breath"));
+    in.holdPressed = bindings.Held(engine().input, Action::HoldBreath) || (tc && tc->IsHeld("Breath"));
     // Holding the breath as a toggle (a setting): a new press holds it, the next lets it go, and
     // leaving the scope lets it go too.
     if (settings.breathToggle) {

@@ -72,11 +72,11 @@ std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
     if (!aim || !aim->scoped) return "";
     if (touch) return "Pinch: zoom   BREATH: hold breath";
     std::string zoom = "Wheel";
-    const engine::Key in = aim->bindings.KeyFor("ZoomIn"), out = aim->bindings.KeyFor("ZoomOut");
+    const engine::Key in = aim->bindings.KeyFor(Action::ZoomIn), out = aim->bindings.KeyFor(Action::ZoomOut);
     if (in != engine::Key::None && out != engine::Key::None)
         zoom += ", " + ScopeKeyLabel(in) + " / " + ScopeKeyLabel(out);
     std::string line = zoom + ": zoom";
-    const engine::Key breath = aim->bindings.KeyFor("HoldBreath");
+    const engine::Key breath = aim->bindings.KeyFor(Action::HoldBreath);
     if (breath != engine::Key::None) line += "   " + ScopeKeyLabel(breath) + ": hold breath";
     return line;
 }

@@ -553,11 +553,11 @@ TEST(InputBindings, ARebindSurvivesARestartAndAConflictIsRefusedUnlessConfirmed)
         std::string other;
         EXPECT_EQ(b.RebindKey("Jump", Key::C, false, &other), kit::RebindResult::Conflict);
         EXPECT_EQ(other, "Crouch");
-        EXPECT_EQ(b.KeyFor("Jump"), Key::Space);  // refused: nothing changed
-        EXPECT_EQ(b.KeyFor("Crouch"), Key::C);
+        EXPECT_EQ(b.KeyFor(kit::Action::Jump), Key::Space);  // refused: nothing changed
+        EXPECT_EQ(b.KeyFor(kit::Action::Crouch), Key::C);
         EXPECT_EQ(b.RebindPad("Use", PadButton::South, true, &other), kit::RebindResult::Done);
         EXPECT_EQ(other, "Jump");
-        EXPECT_EQ(b.PadFor("Jump"), PadButton::North);  // confirmed: the two trade
+        EXPECT_EQ(b.PadFor(kit::Action::Jump), PadButton::North);  // confirmed: the two trade
         EXPECT_EQ(b.RebindKey("Jump", Key::Escape, true), kit::RebindResult::NotAllowed);
         EXPECT_EQ(b.RebindKey("Nope", Key::T, true), kit::RebindResult::UnknownAction);
         b.Save(prefs);
@@ -570,17 +570,37 @@ TEST(InputBindings, ARebindSurvivesARestartAndAConflictIsRefusedUnlessConfirmed)
     SavedState prefs(std::move(again));
     kit::InputBindings b;
     b.Load(prefs);
-    EXPECT_EQ(b.KeyFor("Reload"), Key::T);
-    EXPECT_EQ(b.PadFor("Use"), PadButton::South);
-    EXPECT_EQ(b.PadFor("Jump"), PadButton::North);
+    EXPECT_EQ(b.KeyFor(kit::Action::Reload), Key::T);
+    EXPECT_EQ(b.PadFor(kit::Action::Use), PadButton::South);
+    EXPECT_EQ(b.PadFor(kit::Action::Jump), PadButton::North);
     Input in;
     in.InjectKey(Key::T, true);
     in.BeginFrame();
-    EXPECT_TRUE(b.Pressed(in, "Reload"));
-    EXPECT_FALSE(b.Pressed(in, "Jump"));
+    EXPECT_TRUE(b.Pressed(in, kit::Action::Reload));
+    EXPECT_FALSE(b.Pressed(in, kit::Action::Jump));
     b.ResetToDefaults();
-    EXPECT_EQ(b.KeyFor("Reload"), Key::R);
-    EXPECT_EQ(b.PadFor("Jump"), PadButton::South);
+    EXPECT_EQ(b.KeyFor(kit::Action::Reload), Key::R);
+    EXPECT_EQ(b.PadFor(kit::Action::Jump), PadButton::South);
+}
+
+// Actions are named by the enumeration; a saved binding under a name that is no action's (a
+// misspelt or stale entry) is an error naming it, and the real bindings still load.
+TEST(Bindings, ActionsAreTypedAndASavedEntryNamingNoActionIsAnError) {
+    for (int i = 0; i < static_cast<int>(kit::Action::Count); ++i) {
+        const auto a = static_cast<kit::Action>(i);
+        EXPECT_EQ(kit::ActionFromName(kit::ActionName(a)), a);
+        EXPECT_EQ(kit::InputBindings::Defaults()[static_cast<std::size_t>(i)].action, kit::ActionName(a));
+    }
+    EXPECT_FALSE(kit::ActionFromName("Relaod"));
+    SavedState prefs;
+    prefs.SetString("BindKey.Relaod", "T");
+    prefs.SetString("BindKey.Reload", "Y");
+    LogCapture log;
+    kit::InputBindings b;
+    b.Load(prefs);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "\"BindKey.Relaod\" names no action"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_EQ(b.KeyFor(kit::Action::Reload), Key::Y);
 }
 
 struct Rebound : kittest::KitFixture {};
@@ -619,11 +639,11 @@ TEST(InputBindings, BrokenOrDoubledSavedEntriesKeepTheDefaults) {
     prefs.SetString("BindKey.Use", "W");   // Forward already has it
     kit::InputBindings b;
     b.Load(prefs);
-    EXPECT_EQ(b.KeyFor("Reload"), Key::R);
-    EXPECT_EQ(b.PadFor("Jump"), PadButton::South);
-    EXPECT_EQ(b.KeyFor("Crouch"), Key::C);
-    EXPECT_EQ(b.KeyFor("Forward"), Key::W);
-    EXPECT_EQ(b.KeyFor("Use"), Key::F);
+    EXPECT_EQ(b.KeyFor(kit::Action::Reload), Key::R);
+    EXPECT_EQ(b.PadFor(kit::Action::Jump), PadButton::South);
+    EXPECT_EQ(b.KeyFor(kit::Action::Crouch), Key::C);
+    EXPECT_EQ(b.KeyFor(kit::Action::Forward), Key::W);
+    EXPECT_EQ(b.KeyFor(kit::Action::Use), Key::F);
 }
 
 // ---------------------------------------------------------------- the settings page
@@ -689,12 +709,12 @@ TEST_F(Page, ARebindListensAsksBeforeTakingABusyKeyAndResets) {
     EXPECT_EQ(panel->status, "C is used by Crouch: press it again to swap");
     kit::InputBindings saved;
     saved.Load(engine.prefs);
-    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::R);
+    EXPECT_EQ(saved.KeyFor(kit::Action::Reload), engine::Key::R);
     Key(engine::Key::C);
     EXPECT_EQ(panel->listeningAction, "");
     saved.Load(engine.prefs);
-    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::C);
-    EXPECT_EQ(saved.KeyFor("Crouch"), engine::Key::R);
+    EXPECT_EQ(saved.KeyFor(kit::Action::Reload), engine::Key::C);
+    EXPECT_EQ(saved.KeyFor(kit::Action::Crouch), engine::Key::R);
     Row("BindJump")->Click();
     Key(engine::Key::Escape);  // keeps it
     EXPECT_EQ(panel->listeningAction, "");
@@ -702,11 +722,11 @@ TEST_F(Page, ARebindListensAsksBeforeTakingABusyKeyAndResets) {
     engine.input.InjectPadButton(PadButton::DpadUp, true);
     engine.Frame(1 / 60.0f);
     saved.Load(engine.prefs);
-    EXPECT_EQ(saved.PadFor("Jump"), PadButton::DpadUp);
+    EXPECT_EQ(saved.PadFor(kit::Action::Jump), PadButton::DpadUp);
     Row("ResetControls")->Click();
     saved.Load(engine.prefs);
-    EXPECT_EQ(saved.KeyFor("Reload"), engine::Key::R);
-    EXPECT_EQ(saved.PadFor("Jump"), PadButton::South);
+    EXPECT_EQ(saved.KeyFor(kit::Action::Reload), engine::Key::R);
+    EXPECT_EQ(saved.PadFor(kit::Action::Jump), PadButton::South);
 }
 
 // ---------------------------------------------------------------- settings and stars
