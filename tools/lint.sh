@@ -16,7 +16,8 @@ fi
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
 run-clang-tidy -quiet -p build/lint -j "$JOBS" "${files[@]/#/$PWD/}" >"$out" 2>&1 || true
-findings="$(grep -E '^/.*: (warning|error):' "$out" | sort -u || true)"
+# clang-tidy colours its lines even into a file: strip the colour codes before reading them.
+findings="$(sed 's/\x1b\[[0-9;]*m//g' "$out" | grep -E '^/.*: (warning|error):' | sort -u || true)"
 if [ -n "$findings" ]; then
   echo "$findings"
   echo "lint: $(wc -l <<<"$findings") findings in ${#files[@]} files" >&2

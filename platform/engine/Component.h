@@ -79,7 +79,10 @@ public:
     public:
         explicit EnabledFlag(Component* c) : c_(c) {}
         EnabledFlag& operator=(bool v);
-        EnabledFlag& operator=(const EnabledFlag& o) { return *this = static_cast<bool>(o); }
+        EnabledFlag& operator=(const EnabledFlag& o) {
+            if (this != &o) *this = static_cast<bool>(o);  // copies the other component's state
+            return *this;
+        }
         operator bool() const;
 
     private:
