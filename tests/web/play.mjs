@@ -93,39 +93,67 @@ async function walkToPhotoSpot(player) {
 }
 
 // Centres a target in the view with the look area, then taps the snap control; the photograph
-// counts when the objective closes.
+// counts when the objective closes. Each drag is measured against the view once it has settled
+// (a slow frame turns it late), and steered by a fixed, cautious gain: half-way each time.
 async function photograph(player, name) {
-    let gain = 0.12;  // CSS pixels of drag per drawable pixel of the target's offset; learnt as it goes
-    let last = null;
+    const settled = async () => {
+        let last = await player.state();
+        for (let i = 0; i < 20; i++) {
+            await sleep(120);
+            const s = await player.state();
+            const f = s.view.forward, g = last.view.forward;
+            if (Math.abs(f[0] - g[0]) + Math.abs(f[1] - g[1]) + Math.abs(f[2] - g[2]) < 1e-4) return s;
+            last = s;
+        }
+        return last;
+    };
+    const strip = (n) => (n || '').replace(/\s/g, '');
+    // Which way a drag turns each axis is learnt from the first steps: an offset that grew after a
+    // step on its axis flips that axis.
+    let sx = 1, sy = 1, last = null, nudge = false;
     for (let attempt = 0; attempt < 40; attempt++) {
-        const s = await player.state();
+        const s = await settled();
         const t = s.targets.find((x) => x.name === name);
         if (!t) return s;  // the objective is met
         check(t.screen && t.screen[2] > 0, `${name} is in front of the camera`);
         const dx = t.screen[0] - s.screen[0] / 2;
         const dy = t.screen[1] - s.screen[1] / 2;
-        if (s.view.centre === name) {
+        // The middle of the view on the person (if it is on something of theirs that is not the
+        // body, the photograph does not count and the next step nudges the view).
+        if (strip(s.view.centre) === name && !nudge) {
             log(`photograph ${name}`);
             await player.tapButton('HUDCanvas/SnapButton');
-            await waitFor(`the photograph of ${name} to count`, async () => {
+            const counted = await waitFor(`the photograph of ${name} to count`, async () => {
                 const after = await player.state();
                 return after && !after.targets.some((x) => x.name === name) ? after : null;
             }, { timeout: 5000 }).catch(() => null);
+            if (!counted) {
+                // On something of theirs that is not the body: a pixel closer to its middle.
+                nudge = true;
+                const now = await player.state();
+                log(`not counted: paused ${now.paused}, modal ${now.modal}, centre ${now.view.centre}, snap ${JSON.stringify(player.button(now, 'HUDCanvas/SnapButton'))}; last lines: ${player.tab.log.slice(-4).join(' | ')}`);
+            }
             continue;
         }
-        const error = Math.hypot(dx, dy);
-        if (last && last.error > 0) {
-            const moved = Math.hypot(last.dx - dx, last.dy - dy);
-            // From how far the target moved for the last drag, the drag the rest takes.
-            if (moved > 2) gain = Math.max(0.02, Math.min(1, (last.drag / moved)));
-            if (error > last.error * 1.5) gain = -gain;
+        // Drawable pixels of the target's offset to CSS pixels of drag: the look turns about 0.39
+        // degrees per CSS pixel and the view spans about 0.056 degrees per drawable pixel.
+        const gain = 0.07;
+        // At least a whole pixel: the browser hands the game whole CSS pixels of a finger's move.
+        const step = (v) => (Math.abs(v) < 1 ? 0 : Math.sign(v) * Math.max(1, Math.min(150, Math.abs(v) * gain)));
+        if (last && last.name === name) {
+            // Further off on the same side: that axis turned the wrong way (an overshoot changes side).
+            if (last.x !== 0 && Math.sign(dx) === Math.sign(last.dx) && Math.abs(dx) > Math.abs(last.dx) * 1.2 + 3) sx = -sx;
+            if (last.y !== 0 && Math.sign(dy) === Math.sign(last.dy) && Math.abs(dy) > Math.abs(last.dy) * 1.2 + 3) sy = -sy;
         }
-        // A drag too short to turn the view at all would repeat for ever: at least a few pixels.
-        const drag = Math.max(4, Math.min(150, error * Math.abs(gain)));
-        log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle; dragging ${drag.toFixed(0)} px`);
-        await look(player, s, (Math.sign(gain) * drag * dx) / Math.max(error, 1), (-Math.sign(gain) * drag * dy) / Math.max(error, 1));
-        await sleep(150);
-        last = { dx, dy, error, drag };
+        let x = sx * step(dx), y = -sy * step(dy);
+        if (nudge) {
+            x = sx * Math.sign(dx);
+            y = -sy * Math.sign(dy);
+            nudge = false;
+        }
+        log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle`);
+        await look(player, s, x, y);
+        last = { name, dx, dy, x, y };
     }
     throw new Error(`could not photograph ${name}`);
 }
