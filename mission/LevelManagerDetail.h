@@ -6,6 +6,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/ScriptError.h"
 
 namespace mission::level_manager_detail {
@@ -21,3 +23,16 @@ T& Companion(const engine::Component& self) {
 inline void SetActive(const engine::Ref<engine::GameObject>& o, bool v) { o->SetActive(v); }
 
 }  // namespace mission::level_manager_detail
+
+namespace mission {
+
+// The names every file of LevelManager uses, said once here instead of at the top of each.
+using engine::At;
+using engine::Log;
+using engine::LogError;
+using engine::Routine;
+using engine::Wait;
+using level_manager_detail::Companion;
+using level_manager_detail::SetActive;
+
+}  // namespace mission

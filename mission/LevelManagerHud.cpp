@@ -15,14 +15,6 @@
 
 namespace mission {
 
-using engine::At;
-using engine::Log;
-using engine::LogError;
-using engine::Routine;
-using engine::Wait;
-using level_manager_detail::Companion;
-using level_manager_detail::SetActive;
-
 // ---------------------------------------------------------------- HUD
 
 void LevelManager::showGUI() {

@@ -16,14 +16,6 @@
 
 namespace mission {
 
-using engine::At;
-using engine::Log;
-using engine::LogError;
-using engine::Routine;
-using engine::Wait;
-using level_manager_detail::Companion;
-using level_manager_detail::SetActive;
-
 // ---------------------------------------------------------------- pause, settings, info
 
 void LevelManager::playButtonSound() { PlayOnce(gameObject(), buttonSound); }

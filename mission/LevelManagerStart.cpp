@@ -17,14 +17,6 @@
 
 namespace mission {
 
-using engine::At;
-using engine::Log;
-using engine::LogError;
-using engine::Routine;
-using engine::Wait;
-using level_manager_detail::Companion;
-using level_manager_detail::SetActive;
-
 // ---------------------------------------------------------------- quest start
 
 void LevelManager::setLevelID(int id) {

@@ -133,6 +133,13 @@ void SettingsPanel::CycleFrameCap() {
 
 void SettingsPanel::Build() {
     labels_.clear();
+    // The page's rows: the settings, the bindings, the status line and Close. Where the page's own
+    // rectangle is shorter than they would stand at rowHeight, they close up to fit inside it.
+    const auto& actions = bindings_.bindings();
+    int perColumn = static_cast<int>((actions.size() + 1) / 2);
+    float rh = rowHeight;
+    if (auto rect = GetComponent<ui::UIRect>(); rect && rect->sizeDelta.y > 0)
+        rh = std::min(rowHeight, (rect->sizeDelta.y - 16) / static_cast<float>(kRowsPerColumn + perColumn + 2));
     auto makeButton = [&](const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> onClick) {
         engine::GameObject& o = engine().CreateObject(name, &transform());
         auto rect = o.AddComponent<ui::UIRect>();
@@ -150,10 +157,10 @@ void SettingsPanel::Build() {
         text->color = engine::Color::white();
         labels_.push_back(text);
     };
-    auto rowY = [&](int i) { return -(i + 0.5f) * rowHeight; };
+    auto rowY = [&](int i) { return -(i + 0.5f) * rh; };
     const Vec2 top{0.5f, 1};
-    const Vec2 full{width, rowHeight - 4};
-    const Vec2 half{width / 2 - 4, rowHeight - 4};
+    const Vec2 full{width, rh - 4};
+    const Vec2 half{width / 2 - 4, rh - 4};
     auto fixed = [&](int i, const std::string& name, std::function<void()> onClick) {
         float x = (i < kRowsPerColumn ? -1 : 1) * (width / 4);
         makeButton(name, top, {x, rowY(i % kRowsPerColumn)}, half, std::move(onClick));
@@ -178,19 +185,17 @@ void SettingsPanel::Build() {
     fixed(17, "FrameCap", [this] { CycleFrameCap(); });
     const int bindTop = kRowsPerColumn;
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
-    const auto& actions = bindings_.bindings();
-    int perColumn = static_cast<int>((actions.size() + 1) / 2);
     float colW = width / 2 - 4;
     for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
         int col = i / perColumn, row = i % perColumn;
         float x = (col == 0 ? -1 : 1) * (width / 4);
         std::string action = actions[static_cast<size_t>(i)].action;
-        makeButton("Bind" + action, top, {x - colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rowHeight - 4},
+        makeButton("Bind" + action, top, {x - colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rh - 4},
                    [this, action] { StartRebind(action, false); });
-        makeButton("BindPad" + action, top, {x + colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rowHeight - 4},
+        makeButton("BindPad" + action, top, {x + colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rh - 4},
                    [this, action] { StartRebind(action, true); });
     }
-    makeButton("Close", top, {0, rowY(bindTop + perColumn + 1)}, {200, rowHeight - 4}, [this] { Close(); });
+    makeButton("Close", top, {0, rowY(bindTop + perColumn + 1)}, {200, rh - 4}, [this] { Close(); });
     labels_.back()->text = "Close";
     labels_.back()->alignment = ui::TextAlignment::MiddleCenter;
     engine::GameObject& s = engine().CreateObject("Status", &transform());
