@@ -30,7 +30,8 @@ using namespace engine;
 namespace {
 
 // Forward buttons in the order a player would pick them.
-constexpr std::array<const char*, 9> kForward = {"Ok", "OK", "Next", "Continue", "Play", "Start", "Yes", "Skip", "Restart"};
+constexpr std::array<const char*, 9> kForward = {"Ok",    "OK",  "Next", "Continue", "Play",
+                                                 "Start", "Yes", "Skip", "Restart"};
 
 int Rank(const std::string& name) {
     for (std::size_t i = 0; i < kForward.size(); ++i)
@@ -90,7 +91,8 @@ bool DemoBot::HandleAd() {
     for (auto& b : engine().FindObjectsOfType<ui::Button>()) {
         if (!b || !TakesInput(*b)) continue;
         if (b->gameObject().name.find("Close") == std::string::npos) continue;
-        if (!ui::Modal::Top(engine()) || b->gameObject().GetComponentInParent<ui::Modal>().get() == ui::Modal::Top(engine())) {
+        if (!ui::Modal::Top(engine()) ||
+            b->gameObject().GetComponentInParent<ui::Modal>().get() == ui::Modal::Top(engine())) {
             Log("Bot: closing the ad with " + b->gameObject().Path());
             b->Click();
             break;
@@ -104,7 +106,8 @@ void DemoBot::MainMenu() {
     GameObject* menu = engine().FindPath("MainCanvas");
     if (!menu || !menu->activeInHierarchy()) return;  // the intro is playing
     // A popup left open (exit screen, rate us): answer it the way that keeps playing.
-    for (const char* close : {"MainCanvas/ExitScreen/Stay", "MainCanvas/RateUsPanel/Close", "MainCanvas/ResetPanel/Cancel"})
+    for (const char* close :
+         {"MainCanvas/ExitScreen/Stay", "MainCanvas/RateUsPanel/Close", "MainCanvas/ResetPanel/Cancel"})
         if (ClickPath(close)) return;
     // A daily reward that is due, then the timed one.
     if (GameObject* days = engine().FindPath("MainCanvas/DailyReward/DayCoin"))
@@ -214,7 +217,8 @@ void DemoBot::Aim() {
     // anyone with one hit of most guns, or for the body when only that shows over the cover.
     // Second: whether the chosen point is in sight.
     auto aimPoint = [&](const kit::CharacterHealth& h) -> std::pair<Vec3, bool> {
-        std::vector<const char*> parts = photo ? std::vector<const char*>{"Torso"} : std::vector<const char*>{"Head", "Torso"};
+        std::vector<const char*> parts =
+            photo ? std::vector<const char*>{"Torso"} : std::vector<const char*>{"Head", "Torso"};
         std::optional<Vec3> first;
         for (const char* name : parts)
             if (engine::Transform* part = h.transform().Find(name)) {
@@ -339,24 +343,30 @@ void DemoBot::Aim() {
     // Kill quests: look through the scope and hold the breath so the view stays still.
     const bool scope = !photo && weapon;
     HoldKey(sniper ? sniper->bindings.KeyFor(kit::Action::Aim) : Key::Mouse1, scope, aimKey_);
-    HoldKey(sniper ? sniper->bindings.KeyFor(kit::Action::HoldBreath) : Key::LeftControl, scope && player->zoomed, breathKey_);
+    HoldKey(sniper ? sniper->bindings.KeyFor(kit::Action::HoldBreath) : Key::LeftControl, scope && player->zoomed,
+            breathKey_);
     if (!player->zoomed) zoomedSince_ = now;
 
-    engine::Transform& aimFrom = weapon && !photo && weapon->AimTransform() ? *weapon->AimTransform() : cam->transform();
+    engine::Transform& aimFrom =
+        weapon && !photo && weapon->AimTransform() ? *weapon->AimTransform() : cam->transform();
     Vec3 origin = aimFrom.position();
     // Lead a moving target (or a moving shooter) by where it will be when the shot lands.
     float dt = time().deltaTime();
     Vec3 relative = point - origin;
     if (leadTarget_ == &target->gameObject() && dt > 0) {
         Vec3 velocity = (relative - lastRelative_) / dt;
-        float flight = sniper && weapon && sniper->Ballistic(*weapon) ? relative.magnitude() / (weapon->muzzleSpeed > 0 ? weapon->muzzleSpeed : sniper->muzzleSpeed) : 0;
+        float flight =
+            sniper && weapon && sniper->Ballistic(*weapon)
+                ? relative.magnitude() / (weapon->muzzleSpeed > 0 ? weapon->muzzleSpeed : sniper->muzzleSpeed)
+                : 0;
         point = point + velocity * (flight + dt);
     }
     leadTarget_ = &target->gameObject();
     lastRelative_ = relative;
     Vec3 want = (point - origin).normalized();
     // A rifle's bullet falls and drifts: hold over so that its arc passes through the point.
-    if (scope && sniper && sniper->Ballistic(*weapon)) want = kit::AimThroughArc(sniper->ShotFor(*weapon, origin, want), point).normalized();
+    if (scope && sniper && sniper->Ballistic(*weapon))
+        want = kit::AimThroughArc(sniper->ShotFor(*weapon, origin, want), point).normalized();
     Vec3 fwd = aimFrom.forward();
     auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; };
     auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; };
@@ -386,7 +396,7 @@ void DemoBot::Aim() {
         return;
     }
     if (!player->zoomed || now - zoomedSince_ < 0.4) return;  // let the scope settle
-    if (!clear) return;                                        // wait for it to step out of cover
+    if (!clear) return;                                       // wait for it to step out of cover
     Log("Bot: fire at " + lastTarget_);
     input->ScriptedFire();
     nextShot_ = now + std::max(0.6f, weapon->fireRate + 0.2f);
@@ -411,14 +421,20 @@ void DemoBot::Update() {
     if (now >= nextThink_) {
         nextThink_ = now + thinkInterval;
         if (HandleAd()) return;
-        if (scene == "MainMenu") MainMenu();
-        else if (scene == "InAppPurchase") Shop();
-        else if (scene == "CrazyLevelScene") LevelSelection();
-        else if (inMission && ui::Modal::Top(engine())) ClickForward();
+        if (scene == "MainMenu")
+            MainMenu();
+        else if (scene == "InAppPurchase")
+            Shop();
+        else if (scene == "CrazyLevelScene")
+            LevelSelection();
+        else if (inMission && ui::Modal::Top(engine()))
+            ClickForward();
         // "Loading" needs nothing: it hands over by itself.
     }
-    if (inMission && !time().paused() && !ui::Modal::Top(engine())) Aim();
-    else ReleaseKeys();
+    if (inMission && !time().paused() && !ui::Modal::Top(engine()))
+        Aim();
+    else
+        ReleaseKeys();
 }
 
 }  // namespace app

@@ -27,9 +27,9 @@ namespace app {
 class DemoBot : public engine::Component {
     LS_COMPONENT(DemoBot)
 public:
-    float thinkInterval = 0.75f;   // seconds of unscaled time between decisions
-    float turnSpeed = 240.0f;      // degrees per second the bot may turn the view
-    float fireCone = 1.5f;         // degrees of aim error at which it fires
+    float thinkInterval = 0.75f;  // seconds of unscaled time between decisions
+    float turnSpeed = 240.0f;     // degrees per second the bot may turn the view
+    float fireCone = 1.5f;        // degrees of aim error at which it fires
     void Update() override;
 
 private:
@@ -54,10 +54,10 @@ private:
     engine::Key aimKey_ = engine::Key::None;     // the scope key the bot holds down
     engine::Key breathKey_ = engine::Key::None;  // the hold-breath key
     double zoomedSince_ = 0;
-    double lastSeen_ = 0;    // when an open target was last in sight
-    double nextSwitch_ = 0;  // earliest move to the other firing position
-    bool leftNext_ = true;   // the quest starts on the right-hand position
-    engine::Key tapKey_ = engine::Key::None;     // pressed last frame, released this one
+    double lastSeen_ = 0;                             // when an open target was last in sight
+    double nextSwitch_ = 0;                           // earliest move to the other firing position
+    bool leftNext_ = true;                            // the quest starts on the right-hand position
+    engine::Key tapKey_ = engine::Key::None;          // pressed last frame, released this one
     const engine::GameObject* leadTarget_ = nullptr;  // the target whose motion is being followed
     engine::Vec3 lastRelative_;                       // its offset from the muzzle last frame
 };

@@ -44,9 +44,12 @@ void InstallModules(engine::Engine& engine, const GameConfig& config) {
     audio::Install(engine, config.headless);
     kit::InstallPlayerSettings(engine);  // after audio: the volumes go to its buses
     // The window and its GL context exist by now when the run is not headless.
-    if (config.offscreenGl) render::InstallOffscreenGlRenderer(engine);
-    else if (config.headless) render::InstallNullRenderer(engine);
-    else render::InstallGlRenderer(engine);
+    if (config.offscreenGl)
+        render::InstallOffscreenGlRenderer(engine);
+    else if (config.headless)
+        render::InstallNullRenderer(engine);
+    else
+        render::InstallGlRenderer(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -69,7 +69,9 @@ std::string PageStateJson(Engine& e) {
     json texts = json::array();
     for (auto& t : e.FindObjectsOfType<ui::Text>()) {
         if (!t || !t->isActiveAndEnabled() || t->text.empty()) continue;
-        texts.push_back({{"path", t->gameObject().Path()}, {"text", t->text}, {"rect", RectJson(ui::ScreenRectOf(t->gameObject()))}});
+        texts.push_back({{"path", t->gameObject().Path()},
+                         {"text", t->text},
+                         {"rect", RectJson(ui::ScreenRectOf(t->gameObject()))}});
     }
     out["texts"] = std::move(texts);
 
@@ -81,12 +83,13 @@ std::string PageStateJson(Engine& e) {
             if (!z || !z->gameObject().activeInHierarchy()) continue;
             static const char* kinds[] = {"button", "stick", "area"};
             int k = static_cast<int>(z->kind);
-            zones.push_back({{"name", z->name()},
-                             {"kind", k >= 0 && k < 3 ? kinds[k] : "button"},
-                             {"rect", json::array({z->rectMin.x * sw, z->rectMin.y * sh, z->rectSize.x * sw, z->rectSize.y * sh})},
-                             {"visible", z->visible && z->alpha > 0},
-                             {"enabled", z->zoneEnabled},
-                             {"held", z->held}});
+            zones.push_back(
+                {{"name", z->name()},
+                 {"kind", k >= 0 && k < 3 ? kinds[k] : "button"},
+                 {"rect", json::array({z->rectMin.x * sw, z->rectMin.y * sh, z->rectSize.x * sw, z->rectSize.y * sh})},
+                 {"visible", z->visible && z->alpha > 0},
+                 {"enabled", z->zoneEnabled},
+                 {"held", z->held}});
         }
     }
     out["zones"] = std::move(zones);
@@ -126,7 +129,8 @@ std::string PageStateJson(Engine& e) {
                     Vec3 s = cam->WorldToScreenPoint(p);
                     screen = VecJson(s);
                 }
-                targets.push_back({{"name", o.target}, {"needed", o.needed}, {"position", VecJson(p)}, {"screen", screen}});
+                targets.push_back(
+                    {{"name", o.target}, {"needed", o.needed}, {"position", VecJson(p)}, {"screen", screen}});
             }
         }
     }
@@ -134,7 +138,9 @@ std::string PageStateJson(Engine& e) {
 
     json spots = json::array();
     if (GameObject* spot = e.FindPath("PhotoTrigger"))
-        spots.push_back({{"name", spot->name}, {"position", VecJson(spot->transform().position())}, {"active", spot->activeInHierarchy()}});
+        spots.push_back({{"name", spot->name},
+                         {"position", VecJson(spot->transform().position())},
+                         {"active", spot->activeInHierarchy()}});
     out["spots"] = std::move(spots);
 
     out["prefs"] = e.prefs.ToJson();

@@ -1,17 +1,17 @@
 #include "Runner.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
-
-#include <SDL.h>
 
 #include "Bot.h"
 #include "GameSetup.h"
@@ -140,7 +140,8 @@ void FollowDisplaySettings(Window& window, engine::Engine& e) {
 // A frame cap (a setting): the frame waits out what is left of its share of a second.
 [[maybe_unused]] void HoldToFrameCap(int cap, std::chrono::steady_clock::time_point frameStart) {
     if (cap <= 0) return;
-    auto share = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / cap));
+    auto share =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / cap));
     auto end = frameStart + share;
     if (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
 }
@@ -198,31 +199,54 @@ std::optional<RunOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--scene-format") o.sceneFormat = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--dump-state") o.dumpState = true;
-        else if (a == "--bot") o.bot = true;
-        else if (a == "--frame-stats") o.frameStats = true;
-        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-        else if (a == "--seconds") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--scene-format")
+            o.sceneFormat = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dump-state")
+            o.dumpState = true;
+        else if (a == "--bot")
+            o.bot = true;
+        else if (a == "--frame-stats")
+            o.frameStats = true;
+        else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ToDouble(v, s) || s < 0 || s > kMaxRunSeconds) { error = error.empty() ? "--seconds needs a number of seconds" : error; return std::nullopt; }
+            if (!value(v) || !ToDouble(v, s) || s < 0 || s > kMaxRunSeconds) {
+                error = error.empty() ? "--seconds needs a number of seconds" : error;
+                return std::nullopt;
+            }
             o.seconds = s;
         } else if (a == "--frames") {
             long long n;
-            if (!value(v) || !ToInt(v, n) || n < 0) { error = error.empty() ? "--frames needs a number of frames" : error; return std::nullopt; }
+            if (!value(v) || !ToInt(v, n) || n < 0) {
+                error = error.empty() ? "--frames needs a number of frames" : error;
+                return std::nullopt;
+            }
             o.frames = n;
         } else if (a == "--dt") {
             // A step below a microsecond reads as 0 in the game's single-precision time, and a
             // year of such steps would not fit the frame count.
-            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) { error = error.empty() ? "--dt needs seconds from 0.000001 to 1" : error; return std::nullopt; }
+            if (!value(v) || !ToDouble(v, o.dt) || !(o.dt >= kMinDt && o.dt <= 1)) {
+                error = error.empty() ? "--dt needs seconds from 0.000001 to 1" : error;
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
-            if (!value(v) || !ToInt(v, o.seed)) { error = error.empty() ? "--seed needs a whole number" : error; return std::nullopt; }
+            if (!value(v) || !ToInt(v, o.seed)) {
+                error = error.empty() ? "--seed needs a whole number" : error;
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -257,7 +281,8 @@ int Runner::Run() {
     // Its invoke lines are checked against the game's component types, so those come first.
     engine::Log("Longshot " + engine::GameVersion());
     if (std::string problem = AssetsFolderProblem(opt_.assetsDir); !problem.empty()) {
-        ReportFatal(opt_, "The game's files are incomplete (" + problem + "). Reinstall the game, or set LONGSHOT_ASSETS.");
+        ReportFatal(opt_,
+                    "The game's files are incomplete (" + problem + "). Reinstall the game, or set LONGSHOT_ASSETS.");
         return kExitMissingFiles;
     }
     RegisterGameTypes();
@@ -317,8 +342,9 @@ int Runner::Run() {
     }
     InstallModules(e, GameConfig{opt_.dataDir, opt_.headless, offscreen != nullptr});
     if (window && !e.GetModule<render::GlRenderer>()) {
-        ReportFatal(opt_, "This computer's graphics cannot draw the game: it needs OpenGL 3.3 (see the lines above). "
-                          "Update the graphics driver, or run with --headless.");
+        ReportFatal(opt_,
+                    "This computer's graphics cannot draw the game: it needs OpenGL 3.3 (see the lines above). "
+                    "Update the graphics driver, or run with --headless.");
         return kExitNoDisplay;
     }
     RegisterScenes(e);
@@ -326,9 +352,12 @@ int Runner::Run() {
     for (auto& s : script.sets) {
         const auto& a = s.args;
         // Values were range-checked when the script was read.
-        if (a[1] == "int") e.prefs.SetInt(a[0], static_cast<std::int32_t>(ParseIntArg(a[2], INT32_MIN, INT32_MAX)));
-        else if (a[1] == "float") e.prefs.SetFloat(a[0], static_cast<float>(ParseFloatArg(a[2], std::numeric_limits<float>::max())));
-        else e.prefs.SetString(a[0], a[2]);
+        if (a[1] == "int")
+            e.prefs.SetInt(a[0], static_cast<std::int32_t>(ParseIntArg(a[2], INT32_MIN, INT32_MAX)));
+        else if (a[1] == "float")
+            e.prefs.SetFloat(a[0], static_cast<float>(ParseFloatArg(a[2], std::numeric_limits<float>::max())));
+        else
+            e.prefs.SetString(a[0], a[2]);
     }
     e.prefs.Commit();
 
@@ -390,7 +419,8 @@ int Runner::Run() {
             e.input.InjectKey(Key::Escape, true);
             releaseNextFrame_.push_back(Key::Escape);
         }
-        while (next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
+        while (next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9)
+            RunCommand(e, script.timed[next++]);
         if (quit_) return false;
         float dt = static_cast<float>(opt_.dt);
         if (window) {
@@ -437,7 +467,8 @@ int Runner::Run() {
     // After the last frame.
     auto finish = [&]() -> int {
         // Commands due at the very end still run (a script whose last line is at the run's length).
-        while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9) RunCommand(e, script.timed[next++]);
+        while (!quit_ && next < script.timed.size() && script.timed[next].at <= unscaled + 1e-9)
+            RunCommand(e, script.timed[next++]);
 
         if (opt_.frameStats) Print(stats.Line());
         engine::EngineInternal::Clear(e);
@@ -445,7 +476,8 @@ int Runner::Run() {
 #ifdef __EMSCRIPTEN__
         if (saveWatch->TakeWritten()) web::RequestSync();
 #endif
-        if (opt_.dumpState) Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
+        if (opt_.dumpState)
+            Print("[state] " + e.prefs.ToJson().dump(-1, ' ', false, engine::json::error_handler_t::replace));
         if (loadFailed_ && opt_.headless) return kExitMissingFiles;
         if (!opt_.screenshot.empty() && !screenshotSaved) {
             if (!screenshotTried) LogError("Screenshot " + opt_.screenshot + ": the run ended before its last frame");
@@ -468,8 +500,9 @@ void Runner::ShowSaveState(engine::Engine& e, bool windowed) {
 void Runner::ShowSavingStopped(engine::Engine& e) {
     // While commits fail (a disk filled in play), the player is told their progress waits in memory.
     if (e.prefs.failing() && !savingStopped_)
-        savingStopped_ = &ShowSaveNotice(e, "Saving has stopped: the disk is full or cannot be written. "
-                                            "Your progress is kept and is saved as soon as it can be.");
+        savingStopped_ = &ShowSaveNotice(e,
+                                         "Saving has stopped: the disk is full or cannot be written. "
+                                         "Your progress is kept and is saved as soon as it can be.");
     else if (!e.prefs.failing() && savingStopped_) {
         e.Destroy(*savingStopped_);
         savingStopped_ = nullptr;

@@ -14,7 +14,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -33,8 +33,8 @@ struct RunOptions {
     std::string screenshot;  // PNG written from the last frame drawn (needs --seconds)
     // Prints frame-time figures at the end; headless runs then draw with OpenGL offscreen.
     bool frameStats = false;
-    bool help = false;     // --help, -h: the usage on stdout, exit 0
-    bool version = false;  // --version: the version on stdout, exit 0
+    bool help = false;         // --help, -h: the usage on stdout, exit 0
+    bool version = false;      // --version: the version on stdout, exit 0
     bool sceneFormat = false;  // --scene-format: the components' reference (Markdown) on stdout, exit 0
 };
 

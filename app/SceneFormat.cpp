@@ -13,38 +13,57 @@ namespace {
 
 std::string KindOf(const engine::json& v) {
     switch (v.type()) {
-        case engine::json::value_t::boolean: return "bool";
+        case engine::json::value_t::boolean:
+            return "bool";
         case engine::json::value_t::number_integer:
-        case engine::json::value_t::number_unsigned: return "integer";
-        case engine::json::value_t::number_float: return "number";
-        case engine::json::value_t::string: return "string";
-        case engine::json::value_t::null: return "reference (object path) or none";
+        case engine::json::value_t::number_unsigned:
+            return "integer";
+        case engine::json::value_t::number_float:
+            return "number";
+        case engine::json::value_t::string:
+            return "string";
+        case engine::json::value_t::null:
+            return "reference (object path) or none";
         case engine::json::value_t::array:
             if (v.size() == 2 || v.size() == 3 || v.size() == 4) {
                 bool numbers = std::all_of(v.begin(), v.end(), [](const engine::json& x) { return x.is_number(); });
                 if (numbers) return "vector of " + std::to_string(v.size());
             }
             return "list";
-        case engine::json::value_t::object: return "object";
-        default: return "value";
+        case engine::json::value_t::object:
+            return "object";
+        default:
+            return "value";
     }
 }
 
 std::string ParamKind(const engine::ParamInfo& p) {
     using K = engine::ParamInfo::Kind;
     switch (p.kind) {
-        case K::Bool: return "bool";
-        case K::Integer: return "integer";
-        case K::Float: return "number";
-        case K::String: return "string";
-        case K::Vec2: return "x,y";
-        case K::Vec3: return "x,y,z";
-        case K::Quat: return "x,y,z,w";
-        case K::Color: return "colour";
-        case K::Object: return "object path";
-        case K::Transform: return "transform path";
-        case K::Component: return p.component + " path";
-        default: return "value";
+        case K::Bool:
+            return "bool";
+        case K::Integer:
+            return "integer";
+        case K::Float:
+            return "number";
+        case K::String:
+            return "string";
+        case K::Vec2:
+            return "x,y";
+        case K::Vec3:
+            return "x,y,z";
+        case K::Quat:
+            return "x,y,z,w";
+        case K::Color:
+            return "colour";
+        case K::Object:
+            return "object path";
+        case K::Transform:
+            return "transform path";
+        case K::Component:
+            return p.component + " path";
+        default:
+            return "value";
     }
 }
 

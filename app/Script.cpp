@@ -1,13 +1,12 @@
 #include "Script.h"
 
-#include "PageState.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
 
+#include "PageState.h"
 #include "platform/engine/CharConv.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
@@ -61,8 +60,10 @@ json DumpObject(GameObject& o) {
         comps.push_back({{"type", c->typeName()}, {"enabled", c->isEnabled()}, {"fields", SaveFields(*c)}});
     // Where it stands in the world, so a script's author can aim at it.
     const engine::Vec3 at = o.transform().position();
-    return {{"active", o.activeSelf()}, {"activeInHierarchy", o.activeInHierarchy()},
-            {"position", {at.x, at.y, at.z}}, {"components", comps}};
+    return {{"active", o.activeSelf()},
+            {"activeInHierarchy", o.activeInHierarchy()},
+            {"position", {at.x, at.y, at.z}},
+            {"components", comps}};
 }
 
 // Types a script's component name can mean: the class itself or any class naming it as a base.
@@ -139,7 +140,8 @@ std::string CheckClock(const std::vector<std::string>& a) {
         return "clock takes +<seconds> or -<seconds>";
     double v = 0;
     auto [end, ec] = engine::FromChars(w.data() + 1, w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return "'" + w + "' is not a number of seconds";
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+        return "'" + w + "' is not a number of seconds";
     return "";
 }
 
@@ -161,16 +163,22 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"key", "<KeyName> down|up|press", 2, 2, CheckKey, RunKey},
         {"invoke", "<object> <Component> <operation> [args...]", 3, kAnyCount, CheckInvoke, RunInvoke},
         {"click", "<object>", 1, 1, nullptr, RunClick},
-        {"load", "<SceneName>", 1, 1, nullptr, [](ScriptRun& r, const ScriptCommand& c) { r.engine.scenes.LoadScene(c.args[0]); }},
+        {"load", "<SceneName>", 1, 1, nullptr,
+         [](ScriptRun& r, const ScriptCommand& c) { r.engine.scenes.LoadScene(c.args[0]); }},
         {"dump", "<object>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
-             if (GameObject* o = ObjectAt(r, c, c.args[0])) PrintLine("[dump] " + o->Path() + " " + DumpObject(*o).dump(-1, ' ', false, json::error_handler_t::replace));
+             if (GameObject* o = ObjectAt(r, c, c.args[0]))
+                 PrintLine("[dump] " + o->Path() + " " +
+                           DumpObject(*o).dump(-1, ' ', false, json::error_handler_t::replace));
          }},
         {"state", "no arguments", 0, 0, nullptr,
-         [](ScriptRun& r, const ScriptCommand&) { PrintLine("[state] " + r.engine.prefs.ToJson().dump(-1, ' ', false, json::error_handler_t::replace)); }},
+         [](ScriptRun& r, const ScriptCommand&) {
+             PrintLine("[state] " + r.engine.prefs.ToJson().dump(-1, ' ', false, json::error_handler_t::replace));
+         }},
         {"find", "<Component>", 1, 1, nullptr,
          [](ScriptRun& r, const ScriptCommand& c) {
-             for (GameObject* o : r.engine.FindByComponentType(c.args[0])) PrintLine("[find] " + c.args[0] + " " + o->Path());
+             for (GameObject* o : r.engine.FindByComponentType(c.args[0]))
+                 PrintLine("[find] " + c.args[0] + " " + o->Path());
          }},
         {"page", "no arguments", 0, 0, nullptr,
          [](ScriptRun& r, const ScriptCommand&) { PrintLine("[page-state] " + PageStateJson(r.engine)); }},
@@ -178,7 +186,8 @@ const std::vector<ScriptVerb>& ScriptVerbs() {
         {"clock", "+<seconds> or -<seconds>", 1, 1, CheckClock,
          [](ScriptRun&, const ScriptCommand& c) {
              if (!services::Clock::Advance(std::stod(c.args[0])))
-                 LogError(LinePrefix(c) + "clock " + c.args[0] + " refused: it would move the clock outside the years 1900 to 9999");
+                 LogError(LinePrefix(c) + "clock " + c.args[0] +
+                          " refused: it would move the clock outside the years 1900 to 9999");
          }},
     };
     return verbs;
@@ -253,15 +262,15 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             if (!script.timed.empty() && cmd.at < script.timed.back().at) {
                 char before[32];
                 std::snprintf(before, sizeof before, "%g", static_cast<double>(script.timed.back().at));
-                return fail("time " + t + " is earlier than the line before it (" + before +
-                            " at line " + std::to_string(script.timed.back().line) +
-                            "): write timed lines in time order");
+                return fail("time " + t + " is earlier than the line before it (" + before + " at line " +
+                            std::to_string(script.timed.back().line) + "): write timed lines in time order");
             }
         }
         const ScriptVerb* verb = FindScriptVerb(w[2]);
         if (!verb) return fail("unknown command '" + w[2] + "'");
         std::vector<std::string> args(w.begin() + 3, w.end());
-        if (args.size() < verb->minArgs || args.size() > verb->maxArgs) return fail(verb->name + " takes " + verb->usage);
+        if (args.size() < verb->minArgs || args.size() > verb->maxArgs)
+            return fail(verb->name + " takes " + verb->usage);
         if (verb->check) {
             std::string why = verb->check(args);
             if (!why.empty()) return fail(why);

@@ -31,8 +31,8 @@ namespace app {
 
 struct ScriptCommand {
     int line = 0;
-    double at = 0;           // unscaled seconds; set commands have none
-    std::string verb;        // set, or one of ScriptVerbs()
+    double at = 0;     // unscaled seconds; set commands have none
+    std::string verb;  // set, or one of ScriptVerbs()
     std::vector<std::string> args;
 };
 

@@ -9,7 +9,8 @@
 
 namespace app {
 
-bool WatchedSaveBackend::Commit(bool clearFirst, const std::map<std::string, std::optional<engine::SavedValue>>& changes) {
+bool WatchedSaveBackend::Commit(bool clearFirst,
+                                const std::map<std::string, std::optional<engine::SavedValue>>& changes) {
     bool ok = inner_->Commit(clearFirst, changes);
     if (ok && (clearFirst || !changes.empty())) written_ = true;
     return ok;
@@ -65,17 +66,25 @@ int RunMainLoop(std::function<bool()> step, std::function<int()> finish) {
 }
 
 void RequestSync() {
-    EM_ASM({ if (Module.longshot) Module.longshot.requestSync(); });
+    EM_ASM({
+        if (Module.longshot) Module.longshot.requestSync();
+    });
 }
 
 void FirstFrame() {
-    EM_ASM({ if (Module.longshot) Module.longshot.firstFrame(); });
+    EM_ASM({
+        if (Module.longshot) Module.longshot.firstFrame();
+    });
 }
 
 void Exited(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
-    EM_ASM({ if (Module.longshot) Module.longshot.exited($0); }, code);
+    EM_ASM(
+        {
+            if (Module.longshot) Module.longshot.exited($0);
+        },
+        code);
 }
 
 #else

@@ -22,16 +22,16 @@ namespace {
 
 // Keys by their place on the keyboard (scancodes), so WASD is the same four keys on every layout.
 constexpr std::pair<SDL_Scancode, engine::Key> kKeyPlaces[] = {
-    {SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
-    {SDL_SCANCODE_SPACE, engine::Key::Space}, {SDL_SCANCODE_RETURN, engine::Key::Return},
-    {SDL_SCANCODE_KP_ENTER, engine::Key::Return}, {SDL_SCANCODE_TAB, engine::Key::Tab},
+    {SDL_SCANCODE_ESCAPE, engine::Key::Escape},       {SDL_SCANCODE_AC_BACK, engine::Key::Escape},
+    {SDL_SCANCODE_SPACE, engine::Key::Space},         {SDL_SCANCODE_RETURN, engine::Key::Return},
+    {SDL_SCANCODE_KP_ENTER, engine::Key::Return},     {SDL_SCANCODE_TAB, engine::Key::Tab},
     {SDL_SCANCODE_BACKSPACE, engine::Key::Backspace}, {SDL_SCANCODE_DELETE, engine::Key::Delete},
-    {SDL_SCANCODE_LSHIFT, engine::Key::LeftShift}, {SDL_SCANCODE_RSHIFT, engine::Key::RightShift},
-    {SDL_SCANCODE_LCTRL, engine::Key::LeftControl}, {SDL_SCANCODE_RCTRL, engine::Key::RightControl},
-    {SDL_SCANCODE_LALT, engine::Key::LeftAlt}, {SDL_SCANCODE_RALT, engine::Key::RightAlt},
-    {SDL_SCANCODE_UP, engine::Key::UpArrow}, {SDL_SCANCODE_DOWN, engine::Key::DownArrow},
-    {SDL_SCANCODE_LEFT, engine::Key::LeftArrow}, {SDL_SCANCODE_RIGHT, engine::Key::RightArrow},
-    {SDL_SCANCODE_KP_4, engine::Key::Keypad4}, {SDL_SCANCODE_KP_6, engine::Key::Keypad6},
+    {SDL_SCANCODE_LSHIFT, engine::Key::LeftShift},    {SDL_SCANCODE_RSHIFT, engine::Key::RightShift},
+    {SDL_SCANCODE_LCTRL, engine::Key::LeftControl},   {SDL_SCANCODE_RCTRL, engine::Key::RightControl},
+    {SDL_SCANCODE_LALT, engine::Key::LeftAlt},        {SDL_SCANCODE_RALT, engine::Key::RightAlt},
+    {SDL_SCANCODE_UP, engine::Key::UpArrow},          {SDL_SCANCODE_DOWN, engine::Key::DownArrow},
+    {SDL_SCANCODE_LEFT, engine::Key::LeftArrow},      {SDL_SCANCODE_RIGHT, engine::Key::RightArrow},
+    {SDL_SCANCODE_KP_4, engine::Key::Keypad4},        {SDL_SCANCODE_KP_6, engine::Key::Keypad6},
 };
 
 }  // namespace
@@ -39,11 +39,14 @@ constexpr std::pair<SDL_Scancode, engine::Key> kKeyPlaces[] = {
 engine::Key KeyAtPlace(int place) {
     auto sc = static_cast<SDL_Scancode>(place);
     using engine::Key;
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
     // SDL's number row runs 1 ... 9, 0.
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
     if (sc == SDL_SCANCODE_0) return Key::Alpha0;
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     for (auto [place, key] : kKeyPlaces)
         if (place == sc) return key;
     return Key::None;
@@ -54,8 +57,10 @@ int PlaceOfKey(engine::Key k) {
     int i = static_cast<int>(k);
     if (k >= Key::A && k <= Key::Z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (i - static_cast<int>(Key::A)));
     if (k == Key::Alpha0) return SDL_SCANCODE_0;
-    if (k >= Key::Alpha1 && k <= Key::Alpha9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (i - static_cast<int>(Key::Alpha1)));
-    if (k >= Key::F1 && k <= Key::F12) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (i - static_cast<int>(Key::F1)));
+    if (k >= Key::Alpha1 && k <= Key::Alpha9)
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (i - static_cast<int>(Key::Alpha1)));
+    if (k >= Key::F1 && k <= Key::F12)
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (i - static_cast<int>(Key::F1)));
     for (auto [place, key] : kKeyPlaces)
         if (key == k) return place;
     return SDL_SCANCODE_UNKNOWN;
@@ -78,24 +83,38 @@ std::string LayoutLabel(engine::Key k) {
 engine::PadButton PadButtonOf(int b) {
     using engine::PadButton;
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return PadButton::Count;  // Guide, paddles, touchpad...: not the game's
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return PadButton::Count;  // Guide, paddles, touchpad...: not the game's
     }
 }
-
 
 double Window::ProcessAgeSeconds() {
 #ifdef __linux__
@@ -151,8 +170,10 @@ bool Window::Open(const char* title, int width, int height) {
         if (FILE* f = std::fopen(padMappings_.c_str(), "rb")) {
             std::fclose(f);
             int n = SDL_GameControllerAddMappingsFromFile(padMappings_.c_str());
-            if (n < 0) engine::LogWarning("Gamepad mappings in " + padMappings_ + " were not read: " + SDL_GetError());
-            else engine::Log("Gamepad mappings read from " + padMappings_ + ": " + std::to_string(n));
+            if (n < 0)
+                engine::LogWarning("Gamepad mappings in " + padMappings_ + " were not read: " + SDL_GetError());
+            else
+                engine::Log("Gamepad mappings read from " + padMappings_ + ": " + std::to_string(n));
         }
     }
 #ifdef __EMSCRIPTEN__
@@ -198,11 +219,13 @@ bool Window::PumpEvents(engine::Input& input) {
     input.SetPadConnected(pad_ != nullptr);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!ev.key.repeat) input.InjectKey(KeyAtPlace(ev.key.keysym.scancode), ev.type == SDL_KEYDOWN);
-                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_F11) fullscreenAsked_ = true;
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.scancode == SDL_SCANCODE_F11)
+                    fullscreenAsked_ = true;
                 break;
             case SDL_MOUSEMOTION:
                 input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
@@ -214,10 +237,13 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                input.InjectKey(static_cast<engine::Key>(static_cast<int>(engine::Key::Mouse0) + b), ev.type == SDL_MOUSEBUTTONDOWN);
+                input.InjectKey(static_cast<engine::Key>(static_cast<int>(engine::Key::Mouse0) + b),
+                                ev.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
-            case SDL_MOUSEWHEEL: input.InjectScroll(static_cast<float>(ev.wheel.y)); break;
+            case SDL_MOUSEWHEEL:
+                input.InjectScroll(static_cast<float>(ev.wheel.y));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -255,8 +281,8 @@ bool Window::PumpEvents(engine::Input& input) {
                 break;
             case SDL_CONTROLLERAXISMOTION: {
                 float v = ev.caxis.value / 32767.0f;
-                static const engine::PadAxis axes[] = {engine::PadAxis::LeftX, engine::PadAxis::LeftY,
-                                                       engine::PadAxis::RightX, engine::PadAxis::RightY,
+                static const engine::PadAxis axes[] = {engine::PadAxis::LeftX,       engine::PadAxis::LeftY,
+                                                       engine::PadAxis::RightX,      engine::PadAxis::RightY,
                                                        engine::PadAxis::LeftTrigger, engine::PadAxis::RightTrigger};
                 if (ev.caxis.axis < 6) input.InjectPadAxis(axes[ev.caxis.axis], v);
                 break;
@@ -264,7 +290,8 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -308,8 +335,10 @@ void Window::ApplyDisplay(const Display& d) {
     display_ = d;
     if (first || d.vsync != before.vsync) {
         // Adaptive sync where the driver has it, else plain vsync; off when asked.
-        if (!d.vsync) SDL_GL_SetSwapInterval(0);
-        else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (!d.vsync)
+            SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
     }
     Uint32 flags = d.mode == Display::Mode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
                    : d.mode == Display::Mode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP

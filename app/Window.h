@@ -61,7 +61,8 @@ private:
     std::string padMappings_;
     int padId_ = -1;
     Display display_;
-    bool applied_ = false, fullscreenAsked_ = false;  // the open pad's instance id, which its events and its removal carry
+    bool applied_ = false,
+         fullscreenAsked_ = false;  // the open pad's instance id, which its events and its removal carry
 
     void OpenPad(int deviceIndex);
 };

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
         std::string tried;
         options->assetsDir = FindAssets(argv[0], tried);
         if (options->assetsDir.empty()) {
-            app::ReportFatal(*options, "Cannot find the game's files (scenes, sounds, fonts). Looked in: " + tried +
-                                           ". Reinstall the game, or set LONGSHOT_ASSETS to the folder that holds them.");
+            app::ReportFatal(*options,
+                             "Cannot find the game's files (scenes, sounds, fonts). Looked in: " + tried +
+                                 ". Reinstall the game, or set LONGSHOT_ASSETS to the folder that holds them.");
             app::web::Exited(3);
             return 3;
         }

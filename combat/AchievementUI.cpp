@@ -11,9 +11,10 @@ void AchievementUI::shotAtBodyPart(std::optional<std::string> part) {
     if (*part == "head") {
         if (headShotBanner) return;
         msg = "HeadShot";
-    }
-    else if (*part == "neck") msg = "NeckShot";
-    else if (*part == "leg") msg = "LegShot";
+    } else if (*part == "neck")
+        msg = "NeckShot";
+    else if (*part == "leg")
+        msg = "LegShot";
     else {
         engine::Log("No Body Part found");
         return;

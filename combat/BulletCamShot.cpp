@@ -4,8 +4,8 @@
 #include "combat/LocationDamage.h"
 #include "platform/fx/BulletFollowView.h"
 #include "platform/kit/MissionHooks.h"
-#include "platform/kit/SniperAim.h"
 #include "platform/kit/SlowMotion.h"
+#include "platform/kit/SniperAim.h"
 
 namespace combat {
 
@@ -41,8 +41,8 @@ void BulletCamShot::startBulletCam(engine::Ref<engine::Transform> targetPart, en
     moving = true;
     lineStart_ = linePos_ = made->transform().position();
     // Slow motion for the flight (and a little after), ended early by the kill shot.
-    float flight = speed > 0 ? engine::Vec3::Distance(attackPoint->position(), targetPart ? targetPart->position()
-                                                                                          : attackPoint->position()) /
+    float flight = speed > 0 ? engine::Vec3::Distance(attackPoint->position(),
+                                                      targetPart ? targetPart->position() : attackPoint->position()) /
                                    speed
                              : 0;
     kit::SlowMotion::End(slowRequest_);

@@ -16,10 +16,10 @@
 
 namespace combat {
 
-using engine::Mathf::Lerp;
 using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Mathf::Lerp;
 
 float CameraControl::ClampAngle(float angle, float min, float max) {
     return engine::Mathf::Clamp(std::fmod(angle, 360.0f), min, max);
@@ -78,18 +78,22 @@ void CameraControl::Step() {
             lerpSpeedAmt = 0;
         } else {
             bool inPlace = controller && controller->detachedRoot ? player.parent() == nullptr
-                           : walker->mainObj ? player.parent() == &walker->mainObj->transform()
-                                             : true;
+                           : walker->mainObj                      ? player.parent() == &walker->mainObj->transform()
+                                                                  : true;
             lerpSpeedAmt = engine::Mathf::MoveTowards(lerpSpeedAmt, inPlace ? camSmoothSpeed : 0.01f, t.deltaTime());
         }
         tempLerpPos = Vec3::SmoothDamp(tempLerpPos, targetPos, dampVel, lerpSpeedAmt, t.smoothDeltaTime());
-        dampOrg = engine::Mathf::SmoothDamp(dampOrg, walker->midPos, dampVelocity, walker->camDampTime,
-                                            t.smoothDeltaTime());
+        dampOrg =
+            engine::Mathf::SmoothDamp(dampOrg, walker->midPos, dampVelocity, walker->camDampTime, t.smoothDeltaTime());
 
-        if (walker->crouched && walker->moving) stancePos = offsetAmt.y * 0.5f;
-        else if (walker->prone) stancePos = offsetAmt.y * -0.7f;
-        else if (walker->swimming && Zoomed()) stancePos = offsetAmt.y * -0.3f;
-        else stancePos = 0;
+        if (walker->crouched && walker->moving)
+            stancePos = offsetAmt.y * 0.5f;
+        else if (walker->prone)
+            stancePos = offsetAmt.y * -0.7f;
+        else if (walker->swimming && Zoomed())
+            stancePos = offsetAmt.y * -0.3f;
+        else
+            stancePos = 0;
         stancePosAmt = Lerp(stancePosAmt, stancePos, t.deltaTime() * 4);
 
         if (thirdPersonActive) {
@@ -99,8 +103,10 @@ void CameraControl::Step() {
             Vec2 bob = sights ? sights->camPosBob : Vec2{1, 1};
             camPos = tempLerpPos + player.right() * (posAnim.x * bob.x) + Vec3::up() * (dampOrg + posAnim.y * bob.y);
         }
-        if (thirdPersonActive) ThirdPersonView();
-        else FirstPersonView();
+        if (thirdPersonActive)
+            ThirdPersonView();
+        else
+            FirstPersonView();
         // The body is only seen from behind; in first person it would fill the view.
         if (tpBody && tpBody->activeSelf() != thirdPersonActive) tpBody->SetActive(thirdPersonActive);
     }
@@ -122,8 +128,10 @@ void CameraControl::ToggleInput() {
         if (t.time() > tpPressTime + 0.2f && !Zoomed()) rotating = true;
     } else {
         if (t.time() < tpPressTime + t.deltaTime() * 30 && !tpPressState) {
-            if (!thirdPersonActive) thirdPersonActive = true;
-            else if (allowFirstPerson && !tpSwitching) tpSwitching = true;
+            if (!thirdPersonActive)
+                thirdPersonActive = true;
+            else if (allowFirstPerson && !tpSwitching)
+                tpSwitching = true;
         }
         rotating = false;
         if (idleRotating) rotated = false;
@@ -191,7 +199,9 @@ void CameraControl::ThirdPersonView() {
     vertical = ClampAngle(look ? look->rotationY + look->recoilY : vertical, verticalMin, verticalMax);
     // The look input turns the orbit; pitch held inside the orbit's limits, so turning back from
     // a limit answers at once instead of first unwinding what was pushed past it.
-    if (look) look->rotationY = engine::Mathf::Clamp(look->rotationY, verticalMin - look->recoilY, verticalMax - look->recoilY);
+    if (look)
+        look->rotationY =
+            engine::Mathf::Clamp(look->rotationY, verticalMin - look->recoilY, verticalMax - look->recoilY);
     horizontal = ClampAngle(horizontal, -360, 360);
 
     float sdt = t.smoothDeltaTime();
@@ -217,9 +227,9 @@ void CameraControl::ThirdPersonView() {
         }
     } else {
         targetDistance = AdjustLineOfSight(targetPos2, direction);
-        currentDistance = std::min(targetDistance + 0.5f, engine::Mathf::SmoothDamp(currentDistance, targetDistance,
-                                                                                    distanceVelocity, 0.15f,
-                                                                                    t.deltaTime()));
+        currentDistance = std::min(
+            targetDistance + 0.5f,
+            engine::Mathf::SmoothDamp(currentDistance, targetDistance, distanceVelocity, 0.15f, t.deltaTime()));
         offsetAmt.x = Lerp(offsetAmt.x, offset.x, sdt * 6);
         offsetAmt.y = Lerp(offsetAmt.y, offset.y, sdt * 6);
         if (Zoomed()) {
@@ -312,8 +322,10 @@ void CameraControl::FirstPersonView() {
     me.SetPosition(camPos);
     if (look) look->thirdPerson = false;
 
-    if (t.timeSinceLevelLoad() < 1) returnSpeedAmt = 32;
-    else if (sights) returnSpeedAmt = viewUnderwater ? sights->swimRollReturnSpeed : sights->rollReturnSpeed;
+    if (t.timeSinceLevelLoad() < 1)
+        returnSpeedAmt = 32;
+    else if (sights)
+        returnSpeedAmt = viewUnderwater ? sights->swimRollReturnSpeed : sights->rollReturnSpeed;
 
     float sprintRoll = sights ? sights->sprintStrafeRoll : 0, walkRoll = sights ? sights->walkStrafeRoll : 0;
     float lookRoll = sights ? sights->lookRoll : 0, btRoll = sights ? sights->bulletTimeRoll : 0;
@@ -361,8 +373,10 @@ void CameraControl::LandingDip() {
     }
     if (t.time() < landStartTime + landTime) {
         float step = landAmt * std::min(0.1f, t.deltaTime());
-        if (!(t.time() > landStartTime + landTime * 0.5f)) landValue -= step;
-        else landValue += step;
+        if (!(t.time() > landStartTime + landTime * 0.5f))
+            landValue -= step;
+        else
+            landValue += step;
     } else {
         landValue = 0;
     }

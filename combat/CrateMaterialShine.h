@@ -20,7 +20,9 @@ public:
         float k = Emission / 20.0f;
         meshRenderer->emissive = {meshRenderer->color.r * k, meshRenderer->color.g * k, meshRenderer->color.b * k, 1};
     }
-    static void Describe(engine::Describer<CrateMaterialShine>& d) { d.field("Emission", &CrateMaterialShine::Emission); }
+    static void Describe(engine::Describer<CrateMaterialShine>& d) {
+        d.field("Emission", &CrateMaterialShine::Emission);
+    }
 };
 
 }  // namespace combat

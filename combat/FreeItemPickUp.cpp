@@ -36,8 +36,10 @@ void FreeItemPickUp::Update() {
 
 void FreeItemPickUp::PickUpItem() {
     if (itemType == ItemType::Weapon) {
-        if (inventory_) inventory_->SelectWeaponSlot(weaponID);
-        else engine::LogWarning("FreeItemPickUp on '" + ObjectPath() + "': no weapon inventory to give the weapon to");
+        if (inventory_)
+            inventory_->SelectWeaponSlot(weaponID);
+        else
+            engine::LogWarning("FreeItemPickUp on '" + ObjectPath() + "': no weapon inventory to give the weapon to");
     }
     if (pickupSound) kit::OneShotAudio::PlayClipAt(pickupSound, transform().position(), 0.75f, 1, 1, 1, 500);
     if (kit::MissionHooks* hooks = kit::MissionHooks::Find()) hooks->targetKilled(gameObject().name);

@@ -28,8 +28,9 @@ void LocationDamage::OnEnable() {
 void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<engine::Transform> attacker,
                                  bool isPlayer, bool isExplosion) {
     if (!AIComponent || !AIComponent->CharacterDamageComponent) {
-        engine::Log("<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
-                    "component, please set reference in inspector.");
+        engine::Log(
+            "<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
+            "component, please set reference in inspector.");
         return;
     }
     // Only the player's own shots are replayed by the bullet camera; the rest land at once.
@@ -91,8 +92,10 @@ void LocationDamage::executeApplyDamage(float damage, Vec3 attackDir, Vec3 attac
     if (sloMoKillChance >= r) {
         kit::PlayerController* pc = nullptr;
         if (AIComponent->PlayerWeaponsComponent) pc = AIComponent->PlayerWeaponsComponent->playerController.get();
-        if (pc) pc->StartRoutine(pc->BulletTime(sloMoTime), "BulletTime");
-        else engine::LogWarning("LocationDamage on '" + ObjectPath() + "': no player controller for the slow motion");
+        if (pc)
+            pc->StartRoutine(pc->BulletTime(sloMoTime), "BulletTime");
+        else
+            engine::LogWarning("LocationDamage on '" + ObjectPath() + "': no player controller for the slow motion");
     }
     headShotState = true;
 }

@@ -12,7 +12,8 @@ int ReturnMarksToPool(engine::GameObject& object) {
         engine::GameObject& holder =
             fader->parentObjTransform ? fader->parentObjTransform->gameObject() : fader->gameObject();
         if (&holder == &object) continue;
-        if (pool) pool->Recycle(holder);
+        if (pool)
+            pool->Recycle(holder);
         else {
             holder.transform().SetParent(nullptr);
             holder.SetActive(false);

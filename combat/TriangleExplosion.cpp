@@ -9,8 +9,11 @@ void TriangleExplosion::Start() { exp = engine().FindObjectOfType<experiencebase
 
 void TriangleExplosion::healthcall(int layer) {
     exp = engine().FindObjectOfType<experiencebase>();
-    if (exp) exp->increasescore(10);
-    else engine::LogWarning("TriangleExplosion on '" + ObjectPath() + "': no experiencebase in the scene; the hit is not scored");
+    if (exp)
+        exp->increasescore(10);
+    else
+        engine::LogWarning("TriangleExplosion on '" + ObjectPath() +
+                           "': no experiencebase in the scene; the hit is not scored");
     // Hit again in the frame it broke: the hit scores, but it neither bursts nor pays again.
     if (broken_) return;
     totalhealth -= 10;

@@ -38,8 +38,7 @@ void WeaponEffects::Start() {
     weaponObj = gameObject().ref();
     inventory_ = gameObject().GetComponentInChildren<kit::WeaponInventory>(true);
     if (inventory_) weapon_ = inventory_->CurrentWeaponBehavior();
-    if (auto found = kit::PlayerLocator::Find())
-        walker_ = found.playerObj->GetComponent<kit::PlayerWalker>();
+    if (auto found = kit::PlayerLocator::Find()) walker_ = found.playerObj->GetComponent<kit::PlayerWalker>();
     activeParticles.assign(kParticleBuffer, fx::Particle{});
 }
 
@@ -88,7 +87,8 @@ bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject
         rotateParticle = row.reaim;
         const Clips* clips = meleeAttack ? row.soundsMelee : row.sounds;
         // An empty list or one whose first clip is missing keeps the previous sound.
-        if (IsSet(clips)) hitSound = (*clips)[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips->size())))];
+        if (IsSet(clips))
+            hitSound = (*clips)[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips->size())))];
     }
     if (impactObj) {
         impactObj->SetActive(true);
@@ -101,10 +101,14 @@ bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject
     }
     float volume = 1;
     if (!NpcAttack && weapon) {
-        if (weapon->meleeActive) volume = 1;
-        else if (weapon->projectileCount >= 2) volume = 0.2f;
-        else if (weapon->semiAuto) volume = 1;
-        else volume = 0.8f;
+        if (weapon->meleeActive)
+            volume = 1;
+        else if (weapon->projectileCount >= 2)
+            volume = 0.2f;
+        else if (weapon->semiAuto)
+            volume = 1;
+        else
+            volume = 0.8f;
     }
     hitVolumeAmt = volume;
     kit::OneShotAudio::PlayClipAt(hitSound, hitPoint, hitVolumeAmt, 1, 1, 3, 500);
@@ -167,10 +171,12 @@ void WeaponEffects::BulletMarks(const kit::ShotHit& hit, bool meleeAttack) {
     parent.SetParent(&surface, true);
     parent.localScale = Vec3::one();
     parent.SetRotation(surface.rotation());
-    if (!(surface.localScale == Vec3::one())) parent.localScale = InverseScale(surface.localScale);
+    if (!(surface.localScale == Vec3::one()))
+        parent.localScale = InverseScale(surface.localScale);
     else if (surface.parent() && !(surface.parent()->localScale == Vec3::one()))
         parent.localScale = InverseScale(surface.parent()->localScale);
-    else parent.localScale = Vec3::one();
+    else
+        parent.localScale = Vec3::one();
 
     decalT.SetParent(&parent, true);
     decalT.localScale = decalScale;
@@ -203,7 +209,8 @@ void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDis
     ps.Emit(fx::BurstCount(ps.emissionRate));
     if (activeParticles.size() < kParticleBuffer) activeParticles.assign(kParticleBuffer, fx::Particle{});
     numParticlesAlive = ps.GetParticles(activeParticles.data(), kParticleBuffer);
-    if (numParticlesAlive > 0) activeParticles[static_cast<std::size_t>(numParticlesAlive - 1)].velocity = direction * ps.startSpeed;
+    if (numParticlesAlive > 0)
+        activeParticles[static_cast<std::size_t>(numParticlesAlive - 1)].velocity = direction * ps.startSpeed;
     ps.SetParticles(activeParticles.data(), numParticlesAlive);
 }
 

@@ -70,7 +70,8 @@ void experiencebase::increa_gun_sescore_bonus(engine::Ref<engine::Transform> pos
     engine::Log(std::to_string(k));
     if (static_cast<std::size_t>(k) < starpref.size() && starpref[static_cast<std::size_t>(k)] && pos)
         engine().Instantiate(*starpref[static_cast<std::size_t>(k)], pos->position(), engine::Quat::identity());
-    else engine::LogWarning("experiencebase: no star template " + std::to_string(k) + " to drop");
+    else
+        engine::LogWarning("experiencebase: no star template " + std::to_string(k) + " to drop");
     if (gun_can_pref) OnCanvas(*gun_can_pref);
     if (obtained_score >= totl_score) shortsuccess();
 }

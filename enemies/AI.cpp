@@ -107,7 +107,8 @@ void AI::FindPlayer() {
         // inventory below it answer the same questions.
         if (engine::GameObject* p = engine().FindWithTag("Player")) {
             found.playerObj = p->ref();
-            if (auto inv = p->GetComponentInChildren<kit::WeaponInventory>(true)) found.weaponObj = inv->gameObject().ref();
+            if (auto inv = p->GetComponentInChildren<kit::WeaponInventory>(true))
+                found.weaponObj = inv->gameObject().ref();
         }
     }
     playerObj = found.playerObj;
@@ -165,8 +166,10 @@ void AI::OnEnable() {
     if (!spawned) {
         // Scene objects are enabled before the scene's navigation mesh is built: their first spawn
         // waits for the start step, when the agent stands on the mesh.
-        if (!startDone_ && (!agent || !agent->isOnNavMesh())) spawnPending_ = true;
-        else SpawnNPC();
+        if (!startDone_ && (!agent || !agent->isOnNavMesh()))
+            spawnPending_ = true;
+        else
+            SpawnNPC();
     }
 }
 
@@ -242,7 +245,8 @@ void AI::Update() {
         seenAttackedTime_ = attackedTime;
         if (AnimatorComponent && attackedTime > -16) AnimatorComponent->SetTrigger("Hit");
         // A shot from the player turns the NPC to where it came from (unless it runs or is held).
-        auto weapon = PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehavior() : Ref<kit::WeaponBehavior>();
+        auto weapon =
+            PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehavior() : Ref<kit::WeaponBehavior>();
         bool byPlayer = weapon && Now() < weapon->lastShotTime + 0.5f;
         bool dead = CharacterDamageComponent && CharacterDamageComponent->dead;
         if (attackedTime > -16 && byPlayer && playerTransform && !dead && !fleeing && !frozenForBulletCam && !turning &&

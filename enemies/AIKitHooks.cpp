@@ -1,7 +1,6 @@
-#include "enemies/AI.h"
-
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/Captions.h"

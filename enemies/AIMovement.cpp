@@ -1,7 +1,6 @@
-#include "enemies/AI.h"
-
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/Captions.h"
@@ -92,8 +91,10 @@ engine::Routine AI::PlayFootSteps() {
             if (clip) footstepsFx->PlayOneShot(clip);
             if (clip) kit::PostCaption(kit::CaptionCue::Footsteps, transform().position());
         }
-        if (stepInterval > 0) co_await engine::Wait(stepInterval);
-        else co_await engine::NextFrame();
+        if (stepInterval > 0)
+            co_await engine::Wait(stepInterval);
+        else
+            co_await engine::NextFrame();
     }
 }
 

@@ -1,7 +1,6 @@
-#include "enemies/AI.h"
-
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/Captions.h"
@@ -41,7 +40,8 @@ void AI::CanSeeTarget() {
         float capsule = CapsuleHeight();
         float d = Vec3::Distance(EyePoint(), PlayerAimPoint());
         Transform* tgt = target.get();
-        auto weapon = PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehavior() : Ref<kit::WeaponBehavior>();
+        auto weapon =
+            PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehavior() : Ref<kit::WeaponBehavior>();
         if (!heardPlayer && !huntPlayer && now > walker->dropTime + 2.5f && d < listenRange &&
             (!tgt || IsPlayerOrLean(tgt)) && weapon) {
             WeaponBehaviorComponent = weapon;

@@ -1,7 +1,6 @@
-#include "enemies/AI.h"
-
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
 #include "platform/kit/Captions.h"
@@ -87,8 +86,10 @@ engine::Routine AI::StandWatch() {
                 FollowStep(true);
             }
         }
-        if (animInit) co_await engine::NextFrame();
-        else co_await engine::Wait(0.3);
+        if (animInit)
+            co_await engine::NextFrame();
+        else
+            co_await engine::Wait(0.3);
     }
 }
 
@@ -173,8 +174,10 @@ engine::Routine AI::AttackTarget() {
             if (!huntPlayer) co_return;
             // A hunter has no guard routine behind it: it takes the player up again next step.
             target = playerTransform;
-            if (animInit) co_await engine::NextFrame();
-            else co_await engine::Wait(0.3);
+            if (animInit)
+                co_await engine::NextFrame();
+            else
+                co_await engine::Wait(0.3);
             continue;
         }
         float now = Now();
@@ -217,8 +220,8 @@ engine::Routine AI::AttackTarget() {
         }
         if (target) {
             Transform* lean = LeanPoint();
-            lastVisibleTargetPosition = pursueTarget && lean ? lean->position()
-                                                             : target->position() + target->up() * targetEyeHeight;
+            lastVisibleTargetPosition =
+                pursueTarget && lean ? lean->position() : target->position() + target->up() * targetEyeHeight;
         }
         CanSeeTarget();
         now = Now();
@@ -263,8 +266,10 @@ engine::Routine AI::AttackTarget() {
             SetSpeed(runSpeed);
             SearchTarget(lastVisibleTargetPosition);
         }
-        if (animInit) co_await engine::NextFrame();
-        else co_await engine::Wait(0.3);
+        if (animInit)
+            co_await engine::NextFrame();
+        else
+            co_await engine::Wait(0.3);
     }
 }
 

@@ -25,8 +25,8 @@ bool AlarmEvents::ShotHeard() {
         }
         player_ = found.playerObj;
         engine::GameObject* weapons = found.weaponObj ? found.weaponObj.get() : player_.get();
-        inventory_ = weapons ? weapons->GetComponentInChildren<kit::WeaponInventory>(true)
-                             : engine::Ref<kit::WeaponInventory>();
+        inventory_ =
+            weapons ? weapons->GetComponentInChildren<kit::WeaponInventory>(true) : engine::Ref<kit::WeaponInventory>();
         if (!player_ || !inventory_) return false;
     }
     auto weapon = inventory_->CurrentWeaponBehavior();

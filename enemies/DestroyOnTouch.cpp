@@ -5,7 +5,9 @@
 
 namespace enemies {
 
-void DestroyOnTouch::Execute() { RunTouchEffects(*this, "DestroyOnTouch", enableObjects, disableObjects, triggerEvents); }
+void DestroyOnTouch::Execute() {
+    RunTouchEffects(*this, "DestroyOnTouch", enableObjects, disableObjects, triggerEvents);
+}
 
 void DestroyOnTouch::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().tag != touchTarget) return;

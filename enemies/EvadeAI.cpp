@@ -33,8 +33,10 @@ void EvadeAI::evade() {
     if (evasion || Dead()) return;
     if (!enemyAI) enemyAI = GetComponent<AI>();
     if (evadeType == EvadeType::followWayPoint) {
-        if (auto path = GetComponent<MyWayPointManager>()) path->startMovingOnWayPoint();
-        else engine::LogWarning("EvadeAI on '" + gameObject().Path() + "' has no MyWayPointManager to follow");
+        if (auto path = GetComponent<MyWayPointManager>())
+            path->startMovingOnWayPoint();
+        else
+            engine::LogWarning("EvadeAI on '" + gameObject().Path() + "' has no MyWayPointManager to follow");
         if (enemyAI) enemyAI->stopNavmesh();
         PlayState("run");
         evasion = true;
@@ -74,8 +76,10 @@ void EvadeAI::OnTriggerEnter(engine::Collider& other) {
     if (&other.gameObject() == lastZone_ && frame == lastZoneFrame_) return;
     lastZone_ = &other.gameObject();
     lastZoneFrame_ = frame;
-    if (kit::MissionHooks* mission = kit::MissionHooks::Find()) mission->escapedTarget(gameObject().name);
-    else engine::LogWarning("EvadeAI on '" + gameObject().Path() + "': no mission controller to report the escape to");
+    if (kit::MissionHooks* mission = kit::MissionHooks::Find())
+        mission->escapedTarget(gameObject().name);
+    else
+        engine::LogWarning("EvadeAI on '" + gameObject().Path() + "': no mission controller to report the escape to");
 }
 
 void EvadeAI::Describe(engine::Describer<EvadeAI>& d) {

@@ -8,10 +8,14 @@ namespace enemies {
 
 engine::Color FigureLook::FactionColor(int f) {
     switch (f) {
-        case 1: return {0.16f, 0.32f, 0.66f, 1};
-        case 2: return {0.66f, 0.14f, 0.12f, 1};
-        case 3: return {0.18f, 0.52f, 0.22f, 1};
-        default: return {0.5f, 0.5f, 0.5f, 1};
+        case 1:
+            return {0.16f, 0.32f, 0.66f, 1};
+        case 2:
+            return {0.66f, 0.14f, 0.12f, 1};
+        case 3:
+            return {0.18f, 0.52f, 0.22f, 1};
+        default:
+            return {0.5f, 0.5f, 0.5f, 1};
     }
 }
 

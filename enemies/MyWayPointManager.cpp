@@ -54,8 +54,10 @@ void MyWayPointManager::Reset() {
     waypointNum = 0;
     currentTarget = nullptr;
     isMovingOnPoint = false;
-    if (auto evade = GetComponent<EvadeAI>()) evade->stopEvading();
-    else engine::LogWarning("MyWayPointManager on '" + gameObject().Path() + "' has no EvadeAI to stop");
+    if (auto evade = GetComponent<EvadeAI>())
+        evade->stopEvading();
+    else
+        engine::LogWarning("MyWayPointManager on '" + gameObject().Path() + "' has no EvadeAI to stop");
 }
 
 void MyWayPointManager::Describe(engine::Describer<MyWayPointManager>& d) {

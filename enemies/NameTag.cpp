@@ -7,9 +7,9 @@
 #include "platform/kit/PlayerSettings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
-#include "platform/ui/Modal.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
@@ -93,8 +93,8 @@ void NameTag::LateUpdate() {
     float distance = engine::Vec3::Distance(cam->transform().position(), head);
     float zoom = cam->fieldOfView / 60.0f;  // a scope brings the name into reading range
     engine::Vec3 vp = cam->WorldToViewportPoint(head);
-    bool show = vp.z > 0 && distance * zoom <= range && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 &&
-                VisibleThere(vp);
+    bool show =
+        vp.z > 0 && distance * zoom <= range && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && VisibleThere(vp);
     if (show) {
         engine::Vec2 size = canvas->size();
         label_->transform().localPosition = {vp.x * size.x, vp.y * size.y, 0};

@@ -11,7 +11,7 @@
 namespace ui {
 class Image;
 class Text;
-}
+}  // namespace ui
 
 namespace enemies {
 

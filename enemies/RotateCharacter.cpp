@@ -8,10 +8,14 @@ void RotateCharacter::Update() {
     const engine::Touch& t = input().touches().front();
     if (t.phase != engine::TouchPhase::Moved) return;
     float h = t.deltaPosition.x;
-    if (x) transform().Rotate(engine::Vec3{1, 0, 0}, h, engine::Space::Self);
-    else if (negX) transform().Rotate(engine::Vec3{1, 0, 0}, -h, engine::Space::Self);
-    else if (z) transform().Rotate(engine::Vec3{0, 0, 1}, h, engine::Space::Self);
-    else transform().Rotate(engine::Vec3{0, 1, 0}, h, engine::Space::Self);
+    if (x)
+        transform().Rotate(engine::Vec3{1, 0, 0}, h, engine::Space::Self);
+    else if (negX)
+        transform().Rotate(engine::Vec3{1, 0, 0}, -h, engine::Space::Self);
+    else if (z)
+        transform().Rotate(engine::Vec3{0, 0, 1}, h, engine::Space::Self);
+    else
+        transform().Rotate(engine::Vec3{0, 1, 0}, h, engine::Space::Self);
 }
 
 void RotateCharacter::Describe(engine::Describer<RotateCharacter>& d) {

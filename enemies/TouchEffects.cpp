@@ -15,7 +15,8 @@ void RunTouchEffects(const engine::Component& trigger, const char* kind,
         try {
             e.Invoke();
         } catch (const std::exception& ex) {
-            engine::LogError(std::string(kind) + " on '" + trigger.gameObject().Path() + "': " + e.op + ": " + ex.what());
+            engine::LogError(std::string(kind) + " on '" + trigger.gameObject().Path() + "': " + e.op + ": " +
+                             ex.what());
         }
     }
 }

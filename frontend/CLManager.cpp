@@ -32,7 +32,8 @@ void CLManager::Start() {
         else if (i > level)
             image->sprite = lockImage;
     }
-    for (int i = 0; i <= std::min(level, buttons - 1); ++i) ShowBestStars(container->transform().GetChild(i).gameObject(), i);
+    for (int i = 0; i <= std::min(level, buttons - 1); ++i)
+        ShowBestStars(container->transform().GetChild(i).gameObject(), i);
 }
 
 void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
@@ -52,8 +53,7 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
         text->alignment = ui::TextAlignment::MiddleCenter;
         text->color = {1.0f, 0.85f, 0.2f, 1};
     }
-    if (auto text = box->GetComponent<ui::Text>())
-        text->text = rules::StarsText(best);
+    if (auto text = box->GetComponent<ui::Text>()) text->text = rules::StarsText(best);
 }
 
 void CLManager::Update() {

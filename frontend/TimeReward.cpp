@@ -18,8 +18,7 @@ void TimeReward::Start() {
 }
 
 void TimeReward::Update() {
-    if (auto canvas = gameObject().GetComponent<ui::Canvas>())
-        canvas->enabled = scenes().activeScene() == "MainMenu";
+    if (auto canvas = gameObject().GetComponent<ui::Canvas>()) canvas->enabled = scenes().activeScene() == "MainMenu";
     double now = services::Clock::Now();
     if (now >= targetTime)
         claimButtom->interactable = true;

@@ -46,7 +46,8 @@ void WeaponManager::Update() {
 
 void WeaponManager::updateLockStatus() {
     CheckConfiguration();
-    for (std::size_t i = 0; i < weapons.size(); ++i) weapons[i].Unlocked = engine::SavedInt{WeaponKeys[i]}.Get(prefs()) != 0;
+    for (std::size_t i = 0; i < weapons.size(); ++i)
+        weapons[i].Unlocked = engine::SavedInt{WeaponKeys[i]}.Get(prefs()) != 0;
     SetButtons();
 }
 

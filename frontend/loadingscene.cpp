@@ -12,7 +12,8 @@ engine::Routine loadingscene::LoadLevel() {
     // "Scene" comes from the saved state, which a player can edit: only the game's own scenes load,
     // never this screen itself (it would loop) and never anything that could name a file.
     if (!IsLoadableScene(levelName)) {
-        engine::LogError("Loading: \"Scene\" holds '" + levelName + "', which is not a scene to load; loading MainMenu");
+        engine::LogError("Loading: \"Scene\" holds '" + levelName +
+                         "', which is not a scene to load; loading MainMenu");
         levelName = "MainMenu";
     }
     load_ = scenes().LoadSceneAsync(levelName);

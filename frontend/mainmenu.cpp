@@ -32,8 +32,10 @@ void mainmenu::Start() {
     audio->volume = 1;
     // Landscape-left: a desktop window is landscape already.
     const int sound = rules::keys::Sound.Get(prefs());
-    if (sound == 1) Show(soundOn, true);
-    else if (sound == 0) Show(soundOn, false);
+    if (sound == 1)
+        Show(soundOn, true);
+    else if (sound == 0)
+        Show(soundOn, false);
     if (auto* ads = services::AdService::Instance()) ads->ShowTopBanner();
 }
 
@@ -95,7 +97,8 @@ void mainmenu::Rateus() { Play_ButtonClickSound(); }
 
 void mainmenu::StarsSelection(int number) {
     for (auto& s : stars) Show(s, false);
-    for (int i = 0; i <= number && i < static_cast<int>(stars.size()); ++i) Show(stars[static_cast<std::size_t>(i)], true);
+    for (int i = 0; i <= number && i < static_cast<int>(stars.size()); ++i)
+        Show(stars[static_cast<std::size_t>(i)], true);
     Show(buttonRateUs, number > 2);
     Show(buttonWriteUs, number <= 2);
 }

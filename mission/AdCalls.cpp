@@ -21,11 +21,21 @@ void Call(const char* op, F&& f) {
 
 }  // namespace
 
-void ShowTopBanner() { Call("ShowTopBanner", [](services::AdService& a) { a.ShowTopBanner(); }); }
-void HideTopBanner() { Call("HideTopBanner", [](services::AdService& a) { a.HideTopBanner(); }); }
-void ShowNativeBanner() { Call("ShowNativeBanner", [](services::AdService& a) { a.ShowNativeBanner(); }); }
-void HideNativeBanner() { Call("HideNativeBanner", [](services::AdService& a) { a.HideNativeBanner(); }); }
-void ShowAdmobInterstial() { Call("ShowAdmobInterstial", [](services::AdService& a) { a.ShowAdmobInterstial(); }); }
+void ShowTopBanner() {
+    Call("ShowTopBanner", [](services::AdService& a) { a.ShowTopBanner(); });
+}
+void HideTopBanner() {
+    Call("HideTopBanner", [](services::AdService& a) { a.HideTopBanner(); });
+}
+void ShowNativeBanner() {
+    Call("ShowNativeBanner", [](services::AdService& a) { a.ShowNativeBanner(); });
+}
+void HideNativeBanner() {
+    Call("HideNativeBanner", [](services::AdService& a) { a.HideNativeBanner(); });
+}
+void ShowAdmobInterstial() {
+    Call("ShowAdmobInterstial", [](services::AdService& a) { a.ShowAdmobInterstial(); });
+}
 void ShowAdmobRewardedVideo() {
     Call("ShowAdmobRewardedVideo", [](services::AdService& a) { a.ShowAdmobRewardedVideo(); });
 }

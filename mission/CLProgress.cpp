@@ -1,4 +1,5 @@
 #include "mission/CLProgress.h"
+
 #include "rules/Progress.h"
 
 namespace mission {

@@ -39,7 +39,9 @@ void ArmFromWeaponTable(const WeaponsRef& weapons) {
         auto weapon = o.GetComponent<kit::WeaponBehavior>();
         if (!weapon) continue;
         weapon->firstPersonScope = row.sight == rules::Sight::Scope;
-        weapon->sight = row.sight == rules::Sight::Scope ? "scope" : row.sight == rules::Sight::RedDot ? "reddot" : "iron";
+        weapon->sight = row.sight == rules::Sight::Scope    ? "scope"
+                        : row.sight == rules::Sight::RedDot ? "reddot"
+                                                            : "iron";
         weapon->zoomSteps = row.zoomSteps;
         weapon->muzzleSpeed = row.muzzleSpeed;
         if (auto view = o.GetComponent<kit::WeaponViewMotion>()) view->model = row.model;

@@ -1,10 +1,9 @@
-#include "mission/LevelManager.h"
-
 #include "mission/AdCalls.h"
 #include "mission/CLProgress.h"
 #include "mission/CameraSnap.h"
 #include "mission/DifficultyLine.h"
 #include "mission/GuiFunctions.h"
+#include "mission/LevelManager.h"
 #include "mission/LevelManagerDetail.h"
 #include "mission/LevelMission.h"
 #include "mission/MissionStars.h"

@@ -14,11 +14,11 @@ namespace mission {
 
 // What the rating needs to know of one mission, gathered while it runs.
 struct MissionRecord {
-    float timeLimit = 0;   // seconds the mission started with
-    float timeLeft = 0;    // seconds left when it was won
+    float timeLimit = 0;  // seconds the mission started with
+    float timeLeft = 0;   // seconds left when it was won
     int kills = 0;
     int headshots = 0;
-    int alerts = 0;        // times an enemy was alerted to the player
+    int alerts = 0;  // times an enemy was alerted to the player
 };
 
 struct MissionRating {

@@ -1,3 +1,5 @@
+#include "mission/MissionSetup.h"
+
 #include "mission/CLProgress.h"
 #include "mission/CameraSnap.h"
 #include "mission/CutsceneManager.h"
@@ -8,7 +10,6 @@
 #include "mission/PopUINotification.h"
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
-#include "mission/MissionSetup.h"
 #include "mission/TrapToAttack.h"
 #include "mission/TriggerAndRun.h"
 #include "mission/Tutorials.h"

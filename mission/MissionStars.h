@@ -16,11 +16,11 @@ namespace mission {
 class MissionStars : public engine::Component {
     LS_COMPONENT(MissionStars)
 public:
-    float timeLimit = 0;   // what the mission clock showed at START (until then, the most it has shown)
+    float timeLimit = 0;  // what the mission clock showed at START (until then, the most it has shown)
     int kills = 0;
     int headshots = 0;
-    int stars = -1;        // the last win's stars; -1 before one
-    std::string shown;     // the text written into the popup
+    int stars = -1;     // the last win's stars; -1 before one
+    std::string shown;  // the text written into the popup
 
     // A death, and whether the blow was to the head.
     void OnKill(bool headshot = false) {

@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::GameObject> watchedControl;
     engine::Ref<engine::GameObject> notWatchedControl;
     engine::Ref<engine::GameObject> videoControl;  // the offer's "watch a video" control
-    engine::Ref<ui::Text> offerLine;                // what the offer says
+    engine::Ref<ui::Text> offerLine;               // what the offer says
     std::string earnedLine = "Reward earned: SKIP goes on to the next mission.";
     std::string notEarnedLine = "The video did not finish: no skip. Watch again or restart.";
 
@@ -42,8 +42,8 @@ public:
 
 private:
     bool OfferOpen() const;
-    bool videoUp_ = false;  // a full-screen ad came up while the offer was open
-    bool rewarded_ = false; // a video watched from the offer closed with its reward
+    bool videoUp_ = false;   // a full-screen ad came up while the offer was open
+    bool rewarded_ = false;  // a video watched from the offer closed with its reward
 };
 
 }  // namespace mission

@@ -8,11 +8,16 @@ namespace rules {
 
 const char* CoinReasonName(CoinReason reason) {
     switch (reason) {
-        case CoinReason::MissionWon: return "Mission Won";
-        case CoinReason::RewardedVideo: return "Rewarded Video";
-        case CoinReason::DailyReward: return "Daily Reward";
-        case CoinReason::TimedReward: return "Timed Reward";
-        case CoinReason::WeaponBought: return "Weapon Bought";
+        case CoinReason::MissionWon:
+            return "Mission Won";
+        case CoinReason::RewardedVideo:
+            return "Rewarded Video";
+        case CoinReason::DailyReward:
+            return "Daily Reward";
+        case CoinReason::TimedReward:
+            return "Timed Reward";
+        case CoinReason::WeaponBought:
+            return "Weapon Bought";
     }
     return "Unknown";
 }

@@ -26,8 +26,8 @@ struct WeaponRules {
     int slot;                 // slot of the player's weapon inventory
     Sight sight;
     std::vector<float> zoomSteps;  // scope magnifications, in order; empty: no stepped scope
-    float muzzleSpeed;        // m/s of a bullet that flies the ballistic arc; 0: a straight shot
-    int price;                // coins
+    float muzzleSpeed;             // m/s of a bullet that flies the ballistic arc; 0: a straight shot
+    int price;                     // coins
 };
 
 // All weapons, by index.

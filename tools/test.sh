@@ -8,6 +8,9 @@ JOBS="$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+echo "== the code's format =="
+tools/format.sh --check
+
 echo "== every test, with sanitizers =="
 cmake --preset ci-asan >/dev/null
 cmake --build --preset ci-asan -j "$JOBS"

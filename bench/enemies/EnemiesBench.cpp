@@ -65,7 +65,8 @@ struct Level {
         physics::Install(engine);
         nav::Install(engine);
         engine.scenes.Register("Bench", [](Engine& e) {
-            e.sceneSettings = json{{"navigation", {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentMaxClimb", 0.4}}}};
+            e.sceneSettings =
+                json{{"navigation", {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentMaxClimb", 0.4}}}};
             Box(e, "Ground", {0, -0.5f, 0}, {200, 1, 200});
             for (int i = 0; i < 8; ++i) Box(e, "Wall", {-70.0f + 20 * i, 1, 15}, {8, 3, 0.5f});
         });
@@ -90,15 +91,20 @@ struct Level {
         for (int i = 0; i < enemies; ++i) {
             GameObject& o = engine.CreateObject("Enemy");
             o.SetActive(false);
-            o.transform().localPosition = {-90.0f + 180.0f * (i % side) / side, 0.9f, -90.0f + 180.0f * (i / side) / side};
+            o.transform().localPosition = {-90.0f + 180.0f * (i % side) / side, 0.9f,
+                                           -90.0f + 180.0f * (i / side) / side};
             auto agent = o.AddComponent<nav::NavMeshAgent>();
             agent->radius = 0.35f;
             agent->baseOffset = 0.9f;
             auto a = o.AddComponent<anim::Animator>();
-            a->states = {{"idle", 3, true, false}, {"walk", 1.1f, true, false}, {"run", 0.6f, true, false},
+            a->states = {{"idle", 3, true, false},
+                         {"walk", 1.1f, true, false},
+                         {"run", 0.6f, true, false},
                          {"attack", 0.6f, false, false}};
-            a->transitions = {{"attack", "", 0, "", "Attack"}, {"idle", "AnimState", 0, "", ""},
-                              {"walk", "AnimState", 1, "", ""}, {"run", "AnimState", 2, "", ""}};
+            a->transitions = {{"attack", "", 0, "", "Attack"},
+                              {"idle", "AnimState", 0, "", ""},
+                              {"walk", "AnimState", 1, "", ""},
+                              {"run", "AnimState", 2, "", ""}};
             o.AddComponent<anim::HumanoidPoser>();
             o.AddComponent<kit::CharacterHealth>();
             o.AddComponent<kit::NpcAttack>()->damage = 0;
@@ -130,7 +136,8 @@ void BM_EnemiesFrame(benchmark::State& state) {
     state.counters["us_per_enemy_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gNews.load() - news) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(gNews.load() - news) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_EnemiesFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

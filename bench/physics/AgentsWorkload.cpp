@@ -7,17 +7,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,7 +26,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 
@@ -433,7 +433,8 @@ int main(int argc, char** argv) {
         else if (a == "--only" && i + 1 < argc)
             gOnly = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--tile CELLS] [--threads N] [--only navmesh|agents|crowd|rays]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--tile CELLS] [--threads N] [--only navmesh|agents|crowd|rays]\n",
                          argv[0]);
             return 2;
         }
@@ -491,8 +492,9 @@ int main(int argc, char** argv) {
                 cpu.push_back(last.cpuUsPerStep);
             }
             double m = Median(us), c = Median(cpu);
-            std::printf("agents N=%d us_per_step=%.2f us_per_agent_step=%.4f plans=%ld rays=%ld cpu_us_per_agent_step=%.4f\n",
-                        n, m, n > 0 ? m / n : 0.0, last.plans, last.rays, n > 0 ? c / n : 0.0);
+            std::printf(
+                "agents N=%d us_per_step=%.2f us_per_agent_step=%.4f plans=%ld rays=%ld cpu_us_per_agent_step=%.4f\n",
+                n, m, n > 0 ? m / n : 0.0, last.plans, last.rays, n > 0 ? c / n : 0.0);
             std::fflush(stdout);
         }
         if (Want("crowd")) {

@@ -11,8 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -52,12 +52,16 @@ void BuildScene(Engine& e, int n) {
         float x = static_cast<float>(i % side - side / 2) * 3, z = static_cast<float>(i / side) * 3;
         o.transform().SetPosition({x, 0, z});
         switch (i % 3) {
-            case 0: o.AddComponent<BoxCollider>()->center = {0, 0.5f, 0}; break;
+            case 0:
+                o.AddComponent<BoxCollider>()->center = {0, 0.5f, 0};
+                break;
             case 1:
                 o.tag = "Flesh";
                 o.AddComponent<CapsuleCollider>()->center = {0, 1, 0};
                 break;
-            default: o.AddComponent<SphereCollider>()->center = {0, 0.5f, 0}; break;
+            default:
+                o.AddComponent<SphereCollider>()->center = {0, 0.5f, 0};
+                break;
         }
     }
     GameObject& canvas = e.CreateObject("Canvas");

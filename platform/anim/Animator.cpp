@@ -58,7 +58,7 @@ void Animator::Step(float dt) {
             break;
         }
         if (locked || holding || current_ == to->name) continue;
-        bool holds = !t.intParam.empty() ? GetInteger(t.intParam) == t.equals
+        bool holds = !t.intParam.empty()    ? GetInteger(t.intParam) == t.equals
                      : !t.boolParam.empty() ? GetBool(t.boolParam)
                                             : false;
         if (holds) {

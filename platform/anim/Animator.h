@@ -22,7 +22,7 @@ namespace anim {
 
 struct AnimStateDef {
     std::string name;
-    float length = 1;   // seconds for normalised time 0..1
+    float length = 1;  // seconds for normalised time 0..1
     bool loop = true;
     bool final = false;
     static void Describe(engine::Describer<AnimStateDef>& d) {
@@ -35,7 +35,7 @@ struct AnimStateDef {
 
 struct AnimTransition {
     std::string to;
-    std::string intParam;   // "int"
+    std::string intParam;  // "int"
     int equals = 0;
     std::string boolParam;  // "bool"
     std::string trigger;
@@ -53,7 +53,7 @@ class Animator : public engine::Component {
 public:
     std::vector<AnimStateDef> states;
     std::vector<AnimTransition> transitions;
-    std::string entryState;   // first state when enabled the first time; the first listed when empty
+    std::string entryState;  // first state when enabled the first time; the first listed when empty
     float speed = 1;
 
     void SetInteger(const std::string& name, int value) { ints_[name] = value; }

@@ -34,8 +34,10 @@ AudioSystem& Install(engine::Engine& e, bool headless) {
     auto& sys = e.AddModule<AudioSystem>(e, std::make_unique<NullAudioDevice>());
     if (!headless) {
         std::string error;
-        if (auto dev = OpenSdlAudioDevice(sys.mixer(), error)) sys.SetDevice(std::move(dev));
-        else engine::LogWarning("no sound device (" + error + "): sound is mixed silently");
+        if (auto dev = OpenSdlAudioDevice(sys.mixer(), error))
+            sys.SetDevice(std::move(dev));
+        else
+            engine::LogWarning("no sound device (" + error + "): sound is mixed silently");
     }
     return sys;
 }

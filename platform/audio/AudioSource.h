@@ -29,9 +29,9 @@ public:
 
     AudioClipRef clip;
     ui::UnitFloat volume = 1.0f;
-    float pitch = 1;                 // playback speed, within [0, 3]
+    float pitch = 1;  // playback speed, within [0, 3]
     bool loop = false;
-    bool playOnAwake = true;         // plays `clip` whenever the source becomes enabled and active
+    bool playOnAwake = true;  // plays `clip` whenever the source becomes enabled and active
     ui::UnitFloat spatialBlend = 0.0f;
     float minDistance = 1;
     float maxDistance = 500;
@@ -39,11 +39,11 @@ public:
     Bus bus = Bus::Effects;
 
     void Play();
-    void Stop();                     // the main clip and every one-shot of this source
+    void Stop();  // the main clip and every one-shot of this source
     void Pause();
     void UnPause();
     void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1);
-    bool isPlaying() const;          // the main clip plays (not paused, not finished)
+    bool isPlaying() const;  // the main clip plays (not paused, not finished)
     bool isPaused() const { return paused_; }
     // Seconds into the main clip.
     float time() const;

@@ -43,7 +43,8 @@ std::uint64_t AudioSystem::Start(AudioSource& s, const AudioClipRef& clip, bool 
     if (!voice) return 0;
     voices_.push_back(Tracked{s.weak_from_this(), s.id(), volumeScale, voice});
     lastGains_.emplace_back(voice, g);
-    history_.push_back(PlayRecord{clip->name(), s.ObjectPath(), s.volume * volumeScale, oneShot, engine_.time.frameCount()});
+    history_.push_back(
+        PlayRecord{clip->name(), s.ObjectPath(), s.volume * volumeScale, oneShot, engine_.time.frameCount()});
     while (history_.size() > kHistory) history_.pop_front();
     return voice;
 }

@@ -18,8 +18,8 @@ namespace audio {
 
 struct PlayRecord {
     std::string clip;
-    std::string source;   // object path of the source
-    float volume = 1;     // source volume x one-shot scale, before roll-off and master volume
+    std::string source;  // object path of the source
+    float volume = 1;    // source volume x one-shot scale, before roll-off and master volume
     bool oneShot = false;
     long long frame = 0;
 };

@@ -8,9 +8,12 @@ namespace audio {
 float Envelope::LevelAt(float t, float duration) const {
     if (t < 0 || t > duration) return 0;
     float level;
-    if (attack > 0 && t < attack) level = t / attack;
-    else if (decay > 0 && t < attack + decay) level = 1 - (1 - sustain) * ((t - attack) / decay);
-    else level = sustain;
+    if (attack > 0 && t < attack)
+        level = t / attack;
+    else if (decay > 0 && t < attack + decay)
+        level = 1 - (1 - sustain) * ((t - attack) / decay);
+    else
+        level = sustain;
     if (release > 0 && t > duration - release) level *= std::max(0.0f, (duration - t) / release);
     return level;
 }
@@ -145,10 +148,18 @@ AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate) {
             phase -= std::floor(phase);
             double v = 0;
             switch (l.wave) {
-                case Wave::Sine: v = std::sin(2 * 3.14159265358979323846 * phase); break;
-                case Wave::Square: v = phase < 0.5 ? 1 : -1; break;
-                case Wave::Triangle: v = 4 * std::fabs(phase - 0.5) - 1; break;
-                case Wave::Saw: v = 2 * phase - 1; break;
+                case Wave::Sine:
+                    v = std::sin(2 * 3.14159265358979323846 * phase);
+                    break;
+                case Wave::Square:
+                    v = phase < 0.5 ? 1 : -1;
+                    break;
+                case Wave::Triangle:
+                    v = 4 * std::fabs(phase - 0.5) - 1;
+                    break;
+                case Wave::Saw:
+                    v = 2 * phase - 1;
+                    break;
                 case Wave::Noise:
                     noise = noise * 1664525u + 1013904223u;
                     v = static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;

@@ -45,8 +45,8 @@ private:
         AudioClipRef clip;
         double position = 0;  // in clip frames
         float pitch = 1;
-        float gainL = 0, gainR = 0;      // target
-        float curL = 0, curR = 0;        // reached at the end of the last block
+        float gainL = 0, gainR = 0;  // target
+        float curL = 0, curR = 0;    // reached at the end of the last block
         bool loop = false, paused = false;
     };
     Voice* FindLocked(std::uint64_t voice);

@@ -3,8 +3,8 @@
 // build's C++ library has it only for integers, so there the same rules go through strtod: no
 // leading blank or '+', no hexadecimal, and on a value out of range the result says so and `v`
 // keeps what it held.
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <system_error>

@@ -36,10 +36,10 @@ struct TypeBucket;
 class ComponentIndex;
 
 // Declares the type name the scene files, the console and the log use for a component class.
-#define LS_COMPONENT(T)                       \
-public:                                       \
+#define LS_COMPONENT(T)                          \
+public:                                          \
     static constexpr const char* kTypeName = #T; \
-                                              \
+                                                 \
 private:
 
 class Component : public std::enable_shared_from_this<Component> {

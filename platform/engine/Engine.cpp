@@ -17,7 +17,9 @@ Engine* Engine::TryCurrent() { return gCurrent; }
 
 Engine::Engine() : Engine(Options{}) {}
 Engine::Engine(Options o)
-    : random(o.seed), prefs(o.save ? std::move(o.save) : std::make_unique<MemorySaveBackend>()), assetsDir(o.assetsDir) {
+    : random(o.seed),
+      prefs(o.save ? std::move(o.save) : std::make_unique<MemorySaveBackend>()),
+      assetsDir(o.assetsDir) {
     previous_ = gCurrent;
     gCurrent = this;
 }
@@ -97,8 +99,8 @@ Ref<GameObject> Engine::InstantiateTree(const GameObject& original, Transform* p
                                         const Quat* rotation) {
     RefRemap map;
     std::vector<GameObject*> copies;
-    std::function<GameObject&(const GameObject&, GameObject*, bool)> copy = [&](const GameObject& src, GameObject* dstParent,
-                                                                              bool isRoot) -> GameObject& {
+    std::function<GameObject&(const GameObject&, GameObject*, bool)> copy =
+        [&](const GameObject& src, GameObject* dstParent, bool isRoot) -> GameObject& {
         GameObject& o = NewObject(isRoot ? src.name + "(Clone)" : src.name);
         o.tag = src.tag;
         o.layer = src.layer;

@@ -63,7 +63,7 @@ public:
     struct Options {
         std::unique_ptr<SaveBackend> save;  // memory when none
         std::uint64_t seed = 1;
-        std::string assetsDir;              // where scene files and prefabs are read
+        std::string assetsDir;  // where scene files and prefabs are read
     };
     Engine();
     explicit Engine(Options options);

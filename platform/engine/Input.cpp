@@ -7,15 +7,75 @@ namespace engine {
 namespace {
 constexpr std::string_view kNames[] = {
     "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "Escape", "Space", "Return", "Tab", "Backspace", "Delete",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Keypad4", "Keypad6",
-    "Mouse0", "Mouse1", "Mouse2",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "Alpha0",
+    "Alpha1",
+    "Alpha2",
+    "Alpha3",
+    "Alpha4",
+    "Alpha5",
+    "Alpha6",
+    "Alpha7",
+    "Alpha8",
+    "Alpha9",
+    "Escape",
+    "Space",
+    "Return",
+    "Tab",
+    "Backspace",
+    "Delete",
+    "LeftShift",
+    "RightShift",
+    "LeftControl",
+    "RightControl",
+    "LeftAlt",
+    "RightAlt",
+    "UpArrow",
+    "DownArrow",
+    "LeftArrow",
+    "RightArrow",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12",
+    "Keypad4",
+    "Keypad6",
+    "Mouse0",
+    "Mouse1",
+    "Mouse2",
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 }  // namespace
@@ -41,8 +101,12 @@ std::string KeyLabel(Key k) {
 }
 void SetKeyLabels(std::string (*labelOf)(Key)) { gKeyLabels = labelOf; }
 
-bool Input::anyKey() const { return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; }); }
-bool Input::anyKeyDown() const { return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; }); }
+bool Input::anyKey() const {
+    return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; });
+}
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; });
+}
 
 void Input::InjectKey(Key k, bool down) {
     if (k != Key::None && k != Key::Count) keyEvents_.push_back({k, down});
@@ -71,11 +135,17 @@ void Input::BeginFrame() {
     for (auto& e : keyEvents_) {
         int i = Index(e.key);
         if (e.down) {
-            if (up_[i]) { deferred.push_back(e); continue; }
+            if (up_[i]) {
+                deferred.push_back(e);
+                continue;
+            }
             if (!held_[i]) down_[i] = true;
             held_[i] = true;
         } else {
-            if (down_[i]) { deferred.push_back(e); continue; }
+            if (down_[i]) {
+                deferred.push_back(e);
+                continue;
+            }
             if (held_[i]) up_[i] = true;
             held_[i] = false;
         }
@@ -100,7 +170,8 @@ void Input::BeginFrame() {
     pendingScroll_ = 0;
 
     // Touches that ended last frame are gone; the rest become stationary until they move.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -109,7 +180,8 @@ void Input::BeginFrame() {
     // up in the next, as a key does: its end and anything after it wait for the next frame.
     std::vector<TouchEvent> laterTouches;
     for (auto& e : touchEvents_) {
-        bool waiting = std::any_of(laterTouches.begin(), laterTouches.end(), [&](const TouchEvent& l) { return l.id == e.id; });
+        bool waiting =
+            std::any_of(laterTouches.begin(), laterTouches.end(), [&](const TouchEvent& l) { return l.id == e.id; });
         if (waiting) {
             laterTouches.push_back(e);
             continue;

@@ -13,14 +13,75 @@ namespace engine {
 
 enum class Key {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Escape, Space, Return, Tab, Backspace, Delete,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Keypad4, Keypad6,
-    Mouse0, Mouse1, Mouse2,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Escape,
+    Space,
+    Return,
+    Tab,
+    Backspace,
+    Delete,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Keypad4,
+    Keypad6,
+    Mouse0,
+    Mouse1,
+    Mouse2,
     Count
 };
 
@@ -41,8 +102,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick,
-                       DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton {
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Back,
+    Start,
+    LeftStick,
+    RightStick,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // What the game asks of the desktop mouse cursor (phones ignore it).
@@ -93,8 +169,15 @@ public:
 private:
     static int Index(Key k) { return static_cast<int>(k); }
     static Key MouseKey(int b) { return static_cast<Key>(static_cast<int>(Key::Mouse0) + b); }
-    struct KeyEvent { Key key; bool down; };
-    struct TouchEvent { int id; Vec2 pos; TouchPhase phase; };
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    struct TouchEvent {
+        int id;
+        Vec2 pos;
+        TouchPhase phase;
+    };
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kPad = static_cast<int>(PadButton::Count);
     std::array<bool, kKeys> held_{}, down_{}, up_{};

@@ -20,8 +20,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : p_(p), raw_(p.get()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : p_(o.weak()), raw_(o.weak().expired() ? nullptr : static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : p_(o.weak()), raw_(o.weak().expired() ? nullptr : static_cast<T*>(o.get())) {}
 
     // The target for this frame, or nullptr. Do not keep the pointer across frames.
     T* get() const { return p_.expired() ? nullptr : raw_; }

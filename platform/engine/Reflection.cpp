@@ -38,8 +38,10 @@ const TypeInfo& TypeRegistry::Fallback(const Component& c) {
     info->cast = [](Component* p) -> void* { return p; };
     TypeInfo* raw = info.get();
     byType_[t] = raw;
-    if (!byName_.count(name)) byName_[name] = std::move(info);
-    else fallbacks_.push_back(std::move(info));
+    if (!byName_.count(name))
+        byName_[name] = std::move(info);
+    else
+        fallbacks_.push_back(std::move(info));
     return *raw;
 }
 std::vector<std::string> TypeRegistry::Names() const {
@@ -82,7 +84,8 @@ std::any InvokeOperation(Component& c, const std::string& op, const std::vector<
     if (!info) {
         const OpInfo* any = c.type().Op(op);
         if (!any) throw ScriptError("no operation '" + op + "' on " + c.typeName());
-        throw ScriptError(op + " takes " + std::to_string(any->arity) + " argument(s), got " + std::to_string(args.size()));
+        throw ScriptError(op + " takes " + std::to_string(any->arity) + " argument(s), got " +
+                          std::to_string(args.size()));
     }
     OpResult r = info->call(c.type().cast(&c), args);
     if (info->returnsRoutine) c.StartRoutine(std::move(r.routine), op);
@@ -108,11 +111,16 @@ void OpBinding::Invoke() const {
     if (!c) throw ScriptError("binding: '" + target->Path() + "' has no " + component);
     std::vector<std::any> a;
     for (auto& j : args) {
-        if (j.is_boolean()) a.emplace_back(j.get<bool>());
-        else if (j.is_number_integer()) a.emplace_back(static_cast<int>(std::clamp<long long>(j.get<long long>(), INT32_MIN, INT32_MAX)));
-        else if (j.is_number()) a.emplace_back(j.get<double>());
-        else if (j.is_string()) a.emplace_back(j.get<std::string>());
-        else throw ScriptError("binding argument " + j.dump() + " is not a plain value");
+        if (j.is_boolean())
+            a.emplace_back(j.get<bool>());
+        else if (j.is_number_integer())
+            a.emplace_back(static_cast<int>(std::clamp<long long>(j.get<long long>(), INT32_MIN, INT32_MAX)));
+        else if (j.is_number())
+            a.emplace_back(j.get<double>());
+        else if (j.is_string())
+            a.emplace_back(j.get<std::string>());
+        else
+            throw ScriptError("binding argument " + j.dump() + " is not a plain value");
     }
     InvokeOperation(*c, op, a);
 }
@@ -191,7 +199,8 @@ Color ParseColor(const json& j) {
         auto res = std::from_chars(s.data(), s.data() + s.size(), v, 16);
         if (res.ec != std::errc() || res.ptr != s.data() + s.size()) FieldTypeError("a colour \"#RRGGBB[AA]\"", j);
         if (s.size() == 6) v = (v << 8) | 0xFF;
-        return {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f};
+        return {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f,
+                (v & 0xFF) / 255.0f};
     }
     auto f = ReadFloats(j, 3, 4, "a colour [r, g, b, a]");
     return {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
@@ -276,7 +285,8 @@ std::vector<float> ParseFloatsArg(const std::string& s, std::size_t minCount, st
         start = comma + 1;
     }
     if (out.size() < minCount || out.size() > maxCount) {
-        std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
+        std::string want = minCount == maxCount ? std::to_string(minCount)
+                                                : std::to_string(minCount) + " or " + std::to_string(maxCount);
         throw ScriptError("'" + s + "' is not " + want + " comma-separated numbers");
     }
     return out;
@@ -286,20 +296,33 @@ std::string CheckArgWord(const ParamInfo& p, const std::string& word) {
     try {
         switch (p.kind) {
             case K::Bool:
-                if (word != "true" && word != "false" && word != "True" && word != "False" && word != "1" && word != "0")
+                if (word != "true" && word != "false" && word != "True" && word != "False" && word != "1" &&
+                    word != "0")
                     return "'" + word + "' is not a boolean";
                 return "";
-            case K::Integer: ParseIntArg(word, p.min, p.max); return "";
-            case K::Float: ParseFloatArg(word, p.maxMagnitude); return "";
-            case K::Vec2: ParseFloatsArg(word, 2, 2); return "";
+            case K::Integer:
+                ParseIntArg(word, p.min, p.max);
+                return "";
+            case K::Float:
+                ParseFloatArg(word, p.maxMagnitude);
+                return "";
+            case K::Vec2:
+                ParseFloatsArg(word, 2, 2);
+                return "";
             case K::Vec3:
-            case K::Quat: ParseFloatsArg(word, 3, 3); return "";
-            case K::Color: ParseFloatsArg(word, 3, 4); return "";
+            case K::Quat:
+                ParseFloatsArg(word, 3, 3);
+                return "";
+            case K::Color:
+                ParseFloatsArg(word, 3, 4);
+                return "";
             case K::String:
             case K::Object:
             case K::Transform:
-            case K::Component: return "";
-            case K::Other: return "this argument cannot be given from a script";
+            case K::Component:
+                return "";
+            case K::Other:
+                return "this argument cannot be given from a script";
         }
     } catch (const ScriptError& e) {
         return e.what();

@@ -13,17 +13,16 @@
 #include <any>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "GameObject.h"
 #include "Math.h"
@@ -69,7 +68,10 @@ template <class T, class = void>
 struct Codec;
 
 template <class T>
-concept DescribedStruct = requires(Describer<T>& d) { T::Describe(d); } && !std::is_base_of_v<Component, T>;
+concept DescribedStruct = requires(Describer<T>& d) {
+    T::Describe(d);
+}
+&&!std::is_base_of_v<Component, T>;
 
 struct FieldInfo {
     std::string name;
@@ -89,7 +91,7 @@ struct ParamInfo {
     Kind kind = Kind::Other;
     long long min = 0, max = 0;  // integers: the type's range (64-bit unsigned values stop at the signed limit)
     double maxMagnitude = 0;     // floats: the largest finite magnitude
-    std::string component;    // Component: the type name the object must carry
+    std::string component;       // Component: the type name the object must carry
 };
 
 struct OpInfo {
@@ -140,15 +142,13 @@ public:
     template <class T>
     Describer& field(const char* name, T C::*member) {
         fields_.push_back(FieldInfo{
-            name,
-            [member](const void* o) { return Codec<T>::Save(static_cast<const C*>(o)->*member); },
+            name, [member](const void* o) { return Codec<T>::Save(static_cast<const C*>(o)->*member); },
             [member](void* o, const json& j, LoadContext& ctx) { Codec<T>::Load(static_cast<C*>(o)->*member, j, ctx); },
             [member](void* o, const RefRemap& m) { Codec<T>::Remap(static_cast<C*>(o)->*member, m); }});
         return *this;
     }
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, C>
-    Describer& op(const char* name, R (B::*fn)(A...)) {
+    requires std::is_base_of_v<B, C> Describer& op(const char* name, R (B::*fn)(A...)) {
         if (!ops_) return *this;
         OpInfo info;
         info.name = name;
@@ -229,7 +229,7 @@ const TypeInfo& TypeRegistry::Add() {
     // (a private or overloaded one makes the test fail, which keeps the hook).
     info->hasUpdate = !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
     info->hasLateUpdate = !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
-    if constexpr (requires(Describer<T>& d) { T::Describe(d); }) {
+    if constexpr (requires(Describer<T> & d) { T::Describe(d); }) {
         Describer<T> d(info->fields, &info->ops, &info->baseNames);
         T::Describe(d);
     }
@@ -261,8 +261,9 @@ void LoadField(Component& c, const std::string& field, const json& value, LoadCo
 // Console words are parsed by the same helpers at check time and at call time, so a word that
 // passed the check converts the same way when its line runs.
 GameObject* FindObjectForArgument(const std::string& path);
-long long ParseIntArg(const std::string& s, long long min, long long max);  // ScriptError when not whole or out of range
-double ParseFloatArg(const std::string& s, double maxMagnitude);      // ScriptError when not finite or out of range
+long long ParseIntArg(const std::string& s, long long min,
+                      long long max);                             // ScriptError when not whole or out of range
+double ParseFloatArg(const std::string& s, double maxMagnitude);  // ScriptError when not finite or out of range
 std::vector<float> ParseFloatsArg(const std::string& s, std::size_t minCount, std::size_t maxCount);  // "x,y,z"
 // Empty when `word` would convert to the parameter, else the reason. Object paths are only
 // resolved at call time (the object may not exist yet).
@@ -284,7 +285,8 @@ ParamInfo ParamInfoOf() {
         using I = typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
         p.kind = K::Integer;
         p.min = static_cast<long long>(std::numeric_limits<I>::min());
-        if constexpr (std::numeric_limits<I>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        if constexpr (std::numeric_limits<I>::max() >
+                      static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
             p.max = std::numeric_limits<long long>::max();
         else
             p.max = static_cast<long long>(std::numeric_limits<I>::max());
@@ -334,11 +336,16 @@ P ConvertArg(const std::any& a) {
         if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
             if (word) return static_cast<P>(ParseIntArg(*word, info.min, info.max));
             double v;
-            if (auto* i = std::any_cast<int>(&a)) v = *i;
-            else if (auto* f = std::any_cast<float>(&a)) v = *f;
-            else if (auto* d = std::any_cast<double>(&a)) v = *d;
-            else if (auto* b = std::any_cast<bool>(&a)) v = *b ? 1 : 0;
-            else throw ScriptError("argument is not a number");
+            if (auto* i = std::any_cast<int>(&a))
+                v = *i;
+            else if (auto* f = std::any_cast<float>(&a))
+                v = *f;
+            else if (auto* d = std::any_cast<double>(&a))
+                v = *d;
+            else if (auto* b = std::any_cast<bool>(&a))
+                v = *b ? 1 : 0;
+            else
+                throw ScriptError("argument is not a number");
             // Numbers from bindings and messages clamp to the type, never wrap.
             if (!(v == v)) throw ScriptError("argument is not a number");
             if (v <= static_cast<double>(info.min)) return static_cast<P>(info.min);
@@ -395,9 +402,12 @@ template <>
 struct Codec<bool> {
     static json Save(bool v) { return v; }
     static void Load(bool& v, const json& j, LoadContext&) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
-        else FieldTypeError("a boolean", j);
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+            v = j.get<long long>() == 1;
+        else
+            FieldTypeError("a boolean", j);
     }
     static void Remap(bool&, const RefRemap&) {}
 };
@@ -406,12 +416,18 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static json Save(T v) { return v; }
     static void Load(T& v, const json& j, LoadContext&) {
         double d;
-        if (j.is_number_unsigned()) d = static_cast<double>(j.get<unsigned long long>());
-        else if (j.is_number_integer()) d = static_cast<double>(j.get<long long>());
+        if (j.is_number_unsigned())
+            d = static_cast<double>(j.get<unsigned long long>());
+        else if (j.is_number_integer())
+            d = static_cast<double>(j.get<long long>());
         // A whole float (3.0) is an integer; the range is checked before any conversion.
-        else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::trunc(j.get<double>())) d = j.get<double>();
-        else return FieldTypeError("an integer", j);
-        if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
+        else if (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                 j.get<double>() == std::trunc(j.get<double>()))
+            d = j.get<double>();
+        else
+            return FieldTypeError("an integer", j);
+        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max()))
             throw FieldError("integer " + j.dump() + " out of range");
         v = static_cast<T>(d);
     }
@@ -443,7 +459,8 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
             n = static_cast<long long>(j.get<unsigned long long>());
         } else {
             n = j.get<long long>();
-            if (n < lo || (n > 0 && static_cast<unsigned long long>(n) > hi)) throw FieldError("value " + j.dump() + " out of range");
+            if (n < lo || (n > 0 && static_cast<unsigned long long>(n) > hi))
+                throw FieldError("value " + j.dump() + " out of range");
         }
         v = static_cast<T>(static_cast<U>(n));
     }

@@ -189,9 +189,15 @@ void RoutineScheduler::ResumeDue(double gt, double rt, long long f) {
         if (s->finished || s->suspendFrame >= f) continue;
         bool due = false;
         switch (s->kind) {
-            case WaitKind::GameTime: due = gameTime + kEps >= s->wakeTime; break;
-            case WaitKind::Realtime: due = realTime + kEps >= s->wakeTime; break;
-            case WaitKind::Frame: due = true; break;
+            case WaitKind::GameTime:
+                due = gameTime + kEps >= s->wakeTime;
+                break;
+            case WaitKind::Realtime:
+                due = realTime + kEps >= s->wakeTime;
+                break;
+            case WaitKind::Frame:
+                due = true;
+                break;
             case WaitKind::Until:
                 try {
                     due = !s->until || s->until();
@@ -201,8 +207,11 @@ void RoutineScheduler::ResumeDue(double gt, double rt, long long f) {
                     continue;
                 }
                 break;
-            case WaitKind::Routine: due = !s->waitingOn || s->waitingOn->finished; break;
-            case WaitKind::None: break;
+            case WaitKind::Routine:
+                due = !s->waitingOn || s->waitingOn->finished;
+                break;
+            case WaitKind::None:
+                break;
         }
         if (due) Resume(s);
     }

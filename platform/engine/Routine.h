@@ -16,7 +16,6 @@
 //   - a routine resumes at most once per frame for timed, frame and predicate waits, so a loop
 //     that waits can never hang the frame; one that awaits finished routines forever is stopped
 //     and reported.
-#include "platform/engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,6 +23,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/engine/Coroutine.h"
 
 namespace engine {
 

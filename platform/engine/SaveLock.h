@@ -11,9 +11,9 @@ namespace engine {
 class SaveLock {
 public:
     enum class Result {
-        Held,       // this process holds it until the SaveLock is destroyed or the process ends
-        Busy,       // another process holds it: that one writes the save
-        Unavailable // the lock file cannot be made (a read-only folder, a full disk): `error` says why
+        Held,        // this process holds it until the SaveLock is destroyed or the process ends
+        Busy,        // another process holds it: that one writes the save
+        Unavailable  // the lock file cannot be made (a read-only folder, a full disk): `error` says why
     };
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;

@@ -26,7 +26,8 @@ std::optional<SavedValue> RowValue(sqlite3_stmt* st, int typeCol, const std::str
         if (warn) LogWarning("Saved state: ignoring out-of-range float '" + key + "'");
     } else if (type == 2 && valueType == SQLITE_TEXT) {
         const unsigned char* s = sqlite3_column_text(st, typeCol + 1);
-        return std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(sqlite3_column_bytes(st, typeCol + 1)));
+        return std::string(reinterpret_cast<const char*>(s),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, typeCol + 1)));
     } else if (warn) {
         LogWarning("Saved state: ignoring malformed entry '" + key + "'");
     }

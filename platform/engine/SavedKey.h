@@ -26,8 +26,7 @@ class SavedKey {
 
 public:
     explicit SavedKey(std::string name, T missing = T{}) : name_(std::move(name)), missing_(std::move(missing)) {}
-    SavedKey(std::string name, T missing, T lo, T hi)
-        requires std::is_arithmetic_v<T>
+    SavedKey(std::string name, T missing, T lo, T hi) requires std::is_arithmetic_v<T>
         : name_(std::move(name)), missing_(missing), lo_(lo), hi_(hi), ranged_(true) {}
 
     const std::string& name() const { return name_; }
@@ -37,9 +36,12 @@ public:
     T hi() const { return hi_; }
 
     T Get(const SavedState& s) const {
-        if constexpr (std::is_same_v<T, std::int32_t>) return s.GetInt(name_, missing_);
-        else if constexpr (std::is_same_v<T, float>) return s.GetFloat(name_, missing_);
-        else return s.GetString(name_, missing_);
+        if constexpr (std::is_same_v<T, std::int32_t>)
+            return s.GetInt(name_, missing_);
+        else if constexpr (std::is_same_v<T, float>)
+            return s.GetFloat(name_, missing_);
+        else
+            return s.GetString(name_, missing_);
     }
     T Clamped(const SavedState& s) const {
         T v = Get(s);
@@ -52,21 +54,26 @@ public:
         return v;
     }
     bool InRange(const T& v) const {
-        if constexpr (std::is_arithmetic_v<T>) return !ranged_ || (v >= lo_ && v <= hi_);
-        else return true;
+        if constexpr (std::is_arithmetic_v<T>)
+            return !ranged_ || (v >= lo_ && v <= hi_);
+        else
+            return true;
     }
     void Set(SavedState& s, T v) const {
         if constexpr (std::is_arithmetic_v<T>) {
             if (!InRange(v)) {
                 T held = v < lo_ ? lo_ : hi_;
-                LogError("saved key '" + name_ + "': " + std::to_string(v) + " is outside " + std::to_string(lo_) + ".." +
-                         std::to_string(hi_) + ", " + std::to_string(held) + " kept");
+                LogError("saved key '" + name_ + "': " + std::to_string(v) + " is outside " + std::to_string(lo_) +
+                         ".." + std::to_string(hi_) + ", " + std::to_string(held) + " kept");
                 v = held;
             }
         }
-        if constexpr (std::is_same_v<T, std::int32_t>) s.SetInt(name_, v);
-        else if constexpr (std::is_same_v<T, float>) s.SetFloat(name_, v);
-        else s.SetString(name_, v);
+        if constexpr (std::is_same_v<T, std::int32_t>)
+            s.SetInt(name_, v);
+        else if constexpr (std::is_same_v<T, float>)
+            s.SetFloat(name_, v);
+        else
+            s.SetString(name_, v);
     }
     // The stored value when the key holds one of this type; none when missing or of another type.
     std::optional<T> Stored(const SavedState& s) const {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "Log.h"
@@ -31,7 +30,8 @@ bool MemorySaveBackend::Commit(bool clearFirst, const std::map<std::string, std:
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -73,12 +73,18 @@ SqliteSaveBackend::SqliteSaveBackend(const std::string& path) : path_(path) {
         case SaveLock::Result::Unavailable:
             OpenReadOnly("the data folder " + Folder(path) + " cannot be written (" + error + ")");
             return;
-        case SaveLock::Result::Held: break;
+        case SaveLock::Result::Held:
+            break;
     }
     switch (OpenWritable(error)) {
-        case OpenResult::Ok: return;
-        case OpenResult::Damaged: Salvage(error); return;
-        case OpenResult::Unwritable: OpenReadOnly(path + " cannot be written (" + error + ")"); return;
+        case OpenResult::Ok:
+            return;
+        case OpenResult::Damaged:
+            Salvage(error);
+            return;
+        case OpenResult::Unwritable:
+            OpenReadOnly(path + " cannot be written (" + error + ")");
+            return;
     }
 }
 
@@ -170,13 +176,15 @@ void SqliteSaveBackend::Salvage(const std::string& why) {
     }
     // The journal belongs with its file; the shared-memory index is rebuilt from it.
     std::error_code ignore;
-    if (std::filesystem::exists(path_ + "-wal", ignore)) std::filesystem::rename(path_ + "-wal", moved + "-wal", ignore);
+    if (std::filesystem::exists(path_ + "-wal", ignore))
+        std::filesystem::rename(path_ + "-wal", moved + "-wal", ignore);
     std::filesystem::remove(path_ + "-shm", ignore);
     damagedCopy_ = moved;
 
     std::map<std::string, SavedValue> rows;
     sqlite3* old = nullptr;
-    if (sqlite3_open_v2(moved.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) rows = saves::SalvageRows(old);
+    if (sqlite3_open_v2(moved.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        rows = saves::SalvageRows(old);
     sqlite3_close(old);
 
     std::string error;

@@ -7,11 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "SaveLock.h"
 
@@ -80,7 +79,7 @@ private:
     std::string path_;
     std::unique_ptr<SaveLock> lock_;
     bool readOnly_ = false;
-    std::map<std::string, SavedValue> readOnlyValues_;  // read at open when read-only
+    std::map<std::string, SavedValue> readOnlyValues_;           // read at open when read-only
     std::optional<std::map<std::string, SavedValue>> salvaged_;  // what a salvage wrote, loaded once
     std::string lastError_, notice_, damagedCopy_;
 };

@@ -159,7 +159,6 @@ struct SceneLoader::Impl {
         return root;
     }
 
-
     void ApplyTransform(GameObject& o, const json& j, const std::string& where, const std::string& inFile) {
         LoadContext none;
         try {
@@ -202,9 +201,11 @@ struct SceneLoader::Impl {
         }
     }
 
-    GameObject* Object(const json& j, Transform* parent, const std::string& inFile, GameObject* prefabRoot, bool isPrefabRoot) {
+    GameObject* Object(const json& j, Transform* parent, const std::string& inFile, GameObject* prefabRoot,
+                       bool isPrefabRoot) {
         if (!j.is_object()) {
-            Error(parent ? ObjectPathOf(&parent->gameObject()) : "objects", "an object entry must be a JSON object", inFile);
+            Error(parent ? ObjectPathOf(&parent->gameObject()) : "objects", "an object entry must be a JSON object",
+                  inFile);
             return nullptr;
         }
         if (j.contains("parent")) {
@@ -241,8 +242,10 @@ struct SceneLoader::Impl {
         GameObject* relRoot = isPrefabRoot ? o : prefabRoot;
         std::string where = ObjectPathOf(o);
         if (j.contains("tag")) {
-            if (j["tag"].is_string()) o->tag = j["tag"].get<std::string>();
-            else Error(where + " tag", "expected a string", inFile);
+            if (j["tag"].is_string())
+                o->tag = j["tag"].get<std::string>();
+            else
+                Error(where + " tag", "expected a string", inFile);
         }
         if (j.contains("layer")) {
             if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
@@ -251,8 +254,10 @@ struct SceneLoader::Impl {
                 Error(where + " layer", "expected an integer 0 to 31", inFile);
         }
         if (j.contains("active")) {
-            if (j["active"].is_boolean()) o->SetActive(j["active"].get<bool>());
-            else Error(where + " active", "expected a boolean", inFile);
+            if (j["active"].is_boolean())
+                o->SetActive(j["active"].get<bool>());
+            else
+                Error(where + " active", "expected a boolean", inFile);
         }
         ApplyTransform(*o, j, where, inFile);
         if (j.contains("components")) Components(*o, j["components"], where, inFile, relRoot);
@@ -322,7 +327,8 @@ struct SceneLoader::Impl {
     }
 };
 
-SceneLoader::SceneLoader(Engine& engine, std::string fileName) : impl_(std::make_shared<Impl>(engine, std::move(fileName))) {}
+SceneLoader::SceneLoader(Engine& engine, std::string fileName)
+    : impl_(std::make_shared<Impl>(engine, std::move(fileName))) {}
 
 void SceneLoader::BuildScene(const json& scene) {
     if (!scene.is_object()) {

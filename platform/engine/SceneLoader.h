@@ -14,10 +14,9 @@
 // the prefab's root and "./Body/Head" a path below it; "@prefab:Name" is the prefab itself (a template
 // for Instantiate).
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

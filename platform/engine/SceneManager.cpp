@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void SceneManager::Register(const std::string& name, Builder builder) { scenes_[name] = Source{std::move(builder), {}}; }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    scenes_[name] = Source{std::move(builder), {}};
+}
 void SceneManager::RegisterFile(const std::string& name, const std::string& path) { scenes_[name] = Source{{}, path}; }
 
 bool SceneManager::LoadScene(const std::string& name) {

@@ -8,10 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -21,10 +20,10 @@ struct AsyncLoadWork;
 
 struct AsyncLoad {
     std::string scene;
-    float progress = 0;  // 0 .. 0.9 while loading (updated each frame from the work), 1 once the scene is in
+    float progress = 0;   // 0 .. 0.9 while loading (updated each frame from the work), 1 once the scene is in
     bool isDone = false;  // also set when the load failed (logged), so a loading screen never waits forever
     bool allowSceneActivation = true;
-    int framesWaited = 0;  // frames since it was asked
+    int framesWaited = 0;                 // frames since it was asked
     std::shared_ptr<AsyncLoadWork> work;  // the worker's side
 };
 

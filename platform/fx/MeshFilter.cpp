@@ -47,13 +47,20 @@ namespace {
 
 render::MeshData PrimitiveData(const render::MeshRenderer& r) {
     switch (r.primitive) {
-        case render::PrimitiveType::Box: return render::MakeBox();
-        case render::PrimitiveType::Sphere: return render::MakeSphere();
-        case render::PrimitiveType::Capsule: return render::MakeCapsule(2);
-        case render::PrimitiveType::Cylinder: return render::MakeCylinder();
-        case render::PrimitiveType::Plane: return render::MakePlane();
-        case render::PrimitiveType::Quad: return render::MakeQuad();
-        case render::PrimitiveType::Mesh: break;
+        case render::PrimitiveType::Box:
+            return render::MakeBox();
+        case render::PrimitiveType::Sphere:
+            return render::MakeSphere();
+        case render::PrimitiveType::Capsule:
+            return render::MakeCapsule(2);
+        case render::PrimitiveType::Cylinder:
+            return render::MakeCylinder();
+        case render::PrimitiveType::Plane:
+            return render::MakePlane();
+        case render::PrimitiveType::Quad:
+            return render::MakeQuad();
+        case render::PrimitiveType::Mesh:
+            break;
     }
     render::MeshData out;
     std::string error;
@@ -92,15 +99,20 @@ engine::Ref<engine::GameObject> MakeTriangleFragment(const Mesh& mesh, int a, in
                                                      const engine::Transform& at, std::string name, int layer) {
     engine::Engine& e = engine::Engine::Current();
     int n = static_cast<int>(mesh.vertices.size());
-    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) throw engine::ScriptError("triangle index outside the mesh");
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)
+        throw engine::ScriptError("triangle index outside the mesh");
     engine::GameObject& o = e.CreateObject(std::move(name));
     o.layer = layer;
     o.transform().SetPosition(at.position());
     o.transform().SetRotation(at.rotation());
     o.transform().localScale = at.lossyScale();
     auto vert = [&](int i) { return mesh.vertices[static_cast<std::size_t>(i)]; };
-    auto norm = [&](int i) { return i < static_cast<int>(mesh.normals.size()) ? mesh.normals[static_cast<std::size_t>(i)] : Vec3::up(); };
-    auto tex = [&](int i) { return i < static_cast<int>(mesh.uv.size()) ? mesh.uv[static_cast<std::size_t>(i)] : Vec2{}; };
+    auto norm = [&](int i) {
+        return i < static_cast<int>(mesh.normals.size()) ? mesh.normals[static_cast<std::size_t>(i)] : Vec3::up();
+    };
+    auto tex = [&](int i) {
+        return i < static_cast<int>(mesh.uv.size()) ? mesh.uv[static_cast<std::size_t>(i)] : Vec2{};
+    };
     Mesh piece;
     piece.vertices = {vert(a), vert(b), vert(c)};
     piece.normals = {norm(a), norm(b), norm(c)};

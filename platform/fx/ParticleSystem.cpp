@@ -70,8 +70,10 @@ void ParticleSystem::CollectFx(render::FxBatch& batch) const {
     for (const Particle& p : particles_) {
         engine::Color c = p.color;
         if (fadeOut) c.a *= std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
-        if (streaks) batch.streaks.push_back({p.position - p.velocity * streakLength, p.position, p.size, c});
-        else batch.billboards.push_back({p.position, p.size, c});
+        if (streaks)
+            batch.streaks.push_back({p.position - p.velocity * streakLength, p.position, p.size, c});
+        else
+            batch.billboards.push_back({p.position, p.size, c});
     }
 }
 

@@ -24,16 +24,16 @@ struct Particle {
 class ParticleSystem : public engine::Component, public render::FxSource {
     LS_COMPONENT(ParticleSystem)
 public:
-    float emissionRate = 10;   // particles a burst of the impact effects asks for
-    float startSpeed = 5;      // metres per second
-    float startLifetime = 1;   // seconds
-    float startSize = 0.1f;    // metres
-    float coneAngle = 25;      // degrees around forward
+    float emissionRate = 10;  // particles a burst of the impact effects asks for
+    float startSpeed = 5;     // metres per second
+    float startLifetime = 1;  // seconds
+    float startSize = 0.1f;   // metres
+    float coneAngle = 25;     // degrees around forward
     float gravityModifier = 0;
     int maxParticles = 256;
     engine::Color startColor{1, 1, 1, 1};
-    bool fadeOut = true;       // alpha falls with the remaining lifetime
-    bool streaks = false;      // drawn along the velocity (tracers)
+    bool fadeOut = true;         // alpha falls with the remaining lifetime
+    bool streaks = false;        // drawn along the velocity (tracers)
     float streakLength = 0.05f;  // seconds of travel a streak shows
 
     void Emit(int count);

@@ -88,7 +88,8 @@ Vec3 ArcOffset(const BallisticShot& shot, Vec3 to, float progress) {
     return accel * (-0.5f * T * T * p * (1 - p));
 }
 
-std::optional<float> RangeUnderCrosshair(Vec3 origin, Vec3 direction, float maxRange, const engine::GameObject& shooter) {
+std::optional<float> RangeUnderCrosshair(Vec3 origin, Vec3 direction, float maxRange,
+                                         const engine::GameObject& shooter) {
     if (auto hit = CastShot(origin, direction, maxRange, shooter)) return hit->distance;
     return std::nullopt;
 }

@@ -30,9 +30,9 @@ struct BallisticShot {
 };
 
 struct BallisticResult {
-    std::optional<ShotHit> hit;       // distance is the path length to the hit
-    std::vector<engine::Vec3> path;   // the segment ends from the origin to the hit or the end
-    float flightTime = 0;             // seconds to the hit or the end
+    std::optional<ShotHit> hit;      // distance is the path length to the hit
+    std::vector<engine::Vec3> path;  // the segment ends from the origin to the hit or the end
+    float flightTime = 0;            // seconds to the hit or the end
 };
 
 // Where the bullet is `t` seconds after leaving the muzzle.

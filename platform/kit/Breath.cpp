@@ -17,8 +17,10 @@ void Breath::Reset() {
 float Breath::Amplitude(const BreathInput& in) const {
     if (in.reduceMotion || !in.scoped) return 0;
     float a = swayDegrees;
-    if (in.prone) a *= proneScale;
-    else if (in.crouched) a *= crouchScale;
+    if (in.prone)
+        a *= proneScale;
+    else if (in.crouched)
+        a *= crouchScale;
     a *= 1 + sprintScale * exertion;
     // The rifle settles into the shoulder: the breathing shows in over the first seconds.
     a *= std::min(1.0f, scopedFor_ / std::max(0.01f, settleSeconds));
@@ -31,8 +33,10 @@ void Breath::Update(float dt, const BreathInput& in) {
     if (!(dt > 0) || !std::isfinite(dt)) return;  // paused: the breath stands still too
 
     scopedFor_ = in.scoped ? scopedFor_ + dt : 0;
-    if (in.sprinting) exertion = std::min(1.0f, exertion + dt / std::max(0.01f, exertionRise));
-    else exertion = std::max(0.0f, exertion - dt / std::max(0.01f, exertionFade));
+    if (in.sprinting)
+        exertion = std::min(1.0f, exertion + dt / std::max(0.01f, exertionRise));
+    else
+        exertion = std::max(0.0f, exertion - dt / std::max(0.01f, exertionFade));
 
     if (!in.holdPressed) waitRelease_ = false;
     bool wantHold = in.holdPressed && in.scoped && !exhausted && !waitRelease_;

@@ -30,7 +30,8 @@ void CameraAnimDriver::Update() {
         phase_ = engine::Mathf::MoveTowards(phase_, phase_ < engine::Mathf::PI ? 0 : 2 * engine::Mathf::PI, 4 * dt);
     }
     float amp = std::min(speed, 1.6f) * depth;
-    camPosAnim = {std::sin(phase_) * bobSide * amp, -std::fabs(std::cos(phase_)) * bobHeight * amp + bobHeight * amp, 0};
+    camPosAnim = {std::sin(phase_) * bobSide * amp, -std::fabs(std::cos(phase_)) * bobHeight * amp + bobHeight * amp,
+                  0};
     kick_ = std::max(0.0f, kick_ - 10 * dt);
     camAngleAnim = {std::sin(phase_) * bobAngle * amp, std::sin(2 * phase_) * bobAngle * 0.5f * amp - kick_ * kickAngle,
                     std::sin(phase_) * bobAngle * 0.5f * amp};

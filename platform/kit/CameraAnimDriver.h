@@ -13,7 +13,7 @@ class CameraAnimDriver : public engine::Component {
 public:
     engine::Vec3 camPosAnim;
     engine::Vec3 camAngleAnim;
-    float bobRate = 9;               // radians per second at walking speed
+    float bobRate = 9;  // radians per second at walking speed
     float bobHeight = 0.04f;
     float bobSide = 0.03f;
     float bobAngle = 0.6f;

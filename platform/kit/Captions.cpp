@@ -35,20 +35,28 @@ void PostCaption(CaptionCue cue, Vec3 from) {
 
 const char* CaptionWords(CaptionCue cue) {
     switch (cue) {
-        case CaptionCue::Gunshot: return "Gunshot";
-        case CaptionCue::Alert: return "Alarm raised";
-        case CaptionCue::Footsteps: return "Footsteps close";
-        case CaptionCue::BulletImpact: return "Bullet strikes near";
+        case CaptionCue::Gunshot:
+            return "Gunshot";
+        case CaptionCue::Alert:
+            return "Alarm raised";
+        case CaptionCue::Footsteps:
+            return "Footsteps close";
+        case CaptionCue::BulletImpact:
+            return "Bullet strikes near";
     }
     return "Sound";
 }
 
 float CaptionRange(CaptionCue cue) {
     switch (cue) {
-        case CaptionCue::Gunshot: return 250;      // an unsilenced rifle carries across the town
-        case CaptionCue::Alert: return 300;        // the alarm matters wherever the player waits
-        case CaptionCue::Footsteps: return 10;     // only what is close enough to matter
-        case CaptionCue::BulletImpact: return 12;  // being shot at, not one's own hits far off
+        case CaptionCue::Gunshot:
+            return 250;  // an unsilenced rifle carries across the town
+        case CaptionCue::Alert:
+            return 300;  // the alarm matters wherever the player waits
+        case CaptionCue::Footsteps:
+            return 10;  // only what is close enough to matter
+        case CaptionCue::BulletImpact:
+            return 12;  // being shot at, not one's own hits far off
     }
     return 0;
 }

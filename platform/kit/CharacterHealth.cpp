@@ -144,8 +144,10 @@ void CharacterHealth::Die(Vec3 attackDir, float bodyForce) {
     } else {
         self.SetActive(false);
     }
-    if (MissionHooks* hooks = MissionHooks::Find()) hooks->targetKilled(name);
-    else engine::LogWarning("CharacterHealth: no mission controller to report the death of '" + name + "'");
+    if (MissionHooks* hooks = MissionHooks::Find())
+        hooks->targetKilled(name);
+    else
+        engine::LogWarning("CharacterHealth: no mission controller to report the death of '" + name + "'");
 }
 
 void CharacterHealth::Describe(engine::Describer<CharacterHealth>& d) {

@@ -10,8 +10,8 @@
 //   3. every hit: `attackedTime` = now; the hit points drop by `damage`;
 //   4. at 0 or less, death: unregister from the NPC registry (and the spawner), stop the brain's
 //      routines and StopForDeath(), put the replacement body in its place, dressed as the victim
-//      (CopyFigureLook), pushed along the attack direction by `bodyForce`, and destroy the NPC, or deactivate it when there is no replacement,
-//      then report the object's name once with MissionHooks::targetKilled.
+//      (CopyFigureLook), pushed along the attack direction by `bodyForce`, and destroy the NPC, or deactivate it when
+//      there is no replacement, then report the object's name once with MissionHooks::targetKilled.
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
 
@@ -34,7 +34,7 @@ class CharacterHealth : public engine::Component, public DamageReceiver {
     LS_COMPONENT(CharacterHealth)
 public:
     float hitPoints = 100;
-    float initialHitPoints = 0;      // taken from hitPoints when enabled the first time
+    float initialHitPoints = 0;  // taken from hitPoints when enabled the first time
     // The body left behind (a prefab template); none: the NPC object is deactivated at death.
     engine::Ref<engine::GameObject> deadReplacement;
     // Seconds after which the replacement is removed when it carries no clean-up of its own (0: never).

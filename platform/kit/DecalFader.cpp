@@ -23,8 +23,10 @@ engine::Routine DecalFader::Fade() {
         co_await engine::NextFrame();
     }
     engine::GameObject& holder = parentObjTransform ? parentObjTransform->gameObject() : gameObject();
-    if (auto pool = ObjectPool::Find()) pool->Recycle(holder);
-    else holder.SetActive(false);
+    if (auto pool = ObjectPool::Find())
+        pool->Recycle(holder);
+    else
+        holder.SetActive(false);
 }
 
 void DecalFader::Describe(engine::Describer<DecalFader>& d) {

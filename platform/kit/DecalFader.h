@@ -13,8 +13,8 @@ public:
     float lifetime = 10;
     float fadeTime = 2;
     float alpha = 1;
-    engine::Ref<engine::Transform> myTransform;        // the decal
-    engine::Ref<engine::Transform> parentObjTransform; // the object holding it
+    engine::Ref<engine::Transform> myTransform;         // the decal
+    engine::Ref<engine::Transform> parentObjTransform;  // the object holding it
 
     void InitializeDecal();
     engine::Routine Fade();

@@ -15,7 +15,8 @@ DifficultyRules RulesFor(DifficultyLevel level) {
             r.wind = false;
             r.holdOverMark = false;  // nothing to hold over for
             break;
-        case DifficultyLevel::Normal: break;
+        case DifficultyLevel::Normal:
+            break;
         case DifficultyLevel::Hard:
             r.inaccuracyScale = 0.5f;
             r.reactionScale = 0.6f;
@@ -28,9 +29,12 @@ DifficultyRules RulesFor(DifficultyLevel level) {
 
 const char* DifficultyName(DifficultyLevel level) {
     switch (level) {
-        case DifficultyLevel::Easy: return "Easy";
-        case DifficultyLevel::Hard: return "Hard";
-        case DifficultyLevel::Normal: break;
+        case DifficultyLevel::Easy:
+            return "Easy";
+        case DifficultyLevel::Hard:
+            return "Hard";
+        case DifficultyLevel::Normal:
+            break;
     }
     return "Normal";
 }
@@ -45,7 +49,9 @@ DifficultyLevel LoadDifficulty(const engine::SavedState& prefs) {
     return static_cast<DifficultyLevel>(v);
 }
 
-void SaveDifficulty(engine::SavedState& prefs, DifficultyLevel level) { prefs.SetInt(kDifficultyKey, static_cast<int>(level)); }
+void SaveDifficulty(engine::SavedState& prefs, DifficultyLevel level) {
+    prefs.SetInt(kDifficultyKey, static_cast<int>(level));
+}
 
 DifficultyRules CurrentDifficulty(const engine::SavedState& prefs) { return RulesFor(LoadDifficulty(prefs)); }
 

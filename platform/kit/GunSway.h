@@ -11,7 +11,7 @@ class PlayerInput;
 class GunSway : public engine::Component {
     LS_COMPONENT(GunSway)
 public:
-    float swayAmount = 0.002f;       // metres per look pixel
+    float swayAmount = 0.002f;  // metres per look pixel
     float maxSway = 0.05f;
     float returnSpeed = 6;
     float localSide = 0;

@@ -12,11 +12,20 @@ using engine::PadButton;
 namespace {
 
 constexpr std::array<std::pair<PadButton, const char*>, 14> kPadNames{{
-    {PadButton::South, "South"}, {PadButton::East, "East"}, {PadButton::West, "West"}, {PadButton::North, "North"},
-    {PadButton::LeftShoulder, "LeftShoulder"}, {PadButton::RightShoulder, "RightShoulder"},
-    {PadButton::Back, "Back"}, {PadButton::Start, "Start"}, {PadButton::LeftStick, "LeftStick"},
-    {PadButton::RightStick, "RightStick"}, {PadButton::DpadUp, "DpadUp"}, {PadButton::DpadDown, "DpadDown"},
-    {PadButton::DpadLeft, "DpadLeft"}, {PadButton::DpadRight, "DpadRight"},
+    {PadButton::South, "South"},
+    {PadButton::East, "East"},
+    {PadButton::West, "West"},
+    {PadButton::North, "North"},
+    {PadButton::LeftShoulder, "LeftShoulder"},
+    {PadButton::RightShoulder, "RightShoulder"},
+    {PadButton::Back, "Back"},
+    {PadButton::Start, "Start"},
+    {PadButton::LeftStick, "LeftStick"},
+    {PadButton::RightStick, "RightStick"},
+    {PadButton::DpadUp, "DpadUp"},
+    {PadButton::DpadDown, "DpadDown"},
+    {PadButton::DpadLeft, "DpadLeft"},
+    {PadButton::DpadRight, "DpadRight"},
 }};
 
 // The back key stays where menus and the mission expect it; nobody can take it or move it.
@@ -25,7 +34,9 @@ bool Reserved(Key k) { return k == Key::Escape || k == Key::None || k == Key::Co
 }  // namespace
 
 namespace {
-constexpr std::string_view kActionNames[] = {"Forward", "Back", "Left", "Right", "Fire", "Aim", "Reload", "Jump", "Crouch", "Prone", "Sprint", "HoldBreath", "LeanLeft", "LeanRight", "Use", "Camera", "Grenade", "Melee", "ZoomIn", "ZoomOut"};
+constexpr std::string_view kActionNames[] = {
+    "Forward", "Back",       "Left",     "Right",     "Fire", "Aim",    "Reload",  "Jump",  "Crouch", "Prone",
+    "Sprint",  "HoldBreath", "LeanLeft", "LeanRight", "Use",  "Camera", "Grenade", "Melee", "ZoomIn", "ZoomOut"};
 static_assert(std::size(kActionNames) == static_cast<std::size_t>(Action::Count));
 }  // namespace
 
@@ -118,7 +129,8 @@ RebindResult InputBindings::RebindKey(std::string_view action, Key key, bool con
     return RebindResult::Done;
 }
 
-RebindResult InputBindings::RebindPad(std::string_view action, PadButton pad, bool confirmed, std::string* conflictWith) {
+RebindResult InputBindings::RebindPad(std::string_view action, PadButton pad, bool confirmed,
+                                      std::string* conflictWith) {
     ActionBinding* b = Find(action);
     if (!b) return RebindResult::UnknownAction;
     if (pad == PadButton::Count) return RebindResult::NotAllowed;
@@ -170,9 +182,13 @@ void InputBindings::Load(const engine::SavedState& prefs) {
         }
         if (prefs.HasKey(pk)) {
             std::string name = prefs.GetString(pk, "?");
-            if (name == "None") w.pad = std::nullopt;
-            else if (auto pad = PadFromName(name)) w.pad = pad;
-            else engine::LogWarning("Bindings: " + pk + " names no gamepad button (\"" + name + "\"); keeping the default");
+            if (name == "None")
+                w.pad = std::nullopt;
+            else if (auto pad = PadFromName(name))
+                w.pad = pad;
+            else
+                engine::LogWarning("Bindings: " + pk + " names no gamepad button (\"" + name +
+                                   "\"); keeping the default");
         }
     }
     // Take the saved ones in order; a binding claimed twice keeps the first claim, and the later
@@ -191,7 +207,8 @@ void InputBindings::Load(const engine::SavedState& prefs) {
     for (size_t i = 0; i < wanted.size(); ++i) {
         bool keyTaken = keyUsed(i, wanted[i].key), padTaken = padUsed(i, wanted[i].pad);
         if (keyTaken || padTaken)
-            engine::LogWarning("Bindings: " + wanted[i].action + " shares a binding with another action; keeping the default");
+            engine::LogWarning("Bindings: " + wanted[i].action +
+                               " shares a binding with another action; keeping the default");
         bindings_[i].key = !keyTaken ? wanted[i].key : (keyUsed(i, defaults[i].key) ? Key::None : defaults[i].key);
         bindings_[i].pad = !padTaken ? wanted[i].pad : (padUsed(i, defaults[i].pad) ? std::nullopt : defaults[i].pad);
     }
@@ -199,7 +216,8 @@ void InputBindings::Load(const engine::SavedState& prefs) {
 
 void InputBindings::Save(engine::SavedState& prefs) const {
     for (const auto& b : bindings_) {
-        prefs.SetString("BindKey." + b.action, b.key == Key::None ? std::string("None") : std::string(engine::KeyName(b.key)));
+        prefs.SetString("BindKey." + b.action,
+                        b.key == Key::None ? std::string("None") : std::string(engine::KeyName(b.key)));
         prefs.SetString("BindPad." + b.action, b.pad ? std::string(PadName(*b.pad)) : std::string("None"));
     }
 }

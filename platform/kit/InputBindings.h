@@ -19,14 +19,36 @@ namespace kit {
 
 // The player's actions, in menu order. Code names an action by this enumeration, so a misspelt
 // action does not compile; its name (ActionName) is what saves and the controls page show.
-enum class Action { Forward, Back, Left, Right, Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, HoldBreath, LeanLeft, LeanRight, Use, Camera, Grenade, Melee, ZoomIn, ZoomOut, Count };
+enum class Action {
+    Forward,
+    Back,
+    Left,
+    Right,
+    Fire,
+    Aim,
+    Reload,
+    Jump,
+    Crouch,
+    Prone,
+    Sprint,
+    HoldBreath,
+    LeanLeft,
+    LeanRight,
+    Use,
+    Camera,
+    Grenade,
+    Melee,
+    ZoomIn,
+    ZoomOut,
+    Count
+};
 
 std::string_view ActionName(Action a);
 // The action of that name, or none (the name is not an action's).
 std::optional<Action> ActionFromName(std::string_view name);
 
 struct ActionBinding {
-    std::string action;                // "Reload", "Jump", ...
+    std::string action;  // "Reload", "Jump", ...
     engine::Key key = engine::Key::None;
     std::optional<engine::PadButton> pad;  // none: no button (the stick or a trigger drives it)
 };
@@ -49,7 +71,8 @@ public:
 
     // Binds `action` to `key`. When another action has it: without `confirmed` nothing changes and
     // `Conflict` comes back (with that action's name in `*conflictWith`); with it the two trade.
-    RebindResult RebindKey(std::string_view action, engine::Key key, bool confirmed, std::string* conflictWith = nullptr);
+    RebindResult RebindKey(std::string_view action, engine::Key key, bool confirmed,
+                           std::string* conflictWith = nullptr);
     RebindResult RebindPad(std::string_view action, engine::PadButton pad, bool confirmed,
                            std::string* conflictWith = nullptr);
     void ResetToDefaults();

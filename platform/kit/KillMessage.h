@@ -1,8 +1,9 @@
 #pragma once
 // A short line on the HUD when someone dies: "Sentry down, left: Sentry x1, Intel x2" (what the
 // quest's open objectives still need, kind by kind, from the mission hooks), "Sentry down, all
-// targets done" when none are left. Names read as the player reads them ("Convoy Guard"). It sits on a Text, watches the scene's character healths and shows each death for
-// `showTime` seconds; a new death replaces the line. The photo camera announces its catches here too.
+// targets done" when none are left. Names read as the player reads them ("Convoy Guard"). It sits on a Text, watches
+// the scene's character healths and shows each death for `showTime` seconds; a new death replaces the line. The photo
+// camera announces its catches here too.
 #include <string>
 #include <vector>
 

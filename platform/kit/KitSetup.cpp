@@ -3,12 +3,12 @@
 #include "platform/kit/CameraAnimDriver.h"
 #include "platform/kit/Captions.h"
 #include "platform/kit/CharacterHealth.h"
-#include "platform/kit/HudReadouts.h"
-#include "platform/kit/KillMessage.h"
-#include "platform/kit/MinimapView.h"
 #include "platform/kit/DecalFader.h"
 #include "platform/kit/GunSway.h"
+#include "platform/kit/HudReadouts.h"
+#include "platform/kit/KillMessage.h"
 #include "platform/kit/LookController.h"
+#include "platform/kit/MinimapView.h"
 #include "platform/kit/NpcAttack.h"
 #include "platform/kit/NpcRegistry.h"
 #include "platform/kit/NpcSpawner.h"
@@ -17,20 +17,21 @@
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SettingsPanel.h"
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SlowMotion.h"
+#include "platform/kit/SniperAim.h"
+#include "platform/kit/SniperHud.h"
 #include "platform/kit/WaypointGroup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponViewMotion.h"
-#include "platform/kit/SniperAim.h"
-#include "platform/kit/SniperHud.h"
-#include "platform/kit/SettingsPanel.h"
 
 namespace kit {
 
 void Register() {
-    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, ScopeHint, BreathGauge, HoldOverMark, SettingsPanel>();
+    engine::RegisterComponents<SniperAim, WindReadout, ScopeReadout, ScopeHint, BreathGauge, HoldOverMark,
+                               SettingsPanel>();
     engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,

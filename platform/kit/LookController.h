@@ -14,13 +14,13 @@ class LookController : public engine::Component {
 public:
     float baseSensitivity = 1.5f;
     float sensitivity = 1.5f;
-    float degreesPerPixel = 0.1f;    // at sensitivity 1
+    float degreesPerPixel = 0.1f;  // at sensitivity 1
     float minimumY = -85;
     float maximumY = 85;
-    bool invertY = false;            // the player's invert-look setting: up looks down
-    float rotationX = 0;             // yaw, degrees
-    float rotationY = 0;             // pitch, degrees (up positive)
-    float horizontalDelta = 0;       // yaw change of this frame
+    bool invertY = false;       // the player's invert-look setting: up looks down
+    float rotationX = 0;        // yaw, degrees
+    float rotationY = 0;        // pitch, degrees (up positive)
+    float horizontalDelta = 0;  // yaw change of this frame
     float recoilX = 0, recoilY = 0;
     float recoilRecovery = 8;
     // The three stored base rotations the third-person camera resets.

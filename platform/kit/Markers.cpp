@@ -51,9 +51,12 @@ MarkerRole RoleOf(const std::string& objectName, int faction) {
 MarkerStyle StyleFor(MarkerRole role, bool colourBlind) {
     // The colours stay as they were; the shapes carry the role when colour cannot.
     switch (role) {
-        case MarkerRole::Target: return {colourBlind ? "diamond" : "dot", {0.95f, 0.2f, 0.15f, 1}};
-        case MarkerRole::Enemy: return {colourBlind ? "triangle" : "dot", {1.0f, 0.6f, 0.1f, 1}};
-        case MarkerRole::Civilian: return {colourBlind ? "square" : "dot", {0.3f, 0.85f, 0.45f, 1}};
+        case MarkerRole::Target:
+            return {colourBlind ? "diamond" : "dot", {0.95f, 0.2f, 0.15f, 1}};
+        case MarkerRole::Enemy:
+            return {colourBlind ? "triangle" : "dot", {1.0f, 0.6f, 0.1f, 1}};
+        case MarkerRole::Civilian:
+            return {colourBlind ? "square" : "dot", {0.3f, 0.85f, 0.45f, 1}};
     }
     return {"dot", {1, 1, 1, 1}};
 }
@@ -62,9 +65,12 @@ MarkerStyle StyleFor(MarkerRole role) { return StyleFor(role, AppliedSettings().
 
 const char* RoleName(MarkerRole role) {
     switch (role) {
-        case MarkerRole::Target: return "target";
-        case MarkerRole::Enemy: return "enemy";
-        case MarkerRole::Civilian: return "civilian";
+        case MarkerRole::Target:
+            return "target";
+        case MarkerRole::Enemy:
+            return "enemy";
+        case MarkerRole::Civilian:
+            return "civilian";
     }
     return "?";
 }

@@ -16,10 +16,10 @@ namespace kit {
 class MinimapView : public engine::Component {
     LS_COMPONENT(MinimapView)
 public:
-    float range = 150;      // metres from the middle to the rim
-    float radius = 78;      // canvas units from the middle to the rim
-    float dotSize = 12;     // canvas units
-    int targetsShown = 0;   // dots shown in the last frame
+    float range = 150;     // metres from the middle to the rim
+    float radius = 78;     // canvas units from the middle to the rim
+    float dotSize = 12;    // canvas units
+    int targetsShown = 0;  // dots shown in the last frame
 
     // Where a point `offset` metres from the player (x east, z north) lands on the map, for a view
     // whose forward is `forward` (only its x/z count): canvas units from the middle, clamped to the rim.

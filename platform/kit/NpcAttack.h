@@ -22,18 +22,18 @@ class NpcAttack : public engine::Component {
 public:
     float damage = 10;
     float range = 100;
-    float fireRate = 0.12f;          // seconds between shots of a burst
-    int burstShots = 3;              // shots per Fire, the first included
-    float inaccuracy = 1.5f;         // degrees of cone half-angle
+    float fireRate = 0.12f;   // seconds between shots of a burst
+    int burstShots = 3;       // shots per Fire, the first included
+    float inaccuracy = 1.5f;  // degrees of cone half-angle
     float force = 2;
     audio::AudioClipRef fireSound;
     float fireVolume = 0.8f;
 
     // ---- state ----
-    int shotsLeft = 0;               // of the running burst
+    int shotsLeft = 0;  // of the running burst
     float lastShotTime = -16;
     int shotsFired = 0;
-    std::vector<ShotHit> lastHits;   // the last shot's hit (tests, effects)
+    std::vector<ShotHit> lastHits;  // the last shot's hit (tests, effects)
 
     // One shot now, and the burst after it.
     void Fire();

@@ -93,7 +93,6 @@ private:
     mutable ComponentCache cache_;
 
 public:
-
     template <class C>
     static void DescribeBrain(engine::Describer<C>& d) {
         static_assert(std::is_base_of_v<NpcBrain, C>);
@@ -119,9 +118,7 @@ public:
 // component there that is an NpcBrain.
 template <>
 struct engine::Codec<engine::Ref<kit::NpcBrain>> {
-    static json Save(const Ref<kit::NpcBrain>& r) {
-        return SaveObjectRef(r ? &r->brainObject() : nullptr);
-    }
+    static json Save(const Ref<kit::NpcBrain>& r) { return SaveObjectRef(r ? &r->brainObject() : nullptr); }
     static kit::NpcBrain* BrainOn(const GameObject& o, std::shared_ptr<kit::NpcBrain>* out) {
         for (auto& c : o.components())
             if (auto b = std::dynamic_pointer_cast<kit::NpcBrain>(c)) {

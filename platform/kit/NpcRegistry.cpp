@@ -32,9 +32,7 @@ bool NpcRegistry::Contains(const NpcBrain& brain) const {
 
 void NpcRegistry::Prune() {
     // Destroyed NPCs (a failed spawn chance destroys the object) leave the list.
-    std::erase_if(npcs_, [](const Ref<engine::Component>& r) {
-        return !r || r->gameObject().destroyRequested();
-    });
+    std::erase_if(npcs_, [](const Ref<engine::Component>& r) { return !r || r->gameObject().destroyRequested(); });
 }
 
 std::vector<NpcBrain*> NpcRegistry::Npcs() const {
@@ -49,10 +47,14 @@ int NpcRegistry::Count() const { return static_cast<int>(Npcs().size()); }
 
 bool NpcRegistry::IsHostile(int f, int other) {
     switch (f) {
-        case 1: return other == 2 || other == 3;
-        case 2: return other == 1 || other == 3;
-        case 3: return other != 3;
-        default: return false;
+        case 1:
+            return other == 2 || other == 3;
+        case 2:
+            return other == 1 || other == 3;
+        case 3:
+            return other != 3;
+        default:
+            return false;
     }
 }
 
@@ -64,11 +66,14 @@ void NpcRegistry::FindClosestTarget(engine::GameObject& npcObject, NpcBrain& ai,
 
     float playerRange = range;
     if (walker && !ai.heardPlayer) {
-        if (walker->crouched) playerRange = range * ai.sneakRangeMod;
-        else if (walker->prone) playerRange = range * ai.sneakRangeMod * 0.75f;
+        if (walker->crouched)
+            playerRange = range * ai.sneakRangeMod;
+        else if (walker->prone)
+            playerRange = range * ai.sneakRangeMod * 0.75f;
     }
     bool playerThere = walker && walker->gameObject().activeInHierarchy();
-    float playerDistance = playerThere ? Vec3::Distance(position, walker->transform().position()) : engine::Mathf::Infinity;
+    float playerDistance =
+        playerThere ? Vec3::Distance(position, walker->transform().position()) : engine::Mathf::Infinity;
 
     NpcBrain* nearest = nullptr;
     float nearestDistance = range;
@@ -85,8 +90,8 @@ void NpcRegistry::FindClosestTarget(engine::GameObject& npcObject, NpcBrain& ai,
         }
     }
 
-    bool playerNearer = faction != 1 && playerThere && playerDistance < playerRange &&
-                        (!nearest || playerDistance < nearestDistance);
+    bool playerNearer =
+        faction != 1 && playerThere && playerDistance < playerRange && (!nearest || playerDistance < nearestDistance);
     if ((playerNearer || ai.huntPlayer) && walker) {
         ai.target = walker->transform().ref();
         ai.targetEyeHeight = walker->capsuleHeight() * 0.25f;
@@ -109,8 +114,6 @@ Ref<NpcRegistry> NpcRegistry::Find() {
     return {};
 }
 
-void NpcRegistry::Describe(engine::Describer<NpcRegistry>& d) {
-    d.field("playerWalker", &NpcRegistry::playerWalker);
-}
+void NpcRegistry::Describe(engine::Describer<NpcRegistry>& d) { d.field("playerWalker", &NpcRegistry::playerWalker); }
 
 }  // namespace kit

@@ -16,7 +16,7 @@ class NpcSpawner : public engine::Component {
 public:
     engine::Ref<engine::GameObject> NPCPrefab;
     std::vector<engine::Ref<engine::Transform>> spawnPoints;  // empty: this object's position
-    float spawnDelay = 3;            // seconds between spawns
+    float spawnDelay = 3;                                     // seconds between spawns
     int maxActive = 3;
     int totalToSpawn = 0;
     bool spawnOnStart = true;

@@ -8,8 +8,8 @@ namespace kit {
 struct OneShotAudio {
     // Returns the temporary object (none when there is no clip).
     static engine::Ref<engine::GameObject> PlayClipAt(const audio::AudioClipRef& clip, engine::Vec3 position,
-                                                      float volume, float spatialBlend, float pitch,
-                                                      float minDistance, float maxDistance);
+                                                      float volume, float spatialBlend, float pitch, float minDistance,
+                                                      float maxDistance);
 };
 
 }  // namespace kit

@@ -60,8 +60,10 @@ void PlayerController::Update() {
         if (auto weapon = w->CurrentWeaponBehavior(); weapon && weapon->isActiveAndEnabled()) {
             if (in->reloadPress) weapon->Reload();
             bool pull = weapon->semiAuto ? in->firePress : in->fireHold;
-            if (pull) weapon->Fire();
-            else if (!in->fireHold) weapon->releaseTime = time().time();
+            if (pull)
+                weapon->Fire();
+            else if (!in->fireHold)
+                weapon->releaseTime = time().time();
         }
     }
 }
@@ -72,13 +74,13 @@ void PlayerController::TakeDamage(float damage) {
     hitPoints = std::max(0.0f, hitPoints - damage);
     hurtAmount = std::min(1.0f, hurtAmount + 0.45f + damage / 50.0f);
     if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetHealthFill(hitPoints / 100.0f);
-    if (hitPoints <= 0) Die();
-    else if (painSound) OneShotAudio::PlayClipAt(painSound, transform().position(), 1, 0, 1, 1, 500);
+    if (hitPoints <= 0)
+        Die();
+    else if (painSound)
+        OneShotAudio::PlayClipAt(painSound, transform().position(), 1, 0, 1, 1, 500);
 }
 
-void PlayerController::ApplyDamage(float damage, Vec3, Vec3, Ref<engine::Transform>, bool, bool) {
-    TakeDamage(damage);
-}
+void PlayerController::ApplyDamage(float damage, Vec3, Vec3, Ref<engine::Transform>, bool, bool) { TakeDamage(damage); }
 
 void PlayerController::Heal(float amount) {
     if (dead || amount <= 0) return;
@@ -92,8 +94,10 @@ void PlayerController::Die() {
     if (deathSound) OneShotAudio::PlayClipAt(deathSound, transform().position(), 1, 0, 1, 1, 500);
     StartRoutine(FadeOut(), "FadeOut");
     engine::Log("Player died");
-    if (MissionHooks* hooks = MissionHooks::Find()) hooks->SetTimeLeft(0);
-    else engine::LogWarning("PlayerController: no mission controller to end the mission");
+    if (MissionHooks* hooks = MissionHooks::Find())
+        hooks->SetTimeLeft(0);
+    else
+        engine::LogWarning("PlayerController: no mission controller to end the mission");
 }
 
 engine::Routine PlayerController::FadeOut() {

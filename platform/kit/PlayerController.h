@@ -40,7 +40,7 @@ public:
     audio::AudioClipRef deathSound;
     audio::AudioClipRef painSound;
     float fadeTime = 2;
-    float fadeAmount = 0;            // 0 clear, 1 black
+    float fadeAmount = 0;  // 0 clear, 1 black
     float useRange = 2.5f;
     float bulletTimeScale = 0.35f;
     bool bulletTimeActive = false;

@@ -1,9 +1,8 @@
 #include "platform/kit/PlayerInput.h"
 
-#include "platform/kit/PlayerSettings.h"
-
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/PlayerSettings.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Modal.h"
 

@@ -48,8 +48,8 @@ public:
     engine::Ref<touch::TouchControls> touchSticks;
 
     // ---- actions of this frame ----
-    float moveX = 0, moveY = 0;          // -1..1, strafe and forward
-    float lookX = 0, lookY = 0;          // look delta: mouse pixels, or stick/drag scaled to match
+    float moveX = 0, moveY = 0;  // -1..1, strafe and forward
+    float lookX = 0, lookY = 0;  // look delta: mouse pixels, or stick/drag scaled to match
     bool fireHold = false, firePress = false;
     bool zoomHold = false, zoomPress = false;
     bool reloadPress = false;
@@ -61,9 +61,9 @@ public:
     bool toggleCameraPress = false, toggleCameraHold = false;
     bool grenadeHold = false, meleePress = false;
     bool leftHold = false, rightHold = false;
-    int selectSlotPress = -1;            // a weapon slot key pressed this frame, else -1
-    float gamepadLookSpeed = 600;        // pixels per second at full stick
-    float touchLookScale = 1;            // drag pixels to look pixels
+    int selectSlotPress = -1;      // a weapon slot key pressed this frame, else -1
+    float gamepadLookSpeed = 600;  // pixels per second at full stick
+    float touchLookScale = 1;      // drag pixels to look pixels
     // The player's keys and pad buttons (saved; the settings page hands over a changed set).
     InputBindings bindings;
     // Set while a cutscene holds the player (the quest-0 intro): every action reads as idle, so a

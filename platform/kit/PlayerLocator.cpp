@@ -18,8 +18,10 @@ PlayerLocator::Found PlayerLocator::Find() {
     auto* engine = engine::Engine::TryCurrent();
     if (!engine) return {};
     const engine::GameObject* cameraObject = nullptr;
-    if (const render::Camera* cam = render::Camera::main()) cameraObject = &cam->gameObject();
-    else cameraObject = engine->Find("Main Camera");
+    if (const render::Camera* cam = render::Camera::main())
+        cameraObject = &cam->gameObject();
+    else
+        cameraObject = engine->Find("Main Camera");
     if (cameraObject)
         if (const PlayerLocator* l = LocatorOn(*cameraObject)) return {l->locatedPlayer(), l->locatedWeapons()};
     if (auto rig = engine->FindObjectOfType<PlayerRig>(true)) return {rig->playerObj, rig->weaponObj};

@@ -32,9 +32,9 @@ constexpr const char* kWindowWidth = "WindowWidth";
 constexpr const char* kWindowHeight = "WindowHeight";
 constexpr const char* kVsync = "VSync";
 constexpr const char* kFrameCap = "FrameCap";
-constexpr const char* kAll[] = {kInvert, kFov,      kReduce,     kFx,          kUi,         kText,
-                                kHud,    kMarkers,  kCaptions,   kMatch,       kScoped,     kAimToggle,
-                                kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync, kFrameCap};
+constexpr const char* kAll[] = {kInvert,       kFov,         kReduce,      kFx,           kUi,     kText,
+                                kHud,          kMarkers,     kCaptions,    kMatch,        kScoped, kAimToggle,
+                                kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync,  kFrameCap};
 
 PlayerSettings& Applied() {
     static PlayerSettings applied;
@@ -58,18 +58,30 @@ void Bad(const char* key, const std::string& why) {
 bool ReadBool(const engine::SavedState& p, const char* key, bool def) {
     if (!p.HasKey(key)) return def;
     auto it = p.values().find(key);
-    if (!std::holds_alternative<std::int32_t>(it->second)) { Bad(key, "is not an integer"); return def; }
+    if (!std::holds_alternative<std::int32_t>(it->second)) {
+        Bad(key, "is not an integer");
+        return def;
+    }
     int v = std::get<std::int32_t>(it->second);
-    if (v != 0 && v != 1) { Bad(key, "is " + std::to_string(v) + ", not 0 or 1"); return def; }
+    if (v != 0 && v != 1) {
+        Bad(key, "is " + std::to_string(v) + ", not 0 or 1");
+        return def;
+    }
     return v == 1;
 }
 
 float ReadFloat(const engine::SavedState& p, const char* key, float def, float lo, float hi) {
     if (!p.HasKey(key)) return def;
     auto it = p.values().find(key);
-    if (!std::holds_alternative<float>(it->second)) { Bad(key, "is not a number"); return def; }
+    if (!std::holds_alternative<float>(it->second)) {
+        Bad(key, "is not a number");
+        return def;
+    }
     float v = std::get<float>(it->second);
-    if (!std::isfinite(v)) { Bad(key, "is not finite"); return def; }
+    if (!std::isfinite(v)) {
+        Bad(key, "is not finite");
+        return def;
+    }
     if (v < lo || v > hi) {
         engine::LogWarning(std::string("Settings: ") + key + " " + std::to_string(v) + " is out of range; clamped");
         return std::clamp(v, lo, hi);
@@ -80,9 +92,15 @@ float ReadFloat(const engine::SavedState& p, const char* key, float def, float l
 int ReadInt(const engine::SavedState& p, const char* key, int def, int lo, int hi) {
     if (!p.HasKey(key)) return def;
     auto it = p.values().find(key);
-    if (!std::holds_alternative<std::int32_t>(it->second)) { Bad(key, "is not an integer"); return def; }
+    if (!std::holds_alternative<std::int32_t>(it->second)) {
+        Bad(key, "is not an integer");
+        return def;
+    }
     int v = std::get<std::int32_t>(it->second);
-    if (v < lo || v > hi) { Bad(key, "is " + std::to_string(v) + ", out of range"); return def; }
+    if (v < lo || v > hi) {
+        Bad(key, "is " + std::to_string(v) + ", out of range");
+        return def;
+    }
     return v;
 }
 
@@ -97,9 +115,12 @@ int NearestFrameCap(int v) {
 
 const char* DisplayModeName(PlayerSettings::DisplayMode m) {
     switch (m) {
-        case PlayerSettings::DisplayMode::Fullscreen: return "Fullscreen";
-        case PlayerSettings::DisplayMode::Borderless: return "Borderless";
-        default: return "Windowed";
+        case PlayerSettings::DisplayMode::Fullscreen:
+            return "Fullscreen";
+        case PlayerSettings::DisplayMode::Borderless:
+            return "Borderless";
+        default:
+            return "Windowed";
     }
 }
 
@@ -135,7 +156,8 @@ void PlayerSettings::Clamp() {
     fix(textScale, kMinScale, kMaxScale, d.textScale);
     fix(hudScale, kMinScale, kMaxScale, d.hudScale);
     fix(scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity, d.scopedSensitivity);
-    if (displayMode != DisplayMode::Fullscreen && displayMode != DisplayMode::Borderless) displayMode = DisplayMode::Windowed;
+    if (displayMode != DisplayMode::Fullscreen && displayMode != DisplayMode::Borderless)
+        displayMode = DisplayMode::Windowed;
     windowWidth = std::clamp(windowWidth, kMinWindow, kMaxWindow);
     windowHeight = std::clamp(windowHeight, kMinWindow * 9 / 16, kMaxWindow);
     frameCap = NearestFrameCap(frameCap);

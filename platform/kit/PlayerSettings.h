@@ -15,25 +15,25 @@ namespace kit {
 
 struct PlayerSettings {
     bool invertLook = false;
-    float fieldOfView = 65;          // degrees, unzoomed
-    bool reduceMotion = false;       // no view bob, gun sway, camera shake or breathing sway
-    float effectsVolume = 1;         // 0..1, game sounds
-    float interfaceVolume = 1;       // 0..1, menu clicks and popups
-    float textScale = 1;             // 0.75..2
-    float hudScale = 1;              // 0.75..2
-    bool colourBlindMarkers = false; // target markers carry a shape as well as a colour
-    bool captions = false;           // a line of text for the sound cues that matter
-    bool scopedMatchZoom = true;     // scoped look speed follows the zoom
-    float scopedSensitivity = 0.5f;  // the fixed share used when it does not
-    bool aimToggle = false;          // one press aims, the next stops (instead of holding)
-    bool breathToggle = false;       // one press holds the breath, the next lets it go
+    float fieldOfView = 65;           // degrees, unzoomed
+    bool reduceMotion = false;        // no view bob, gun sway, camera shake or breathing sway
+    float effectsVolume = 1;          // 0..1, game sounds
+    float interfaceVolume = 1;        // 0..1, menu clicks and popups
+    float textScale = 1;              // 0.75..2
+    float hudScale = 1;               // 0.75..2
+    bool colourBlindMarkers = false;  // target markers carry a shape as well as a colour
+    bool captions = false;            // a line of text for the sound cues that matter
+    bool scopedMatchZoom = true;      // scoped look speed follows the zoom
+    float scopedSensitivity = 0.5f;   // the fixed share used when it does not
+    bool aimToggle = false;           // one press aims, the next stops (instead of holding)
+    bool breathToggle = false;        // one press holds the breath, the next lets it go
 
     // The desktop window (phones and headless runs ignore these).
     enum class DisplayMode { Windowed, Fullscreen, Borderless };
     DisplayMode displayMode = DisplayMode::Windowed;
     int windowWidth = 1280, windowHeight = 720;  // the window's size when windowed
     bool vsync = true;
-    int frameCap = 0;                // frames per second at most; 0 for no cap
+    int frameCap = 0;  // frames per second at most; 0 for no cap
 
     static constexpr int kMinWindow = 640, kMaxWindow = 7680;
     static constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};

@@ -83,8 +83,10 @@ void PlayerWalker::Update() {
     auto in = GetComponent<PlayerInput>();
     bool live = in && inputEnabled;
     if (live) {
-        if (in->pronePress) Prone(!prone);
-        else if (in->crouchPress) prone ? Prone(false) : Crouch(!crouched);
+        if (in->pronePress)
+            Prone(!prone);
+        else if (in->crouchPress)
+            prone ? Prone(false) : Crouch(!crouched);
     }
     bool jump = live && in->jumpPress;
     if (jump && (crouched || prone)) {

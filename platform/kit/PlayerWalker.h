@@ -16,7 +16,7 @@ class Collider;
 namespace engine {
 using physics::CapsuleCollider;
 using physics::Collider;
-}
+}  // namespace engine
 
 namespace kit {
 
@@ -30,28 +30,28 @@ public:
     float sprintSpeed = 7;
     float crouchSpeed = 2;
     float proneSpeed = 1;
-    float jumpSpeed = 5;             // upward speed at take-off, m/s
-    float gravity = 20;              // m/s²
+    float jumpSpeed = 5;  // upward speed at take-off, m/s
+    float gravity = 20;   // m/s²
     float standHeight = 2;
     float crouchHeight = 1.2f;
     float proneHeight = 0.6f;
-    float standCamHeight = 0.9f;     // camera above the player object per stance
+    float standCamHeight = 0.9f;  // camera above the player object per stance
     float crouchCamHeight = 0.45f;
     float proneCamHeight = 0.05f;
-    float camDampTime = 0.12f;       // seconds
-    float leanDistance = 0.6f;       // metres at full lean
-    float leanSpeed = 4;             // lean amount per second
-    int groundMask = ~(1 << 2);      // layers the ground and ceiling tests hit
+    float camDampTime = 0.12f;   // seconds
+    float leanDistance = 0.6f;   // metres at full lean
+    float leanSpeed = 4;         // lean amount per second
+    int groundMask = ~(1 << 2);  // layers the ground and ceiling tests hit
     engine::Ref<engine::CapsuleCollider> capsule;
-    engine::Ref<engine::GameObject> leanObj;       // the lean point
-    engine::Ref<engine::Collider> leanCol;         // its collider
-    engine::Ref<engine::GameObject> mainObj;       // the object the player is normally parented to
+    engine::Ref<engine::GameObject> leanObj;  // the lean point
+    engine::Ref<engine::Collider> leanCol;    // its collider
+    engine::Ref<engine::GameObject> mainObj;  // the object the player is normally parented to
 
     // ---- state the camera and the NPCs read ----
-    float inputX = 0, inputY = 0;    // move input -1..1
-    float leanAmt = 0;               // -1 .. 1
-    float leanPos = 0;               // sideways offset of the view, metres
-    float midPos = 0.9f;             // wanted camera height
+    float inputX = 0, inputY = 0;  // move input -1..1
+    float leanAmt = 0;             // -1 .. 1
+    float leanPos = 0;             // sideways offset of the view, metres
+    float midPos = 0.9f;           // wanted camera height
     bool grounded = true;
     bool crouched = false;
     bool prone = false;
@@ -60,9 +60,9 @@ public:
     bool moving = false;
     bool swimming = false;
     bool holdingBreath = false;
-    float fallingDistance = 0;       // fallen in the current fall
-    float dropTime = -16;            // game time the player last let go of a carried object
-    float teleportTime = -16;        // game time the player was last moved by code
+    float fallingDistance = 0;  // fallen in the current fall
+    float dropTime = -16;       // game time the player last let go of a carried object
+    float teleportTime = -16;   // game time the player was last moved by code
     engine::Vec3 velocity;
     bool inputEnabled = true;
 

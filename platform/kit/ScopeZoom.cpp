@@ -54,8 +54,14 @@ int ScopeZoom::ReadInput(const engine::Input& in, const InputBindings* bindings)
         float spread = (touches[0].position - touches[1].position).magnitude();
         if (pinchLast_ >= 0) pinchAccum_ += spread - pinchLast_;
         pinchLast_ = spread;
-        while (pinchAccum_ >= pinchPixelsPerStep) { pinchAccum_ -= pinchPixelsPerStep; steps += 1; }
-        while (pinchAccum_ <= -pinchPixelsPerStep) { pinchAccum_ += pinchPixelsPerStep; steps -= 1; }
+        while (pinchAccum_ >= pinchPixelsPerStep) {
+            pinchAccum_ -= pinchPixelsPerStep;
+            steps += 1;
+        }
+        while (pinchAccum_ <= -pinchPixelsPerStep) {
+            pinchAccum_ += pinchPixelsPerStep;
+            steps -= 1;
+        }
     } else {
         pinchLast_ = -1;
         pinchAccum_ = 0;

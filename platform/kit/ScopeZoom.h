@@ -25,7 +25,11 @@ public:
 
     // Moves by `delta` steps, held at the ends. Returns whether the step changed.
     bool Step(int delta);
-    void Reset() { index_ = 0; pinchAccum_ = 0; pinchLast_ = -1; }
+    void Reset() {
+        index_ = 0;
+        pinchAccum_ = 0;
+        pinchLast_ = -1;
+    }
 
     // Reads this frame's wheel, zoom buttons and pinch; steps and returns the steps taken. The zoom
     // buttons are the "ZoomIn"/"ZoomOut" bindings when given, else the shoulder buttons.
@@ -34,7 +38,7 @@ public:
     // The view's field of view at the current step, from the unzoomed one (degrees).
     float Fov(float baseFov) const;
 
-    float pinchPixelsPerStep = 90;   // fingers spreading this far apart step in once
+    float pinchPixelsPerStep = 90;  // fingers spreading this far apart step in once
 
 private:
     std::vector<float> levels_;

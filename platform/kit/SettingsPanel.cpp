@@ -25,7 +25,7 @@ namespace {
 constexpr int kFixedRows = 18;
 constexpr int kRowsPerColumn = 9;
 // Window sizes the size row steps through (16:9, then the common wider and taller desktop ones).
-constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080},
+constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720},  {1366, 768}, {1600, 900}, {1920, 1080},
                                                 {2560, 1440}, {1280, 800}, {1920, 1200}};
 
 std::string OnOff(bool v) { return v ? "ON" : "OFF"; }
@@ -69,13 +69,13 @@ std::vector<std::string> SettingsPanel::Lines() const {
     out.push_back("Field of view: " + std::to_string(static_cast<int>(settings_.fieldOfView)));
     out.push_back("Reduce motion: " + OnOff(settings_.reduceMotion));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "Scoped look speed: %s",
-                  settings_.scopedMatchZoom ? "match the zoom" : "fixed");
+    std::snprintf(buf, sizeof buf, "Scoped look speed: %s", settings_.scopedMatchZoom ? "match the zoom" : "fixed");
     out.push_back(buf);
     out.push_back(std::string("Aim: ") + (settings_.aimToggle ? "press to toggle" : "hold"));
     out.push_back(std::string("Hold breath: ") + (settings_.breathToggle ? "press to toggle" : "hold"));
     out.push_back(std::string("Display: ") + DisplayModeName(settings_.displayMode));
-    out.push_back("Window size: " + std::to_string(settings_.windowWidth) + " x " + std::to_string(settings_.windowHeight));
+    out.push_back("Window size: " + std::to_string(settings_.windowWidth) + " x " +
+                  std::to_string(settings_.windowHeight));
     out.push_back("Reset controls");
     out.push_back("Effects volume: " + Percent(settings_.effectsVolume));
     out.push_back("Interface volume: " + Percent(settings_.interfaceVolume));
@@ -84,7 +84,8 @@ std::vector<std::string> SettingsPanel::Lines() const {
     out.push_back("Colour-blind markers: " + OnOff(settings_.colourBlindMarkers));
     out.push_back("Captions: " + OnOff(settings_.captions));
     out.push_back("VSync: " + OnOff(settings_.vsync));
-    out.push_back("Frame cap: " + (settings_.frameCap ? std::to_string(settings_.frameCap) + " fps" : std::string("off")));
+    out.push_back("Frame cap: " +
+                  (settings_.frameCap ? std::to_string(settings_.frameCap) + " fps" : std::string("off")));
     for (const auto& b : bindings_.bindings()) {
         std::string k = listeningAction == b.action && !listeningPad ? "..." : BindingLabel(b.key);
         std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
@@ -111,7 +112,8 @@ void SettingsPanel::CycleDisplayMode() {
 void SettingsPanel::CycleWindowSize() {
     std::size_t n = std::size(kWindowSizes), next = 0;
     for (std::size_t i = 0; i < n; ++i)
-        if (kWindowSizes[i].first == settings_.windowWidth && kWindowSizes[i].second == settings_.windowHeight) next = (i + 1) % n;
+        if (kWindowSizes[i].first == settings_.windowWidth && kWindowSizes[i].second == settings_.windowHeight)
+            next = (i + 1) % n;
     settings_.windowWidth = kWindowSizes[next].first;
     settings_.windowHeight = kWindowSizes[next].second;
     Changed();
@@ -218,7 +220,8 @@ void SettingsPanel::Refresh() {
     for (size_t i = 0; i < actions.size() && kFixedRows + 2 * i + 1 < labels_.size(); ++i) {
         const auto& b = actions[i];
         bool here = listeningAction == b.action;
-        if (auto t = labels_[kFixedRows + 2 * i]) t->text = b.action + " " + (here && !listeningPad ? "..." : BindingLabel(b.key));
+        if (auto t = labels_[kFixedRows + 2 * i])
+            t->text = b.action + " " + (here && !listeningPad ? "..." : BindingLabel(b.key));
         if (auto t = labels_[kFixedRows + 2 * i + 1]) t->text = here && listeningPad ? "..." : PadLabel(b.pad);
     }
     if (statusText_) statusText_->text = status;
@@ -315,7 +318,8 @@ void SettingsPanel::StartRebind(std::string action, bool pad) {
     pendingKey_ = Key::None;
     pendingPad_ = -1;
     listenFrame_ = time().frameCount();
-    status = pad ? "Press a gamepad button for " + listeningAction : "Press a key for " + listeningAction + " (Escape: keep it)";
+    status = pad ? "Press a gamepad button for " + listeningAction
+                 : "Press a key for " + listeningAction + " (Escape: keep it)";
     Refresh();
 }
 

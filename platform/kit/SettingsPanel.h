@@ -34,9 +34,9 @@ public:
     int fontSize = 20;
 
     // ---- state ----
-    std::string listeningAction;     // the action waiting for a key or pad button; empty when none
+    std::string listeningAction;  // the action waiting for a key or pad button; empty when none
     bool listeningPad = false;
-    std::string status;              // the status line (conflicts, "press a key", ...)
+    std::string status;  // the status line (conflicts, "press a key", ...)
 
     // The operations the rows call (also reachable from scripts and tests).
     void CycleDifficulty();
@@ -44,18 +44,18 @@ public:
     void StepFieldOfView(int delta);  // ±5 degrees
     void ToggleReduceMotion();
     void ToggleScopedMatchZoom();
-    void StepEffectsVolume(int delta);     // ±10%
-    void StepInterfaceVolume(int delta);   // ±10%
-    void StepTextScale(int delta);         // ±0.25x
-    void StepHudScale(int delta);          // ±0.25x
+    void StepEffectsVolume(int delta);    // ±10%
+    void StepInterfaceVolume(int delta);  // ±10%
+    void StepTextScale(int delta);        // ±0.25x
+    void StepHudScale(int delta);         // ±0.25x
     void ToggleColourBlindMarkers();
     void ToggleCaptions();
-    void ToggleAimToggle();      // aim by holding or by pressing once
-    void ToggleBreathToggle();   // hold the breath by holding or by pressing once
-    void CycleDisplayMode();     // windowed, fullscreen, borderless
+    void ToggleAimToggle();     // aim by holding or by pressing once
+    void ToggleBreathToggle();  // hold the breath by holding or by pressing once
+    void CycleDisplayMode();    // windowed, fullscreen, borderless
     void CycleWindowSize();
     void ToggleVsync();
-    void CycleFrameCap();        // off, 30, 60, 120, 144
+    void CycleFrameCap();  // off, 30, 60, 120, 144
     void StartRebind(std::string action, bool pad);
     void ResetControls();
     // Shows and hides the page's object (a popup of its own, opened from another screen's button).

@@ -13,7 +13,8 @@ namespace kit {
 void SightsController::Start() {
     currentFov = defaultFov;
     if (!cameraObj)
-        if (auto pc = GetComponent<PlayerController>(); pc && pc->mainCamera) cameraObj = pc->mainCamera->gameObject().ref();
+        if (auto pc = GetComponent<PlayerController>(); pc && pc->mainCamera)
+            cameraObj = pc->mainCamera->gameObject().ref();
 }
 
 void SightsController::Update() {

@@ -71,7 +71,8 @@ Vec3 SniperAim::BulletCamPoint(Vec3 from, Vec3 to, float progress) const {
 }
 
 std::optional<ShotHit> SniperAim::CastPlayerShot(WeaponBehavior& weapon, Vec3 origin, Vec3 direction,
-                                                 const engine::GameObject& shooter, const engine::GameObject* alsoIgnore) {
+                                                 const engine::GameObject& shooter,
+                                                 const engine::GameObject* alsoIgnore) {
     auto aim = weapon.engine().FindObjectOfType<SniperAim>();
     if (!aim || !aim->Ballistic(weapon)) return CastShot(origin, direction, weapon.range, shooter, alsoIgnore);
     BallisticResult r = TraceBallistic(aim->ShotFor(weapon, origin, direction), shooter, alsoIgnore);
@@ -150,7 +151,10 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
             for (int i = 0; i < static_cast<int>(zoom.levels().size()); ++i) {
                 float fov = FovForMagnification(baseFov, zoom.levels()[static_cast<size_t>(i)]);
                 float err = std::fabs(fov - weapon->zoomFov);
-                if (err < bestErr) { bestErr = err; best = i; }
+                if (err < bestErr) {
+                    bestErr = err;
+                    best = i;
+                }
             }
             zoom.Step(best);
         }
@@ -166,8 +170,8 @@ void SniperAim::UpdateZoom(WeaponBehavior* weapon, bool zoomed) {
     if (auto look = engine().FindObjectOfType<LookController>(true)) {
         if (scoped) {
             float fov = sights ? sights->currentFov : weapon->zoomFov;
-            look->sensitivity = look->baseSensitivity *
-                                ScopedSensitivityScale(baseFov, fov, settings.scopedMatchZoom, settings.scopedSensitivity);
+            look->sensitivity = look->baseSensitivity * ScopedSensitivityScale(baseFov, fov, settings.scopedMatchZoom,
+                                                                               settings.scopedSensitivity);
         } else if (wasScoped_) {
             look->sensitivity = look->baseSensitivity;
         }

@@ -20,8 +20,8 @@
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/InputBindings.h"
 #include "platform/kit/PlayerSettings.h"
-#include "platform/touch/TouchControls.h"
 #include "platform/kit/ScopeZoom.h"
+#include "platform/touch/TouchControls.h"
 
 namespace kit {
 
@@ -30,18 +30,18 @@ class WeaponBehavior;
 class SniperAim : public engine::Component {
     LS_COMPONENT(SniperAim)
 public:
-    float maxWind = 4;               // m/s, the strongest wind a mission can draw
-    float rangeFinderMax = 1500;     // metres
-    float muzzleSpeed = 1500;        // m/s of a ballistic bullet whose weapon names no speed of its own
+    float maxWind = 4;            // m/s, the strongest wind a mission can draw
+    float rangeFinderMax = 1500;  // metres
+    float muzzleSpeed = 1500;     // m/s of a ballistic bullet whose weapon names no speed of its own
 
     // ---- state, read by the HUD and the shot code ----
-    engine::Vec3 wind;               // m/s, world space (zero when the difficulty has no wind)
-    std::string zoomLabel;           // "8x" while scoped with a stepped scope, else empty
-    float rangeMeters = -1;          // to what is under the crosshair while scoped; -1 nothing
-    engine::Vec2 holdOverMils;       // x wind (right positive), y drop (down positive)
-    bool holdOverMark = false;       // the scope draws the hold-over mark
-    bool scoped = false;             // a stepped (sniper) scope is up
-    int alerts = 0;                  // enemies that have turned on the player this mission
+    engine::Vec3 wind;          // m/s, world space (zero when the difficulty has no wind)
+    std::string zoomLabel;      // "8x" while scoped with a stepped scope, else empty
+    float rangeMeters = -1;     // to what is under the crosshair while scoped; -1 nothing
+    engine::Vec2 holdOverMils;  // x wind (right positive), y drop (down positive)
+    bool holdOverMark = false;  // the scope draws the hold-over mark
+    bool scoped = false;        // a stepped (sniper) scope is up
+    int alerts = 0;             // enemies that have turned on the player this mission
     Breath breath;
     ScopeZoom zoom;
     PlayerSettings settings;
@@ -66,7 +66,8 @@ public:
     // The player's shot: the arc for sniper rifles (when a SniperAim is in the scene), else a
     // straight cast.
     static std::optional<ShotHit> CastPlayerShot(WeaponBehavior& weapon, engine::Vec3 origin, engine::Vec3 direction,
-                                                 const engine::GameObject& shooter, const engine::GameObject* alsoIgnore);
+                                                 const engine::GameObject& shooter,
+                                                 const engine::GameObject* alsoIgnore);
 
     void Start() override;
     void Update() override;

@@ -34,7 +34,7 @@ std::string WindReadout::Line(Vec3 wind, Vec3 right, Vec3 forward) {
     float side = Vec3::Dot(from, Vec3{right.x, 0, right.z}.normalized());
     float ahead = Vec3::Dot(from, Vec3{forward.x, 0, forward.z}.normalized());
     const char* dir = std::fabs(side) >= std::fabs(ahead) ? (side > 0 ? "FROM RIGHT" : "FROM LEFT")
-                                                           : (ahead > 0 ? "HEADWIND" : "TAILWIND");
+                                                          : (ahead > 0 ? "HEADWIND" : "TAILWIND");
     char buf[48];
     std::snprintf(buf, sizeof buf, "WIND %.1f m/s %s", speed, dir);
     return buf;
@@ -54,7 +54,8 @@ std::string ScopeReadout::Line(const SniperAim* aim) {
     if (!aim || !aim->scoped) return "";
     char buf[48];
     if (aim->rangeMeters >= 0)
-        std::snprintf(buf, sizeof buf, "%s  %d m", aim->zoomLabel.c_str(), static_cast<int>(std::lround(aim->rangeMeters)));
+        std::snprintf(buf, sizeof buf, "%s  %d m", aim->zoomLabel.c_str(),
+                      static_cast<int>(std::lround(aim->rangeMeters)));
     else
         std::snprintf(buf, sizeof buf, "%s  --- m", aim->zoomLabel.c_str());
     return buf;
@@ -117,8 +118,10 @@ void HoldOverMark::LateUpdate() {
     float perRad = canvasHeight * 0.5f / std::tan(half);
     float x = std::tan(aim->holdOverMils.x / 1000) * perRad;
     float y = -std::tan(aim->holdOverMils.y / 1000) * perRad;
-    if (auto rect = GetComponent<ui::UIRect>()) rect->SetAnchoredPosition({x, y});
-    else transform().localPosition = {x, y, 0};
+    if (auto rect = GetComponent<ui::UIRect>())
+        rect->SetAnchoredPosition({x, y});
+    else
+        transform().localPosition = {x, y, 0};
 }
 
 void HoldOverMark::Describe(engine::Describer<HoldOverMark>& d) {

@@ -54,7 +54,7 @@ public:
 class HoldOverMark : public engine::Component {
     LS_COMPONENT(HoldOverMark)
 public:
-    float canvasHeight = 720;        // canvas units the view's height spans
+    float canvasHeight = 720;  // canvas units the view's height spans
     // The mark's image starts drawn, as the scene has it, so the first frame hides it unless a
     // ballistic scope is up (it read "hidden" before and a red square sat on every crosshair).
     bool showing = true;

@@ -23,30 +23,30 @@ class WeaponBehavior : public engine::Component {
 public:
     std::string weaponName;
     float damage = 20;
-    float fireRate = 0.25f;          // seconds between shots
-    bool semiAuto = true;            // one shot per press
+    float fireRate = 0.25f;  // seconds between shots
+    bool semiAuto = true;    // one shot per press
     int bulletsPerClip = 10;
-    int bulletsLeft = 10;            // in the magazine
-    int ammo = 60;                   // in reserve
+    int bulletsLeft = 10;  // in the magazine
+    int ammo = 60;         // in reserve
     bool infiniteAmmo = false;
     float reloadTime = 1.5f;
-    int projectileCount = 1;         // rays per shot
-    float spread = 0;                // degrees of cone half-angle, hip fire
-    float zoomSpread = 0;            // degrees while zoomed (a shotgun's pellets still fan out)
+    int projectileCount = 1;  // rays per shot
+    float spread = 0;         // degrees of cone half-angle, hip fire
+    float zoomSpread = 0;     // degrees while zoomed (a shotgun's pellets still fan out)
     float range = 500;
-    float force = 2;                 // push given to a hit rigid body
+    float force = 2;  // push given to a hit rigid body
     bool silenced = false;
-    float zoomFov = 40;              // scope field of view, degrees
-    float recoil = 1;                // degrees of pitch kick per shot
-    bool firstPersonScope = false;   // the weapon aims in first person only
-    std::vector<float> zoomSteps;    // a stepped scope's magnifications in order; empty: no steps
-    float muzzleSpeed = 0;           // m/s: the bullet flies the ballistic arc; 0: a straight shot
+    float zoomFov = 40;             // scope field of view, degrees
+    float recoil = 1;               // degrees of pitch kick per shot
+    bool firstPersonScope = false;  // the weapon aims in first person only
+    std::vector<float> zoomSteps;   // a stepped scope's magnifications in order; empty: no steps
+    float muzzleSpeed = 0;          // m/s: the bullet flies the ballistic arc; 0: a straight shot
     // What the player looks through when aiming: "iron" (the gun's own notch and post), "reddot"
     // (a reflex sight) or "scope" (a magnifying scope and its black edge). Anything else reads as
     // iron sights.
     std::string sight = "iron";
     bool photoCamera = false;
-    float readyTime = 0.3f;          // seconds after a switch before it can fire
+    float readyTime = 0.3f;  // seconds after a switch before it can fire
     float meleeSwingDelay = 0;
     bool meleeActive = false;
     audio::AudioClipRef fireSound;
@@ -54,12 +54,12 @@ public:
     audio::AudioClipRef reloadSound;
 
     // ---- state ----
-    float lastShotTime = -16;        // game time of the last shot
-    float emptyClickTime = -16;      // game time of the last dry-fire click (no shot: nobody hears it)
-    float releaseTime = 0;           // game time the trigger was last let go
+    float lastShotTime = -16;    // game time of the last shot
+    float emptyClickTime = -16;  // game time of the last dry-fire click (no shot: nobody hears it)
+    float releaseTime = 0;       // game time the trigger was last let go
     bool reloading = false;
-    int shotsFired = 0;              // since the scene started
-    float lastHitTime = -16;         // game time a shot last hit something that takes damage (HUD marker)
+    int shotsFired = 0;       // since the scene started
+    float lastHitTime = -16;  // game time a shot last hit something that takes damage (HUD marker)
     engine::Ref<WeaponInventory> inventory;
 
     // Pulls the trigger once (one shot, if ready). Returns whether a shot went off.

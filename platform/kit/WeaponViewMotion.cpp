@@ -54,7 +54,8 @@ void WeaponViewMotion::LateUpdate() {
     if (weapon && weapon->shotsFired != shotsSeen_) {
         shotsSeen_ = weapon->shotsFired;
         shotTime = now;
-        if (flash) flash->transform().localRotation = engine::Quat::Euler(0, 0, static_cast<float>(shotsSeen_ % 4) * 22.5f);
+        if (flash)
+            flash->transform().localRotation = engine::Quat::Euler(0, 0, static_cast<float>(shotsSeen_ % 4) * 22.5f);
     }
     float since = now - shotTime;
     if (since >= 0 && since < 0.5f) {

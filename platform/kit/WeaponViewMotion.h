@@ -25,9 +25,9 @@ public:
     engine::Ref<engine::GameObject> modelRoot;
     engine::Ref<engine::GameObject> flash;
     bool flashVisible = false;
-    float shotTime = -16;        // game time of the last shot seen
-    float reloadStart = -16;     // game time the running reload began
-    float aimBlend = 0;          // 0 at the hip, 1 held up to the eye on open sights
+    float shotTime = -16;     // game time of the last shot seen
+    float reloadStart = -16;  // game time the running reload began
+    float aimBlend = 0;       // 0 at the hip, 1 held up to the eye on open sights
 
     void Awake() override;
     void OnEnable() override;

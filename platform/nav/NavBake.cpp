@@ -234,15 +234,17 @@ NavBuildResult NavWorld::BuildOrReadBake(const NavBuildSettings& s, const NavGeo
         missing = !std::filesystem::exists(path, ec) &&
                   std::filesystem::exists(std::filesystem::path(path).replace_extension(".json"), ec);
         if (!missing)
-            engine::LogWarning("Navigation: " + why + " for '" + scene + "'; rebuilding it (bake it again with "
-                               "navbake " + scene + ")");
+            engine::LogWarning("Navigation: " + why + " for '" + scene +
+                               "'; rebuilding it (bake it again with "
+                               "navbake " +
+                               scene + ")");
     }
     NavBuildResult r = Build(s, g);
     meshKey_ = key;
     keyedMesh_ = impl_->mesh.get();
     if (missing)
-        engine::Log("Navigation: no baked mesh for '" + scene + "'; built it in " + std::to_string(std::lround(r.buildMs)) +
-                    " ms");
+        engine::Log("Navigation: no baked mesh for '" + scene + "'; built it in " +
+                    std::to_string(std::lround(r.buildMs)) + " ms");
     return r;
 }
 

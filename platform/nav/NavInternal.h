@@ -48,7 +48,7 @@ struct NavMeshAgent::State {
     // along a short corridor instead of the whole way; empty: the crowd heads for the destination.
     std::vector<engine::Vec3> route;
     std::vector<dtPolyRef> routeRefs;
-    std::size_t leg = 0;        // the corner of `route` the crowd is heading for (or the first still ahead)
+    std::size_t leg = 0;         // the corner of `route` the crowd is heading for (or the first still ahead)
     bool routeComplete = false;  // the plan reaches the destination itself
     bool wholeRest = false;      // the crowd was handed the destination for the last leg
     bool legsChecked = false;    // the crowd's path to the destination was looked at for legs

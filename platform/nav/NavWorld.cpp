@@ -423,8 +423,8 @@ dtCrowdAgentParams NavWorld::Impl::ParamsOf(const NavMeshAgent& a) const {
     p.separationWeight = 2.0f;
     // No per-frame visibility shortcut: the corners are string-pulled along the corridor anyway,
     // and the topology pass still re-plans long corridors now and then.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -612,8 +612,8 @@ void NavWorld::UpdateAgents(float dt) {
         // Corners still ahead, from the agent's own position: the crowd's up to the corner it heads
         // for, then the rest of the plan.
         a->corners_.clear();
-        const bool split = a->hasPath_ && !st.legsChecked && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                           m.SplitIntoLegs(*a, *ag);
+        const bool split =
+            a->hasPath_ && !st.legsChecked && ag->targetState == DT_CROWDAGENT_TARGET_VALID && m.SplitIntoLegs(*a, *ag);
         const bool handedNow = split || (a->hasPath_ && m.AdvanceLeg(*a, *ag));
         // Until the crowd has the path to what it was handed, its corners are the last leg's.
         const bool crowdBehind = ag->targetState != DT_CROWDAGENT_TARGET_VALID;
@@ -623,7 +623,8 @@ void NavWorld::UpdateAgents(float dt) {
             a->corners_.push_back(a->position_);
             if (!handedNow && !crowdBehind && !st.wholeRest)
                 for (int i = 0; i < ag->ncorners && (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) == 0; ++i)
-                    a->corners_.push_back({ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+                    a->corners_.push_back(
+                        {ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
             if (!st.route.empty()) {
                 a->corners_.insert(a->corners_.end(), st.route.begin() + static_cast<std::ptrdiff_t>(st.leg),
                                    st.route.end());
@@ -637,8 +638,9 @@ void NavWorld::UpdateAgents(float dt) {
                 a->corners_.push_back({ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
                 int n = ag->corridor.getPathCount();
-                a->pathComplete_ = !st.route.empty() ? st.routeComplete
-                                                     : n > 0 && ag->corridor.getLastPoly() == ag->targetRef && !ag->partial;
+                a->pathComplete_ = !st.route.empty()
+                                       ? st.routeComplete
+                                       : n > 0 && ag->corridor.getLastPoly() == ag->targetRef && !ag->partial;
                 // Arrived: at the end corner, within the stopping distance.
                 bool atEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
                 bool noCorners = ag->ncorners == 0;

@@ -82,8 +82,8 @@ private:
 // The engine's spellings of these names, kept for the code written against them.
 namespace engine {
 using physics::Bounds;
-using physics::ColliderShape;
 using physics::Collider;
-using physics::Rigidbody;
+using physics::ColliderShape;
 using physics::PhysicsWorld;
+using physics::Rigidbody;
 }  // namespace engine

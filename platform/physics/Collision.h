@@ -38,6 +38,6 @@ public:
 
 // The engine's spellings of these names, kept for the code written against them.
 namespace engine {
-using physics::ContactPoint;
 using physics::Collision;
+using physics::ContactPoint;
 }  // namespace engine

@@ -96,11 +96,11 @@ public:
 
 // The engine's spellings of these names, kept for the code written against them.
 namespace engine {
-using physics::kIgnoreRaycastLayer;
 using physics::kAllLayers;
 using physics::kDefaultRaycastLayers;
+using physics::kIgnoreRaycastLayer;
+using physics::Physics;
 using physics::QueryTriggers;
 using physics::RayQuery;
 using physics::SphereQuery;
-using physics::Physics;
 }  // namespace engine

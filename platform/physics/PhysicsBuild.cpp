@@ -1,9 +1,9 @@
 // Building the Bullet objects: shapes from colliders, collision objects, bodies and compounds, and
 // taking them apart again (one release path for a body).
-#include "PhysicsWorldShared.h"
-
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+
+#include "PhysicsWorldShared.h"
 
 namespace physics {
 
@@ -21,7 +21,6 @@ Pose PhysicsWorld::Impl::ReadPose(const GameObject& o) const {
     p.scale = t.lossyScale();
     return p;
 }
-
 
 void PhysicsWorld::Impl::UpdateWorldShape(H& h, const Pose& p) {
     // The moving tree refits to the new bounds before the next query; a collider going out of
@@ -162,7 +161,6 @@ void PhysicsWorld::Impl::Readd(btCollisionObject* o, int group) {
         world->addCollisionObject(o, group, MaskOf(group));
     }
 }
-
 
 void PhysicsWorld::Impl::DetachHandles(const std::vector<H*>& hs) {
     for (H* h : hs) {

@@ -96,7 +96,7 @@ struct Collider::Handle {
     bool builtTrigger = false;
     Pose pose;
     std::uint64_t poseStamp = 0;  // the transform's pose stamp when `pose` was last found current
-    Vec3 offset;  // world offset from the object's position to the shape's centre
+    Vec3 offset;                  // world offset from the object's position to the shape's centre
 };
 
 struct Rigidbody::State {

@@ -254,7 +254,8 @@ void QueryTree::Refit() {
             }
         };
         if (n.left < 0) {
-            for (int i = n.first; i < n.first + n.count; ++i) grow(&boxes[static_cast<std::size_t>(i) * 6], &boxes[static_cast<std::size_t>(i) * 6 + 3]);
+            for (int i = n.first; i < n.first + n.count; ++i)
+                grow(&boxes[static_cast<std::size_t>(i) * 6], &boxes[static_cast<std::size_t>(i) * 6 + 3]);
         } else {
             grow(nodes[n.left].mn, nodes[n.left].mx);
             grow(nodes[n.left + 1].mn, nodes[n.left + 1].mx);
@@ -265,7 +266,6 @@ void QueryTree::Refit() {
         }
     }
 }
-
 
 bool PhysicsWorld::Impl::Accepts(const H& h, std::uint32_t mask, QueryTriggers t) const {
     if (!h.collider || h.badPose) return false;

@@ -184,7 +184,8 @@ constexpr float kLeaveMargin = 0.5f;
 void PhysicsWorld::Impl::UpdateParked(float dt) {
     nearBoxes.clear();
     auto push = [&](Vec3 mn, Vec3 mx, float grow) {
-        nearBoxes.insert(nearBoxes.end(), {mn.x - grow, mn.y - grow, mn.z - grow, mx.x + grow, mx.y + grow, mx.z + grow});
+        nearBoxes.insert(nearBoxes.end(),
+                         {mn.x - grow, mn.y - grow, mn.z - grow, mx.x + grow, mx.y + grow, mx.z + grow});
     };
     bool anyFollower = false;
     for (H* h : handles) {

@@ -24,7 +24,6 @@ void MakeWorldShape(const Collider& c, const Pose& p, shapes::WorldShape& s, Vec
 
 namespace physworld {
 
-
 using H = Collider::Handle;
 
 inline float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
@@ -113,7 +112,6 @@ inline bool Prepare(const char* what, Vec3 origin, Vec3& dir, float& maxDistance
     if (maxDistance > kMaxQueryDistance) maxDistance = kMaxQueryDistance;
     return true;
 }
-
 
 inline bool FinitePose(const Pose& p) {
     return Finite(p.position) && Finite(p.scale) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&

@@ -78,9 +78,7 @@ float Camera::aspect() const {
     return s.x / s.y;
 }
 
-float Camera::ClampedFov() const {
-    return std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
-}
+float Camera::ClampedFov() const { return std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f; }
 
 Mat4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f);

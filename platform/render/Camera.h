@@ -12,12 +12,12 @@ namespace render {
 class Camera : public engine::Component {
     LS_COMPONENT(Camera)
 public:
-    float fieldOfView = 60;      // vertical, degrees, within [1, 179]
+    float fieldOfView = 60;  // vertical, degrees, within [1, 179]
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // Cameras draw in increasing depth; the higher one ends on top.
     float depth = 0;
-    int cullingMask = -1;        // layers drawn (bit per layer)
+    int cullingMask = -1;  // layers drawn (bit per layer)
     engine::Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
     // The first enabled camera, in scene order, on an active object tagged "MainCamera"; nullptr when none.

@@ -1,9 +1,8 @@
 #include "FxDraw.h"
 
-#include "GlApi.h"
-
 #include "Camera.h"
 #include "FxSource.h"
+#include "GlApi.h"
 #include "GlProgram.h"
 #include "Shaders.h"
 #include "platform/engine/Log.h"

@@ -22,8 +22,8 @@
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "Shaders.h"
-#include "Surfaces.h"
 #include "StaticShadows.h"
+#include "Surfaces.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
 
@@ -53,14 +53,28 @@ Mat4 SunViewProj(Vec3 dir, Vec3 centre, float radius, float depth, int mapSize) 
     Mat4 m;
     float* o = m.m;
     // Rows of the light basis, scaled into clip space; column-major storage.
-    o[0] = r.x / radius; o[4] = r.y / radius; o[8] = r.z / radius; o[12] = -cr / radius;
-    o[1] = u.x / radius; o[5] = u.y / radius; o[9] = u.z / radius; o[13] = -cu / radius;
-    o[2] = 2 * f.x / depth; o[6] = 2 * f.y / depth; o[10] = 2 * f.z / depth; o[14] = -2 * cf / depth - 1;
-    o[3] = 0; o[7] = 0; o[11] = 0; o[15] = 1;
+    o[0] = r.x / radius;
+    o[4] = r.y / radius;
+    o[8] = r.z / radius;
+    o[12] = -cr / radius;
+    o[1] = u.x / radius;
+    o[5] = u.y / radius;
+    o[9] = u.z / radius;
+    o[13] = -cu / radius;
+    o[2] = 2 * f.x / depth;
+    o[6] = 2 * f.y / depth;
+    o[10] = 2 * f.z / depth;
+    o[14] = -2 * cf / depth - 1;
+    o[3] = 0;
+    o[7] = 0;
+    o[11] = 0;
+    o[15] = 1;
     return m;
 }
 
-std::uint64_t Hash(const MeshId& id) { return (static_cast<std::uint64_t>(id.kind) << 56) ^ id.key * 0x9E3779B97F4A7C15ULL; }
+std::uint64_t Hash(const MeshId& id) {
+    return (static_cast<std::uint64_t>(id.kind) << 56) ^ id.key * 0x9E3779B97F4A7C15ULL;
+}
 
 }  // namespace
 
@@ -159,8 +173,8 @@ struct GlRenderer::Impl {
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     SceneDraw scene;
-    std::vector<GpuMesh*> itemMesh;   // per scene item; nullptr when it cannot be drawn
-    std::vector<Bounds> itemBounds;   // per scene item, world space
+    std::vector<GpuMesh*> itemMesh;  // per scene item; nullptr when it cannot be drawn
+    std::vector<Bounds> itemBounds;  // per scene item, world space
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
@@ -268,12 +282,14 @@ bool HasGlExtension(const char* name) {
 bool SoftwareRasteriser() {
 #ifdef __EMSCRIPTEN__
     // WebGL names itself only "WebKit WebGL"; the browser tells the real renderer through an extension.
+    // clang-format off
     return EM_ASM_INT({
         var gl = typeof GLctx !== 'undefined' ? GLctx : null;
         var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
         var r = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : String();
         return /llvmpipe|softpipe|SwiftShader/.test(r) ? 1 : 0;
     }) != 0;
+    // clang-format on
 #else
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!r) return false;
@@ -386,12 +402,24 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
     MeshData data;
     bool cull = true;
     switch (item.mesh.kind) {
-        case MeshKind::Box: data = MakeBox(); break;
-        case MeshKind::Sphere: data = MakeSphere(); break;
-        case MeshKind::Capsule: data = MakeCapsule(static_cast<float>(item.mesh.key) / 10.0f); break;
-        case MeshKind::Cylinder: data = MakeCylinder(); break;
-        case MeshKind::Plane: data = MakePlane(); break;
-        case MeshKind::Quad: data = MakeQuad(); break;
+        case MeshKind::Box:
+            data = MakeBox();
+            break;
+        case MeshKind::Sphere:
+            data = MakeSphere();
+            break;
+        case MeshKind::Capsule:
+            data = MakeCapsule(static_cast<float>(item.mesh.key) / 10.0f);
+            break;
+        case MeshKind::Cylinder:
+            data = MakeCylinder();
+            break;
+        case MeshKind::Plane:
+            data = MakePlane();
+            break;
+        case MeshKind::Quad:
+            data = MakeQuad();
+            break;
         case MeshKind::Custom: {
             cull = false;
             std::string error;
@@ -470,8 +498,13 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
             if ((!shadowPass || d.castShadows) && (shadowPass || isTransparent == transparent)) {
                 Instance in;
                 std::copy(std::begin(d.model.m), std::end(d.model.m), in.model);
-                in.color[0] = d.color.r; in.color[1] = d.color.g; in.color[2] = d.color.b; in.color[3] = d.color.a;
-                in.emissive[0] = d.emissive.r; in.emissive[1] = d.emissive.g; in.emissive[2] = d.emissive.b;
+                in.color[0] = d.color.r;
+                in.color[1] = d.color.g;
+                in.color[2] = d.color.b;
+                in.color[3] = d.color.a;
+                in.emissive[0] = d.emissive.r;
+                in.emissive[1] = d.emissive.g;
+                in.emissive[2] = d.emissive.b;
                 in.emissive[3] = surfaceTex ? static_cast<float>(d.surface) : -1.0f;
                 instances.push_back(in);
             }
@@ -482,8 +515,10 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
         if (m) {
             if (m->cull != cullOn) {
                 cullOn = m->cull;
-                if (cullOn) glEnable(GL_CULL_FACE);
-                else glDisable(GL_CULL_FACE);
+                if (cullOn)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
                 if (twoSided >= 0) glUniform1i(twoSided, cullOn ? 0 : 1);
             }
             glBindVertexArray(m->vao);
@@ -505,8 +540,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
     glBindVertexArray(0);
 }
 
-bool GlRenderer::Impl::DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLuint& texture,
-                                   GlRenderer::Stats& stats) {
+bool GlRenderer::Impl::DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLuint& texture, GlRenderer::Stats& stats) {
     if (!shadowFbo || !scene.sun.shadows || scene.items.empty()) return false;
     // 90 m across, from a little behind the eye to 76 m ahead of it; the kept map is drawn again
     // when that centre has moved more than a step (the eye walked, or the view turned far enough).
@@ -522,7 +556,8 @@ bool GlRenderer::Impl::DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLui
     }
     staticShadows.Observe(casters);
     Vec3 sunDir = scene.sun.direction;
-    bool moved = !keptValid || (centre - keptCentre).magnitude() > kStep || (sunDir - keptSunDir).sqrMagnitude() > 1e-10f;
+    bool moved =
+        !keptValid || (centre - keptCentre).magnitude() > kStep || (sunDir - keptSunDir).sqrMagnitude() > 1e-10f;
     auto depthPass = [&](GLuint fbo, bool clear) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
@@ -631,8 +666,10 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     if (shadowTexture && shadowBox) {
         std::size_t kept = 0;
         for (std::uint32_t k : list) {
-            if (shadowBox->Intersects(itemBounds[k])) inShadowMap.push_back(k);
-            else list[kept++] = k;
+            if (shadowBox->Intersects(itemBounds[k]))
+                inShadowMap.push_back(k);
+            else
+                list[kept++] = k;
         }
         list.resize(kept);
     }
@@ -750,7 +787,8 @@ void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
 
 // ---------------------------------------------------------------- the renderer
 
-GlRenderer::GlRenderer(engine::Engine& e, bool windowed) : Renderer(e), impl_(std::make_unique<Impl>(e)), windowed_(windowed) {
+GlRenderer::GlRenderer(engine::Engine& e, bool windowed)
+    : Renderer(e), impl_(std::make_unique<Impl>(e)), windowed_(windowed) {
     if (!impl_->Init()) {
         engine::LogError("Renderer: OpenGL 3.3 is not usable here; nothing will be drawn");
         impl_->Release();

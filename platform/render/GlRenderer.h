@@ -44,12 +44,12 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiVertices = 0;
-        int culled = 0;          // scene items a camera skipped (outside its view or past the fog)
-        int shadowRebuilds = 0;  // the kept shadow map drawn again this frame (0 or 1)
-        int movingCasters = 0;   // casters drawn into this frame's shadow map over the kept one
-        int shadowReceivers = 0; // items the last camera drew that the shadow map reaches
-        double gatherMs = 0;    // CPU: collecting the draw list, sorting it, building the UI
-        double endFrameMs = 0;  // the whole draw, the GPU's share too when finishEachFrame is set
+        int culled = 0;           // scene items a camera skipped (outside its view or past the fog)
+        int shadowRebuilds = 0;   // the kept shadow map drawn again this frame (0 or 1)
+        int movingCasters = 0;    // casters drawn into this frame's shadow map over the kept one
+        int shadowReceivers = 0;  // items the last camera drew that the shadow map reaches
+        double gatherMs = 0;      // CPU: collecting the draw list, sorting it, building the UI
+        double endFrameMs = 0;    // the whole draw, the GPU's share too when finishEachFrame is set
     };
     // Wait for the GPU at the end of each frame, so endFrameMs holds the frame's whole drawing cost
     // (frame-time measurements; a software rasteriser does its work there).

@@ -54,7 +54,8 @@ void Lock(UiBuilder& b, const ui::Rect& r, Vec2 m, float s, Color c) {
     float rad = w * 0.3f;
     constexpr int kSeg = 12;
     for (int i = 0; i < kSeg; ++i)
-        b.AddLine(Polar(top, rad, engine::Mathf::PI * i / kSeg), Polar(top, rad, engine::Mathf::PI * (i + 1) / kSeg), t, Scale(c, 0.85f));
+        b.AddLine(Polar(top, rad, engine::Mathf::PI * i / kSeg), Polar(top, rad, engine::Mathf::PI * (i + 1) / kSeg), t,
+                  Scale(c, 0.85f));
     b.AddRect({top.x - rad - t / 2, body.yMax(), t, top.y - body.yMax()}, Scale(c, 0.85f));
     b.AddRect({top.x + rad - t / 2, body.yMax(), t, top.y - body.yMax()}, Scale(c, 0.85f));
     b.AddRect(body, c);
@@ -92,9 +93,9 @@ void Spinner(UiBuilder& b, Vec2 m, float s, float turn, Color c) {
 
 // Level icon: a landscape in the quest's own colours with a target on it.
 void LevelIcon(UiBuilder& b, const ui::Rect& r, int level, Color c) {
-    static const Color kSky[10] = {{0.35f, 0.55f, 0.8f, 1}, {0.8f, 0.5f, 0.3f, 1}, {0.3f, 0.3f, 0.5f, 1},
-                                   {0.5f, 0.7f, 0.85f, 1}, {0.7f, 0.35f, 0.4f, 1}, {0.25f, 0.45f, 0.4f, 1},
-                                   {0.85f, 0.7f, 0.4f, 1}, {0.4f, 0.3f, 0.6f, 1}, {0.3f, 0.5f, 0.6f, 1},
+    static const Color kSky[10] = {{0.35f, 0.55f, 0.8f, 1}, {0.8f, 0.5f, 0.3f, 1},  {0.3f, 0.3f, 0.5f, 1},
+                                   {0.5f, 0.7f, 0.85f, 1},  {0.7f, 0.35f, 0.4f, 1}, {0.25f, 0.45f, 0.4f, 1},
+                                   {0.85f, 0.7f, 0.4f, 1},  {0.4f, 0.3f, 0.6f, 1},  {0.3f, 0.5f, 0.6f, 1},
                                    {0.6f, 0.25f, 0.2f, 1}};
     Color sky = kSky[((level % 10) + 10) % 10];
     sky = {sky.r * c.r, sky.g * c.g, sky.b * c.b, c.a};
@@ -117,7 +118,7 @@ void LevelIcon(UiBuilder& b, const ui::Rect& r, int level, Color c) {
 void TargetIcon(UiBuilder& b, const ui::Rect& r, const std::string& name, Color c) {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    static const Color kShade[6] = {{0.22f, 0.3f, 0.45f, 1}, {0.4f, 0.22f, 0.22f, 1}, {0.22f, 0.38f, 0.28f, 1},
+    static const Color kShade[6] = {{0.22f, 0.3f, 0.45f, 1},  {0.4f, 0.22f, 0.22f, 1}, {0.22f, 0.38f, 0.28f, 1},
                                     {0.38f, 0.32f, 0.18f, 1}, {0.32f, 0.22f, 0.4f, 1}, {0.2f, 0.36f, 0.4f, 1}};
     // Bit 1 up keeps the targets that share a quest on different shades.
     const Color shade = kShade[(h >> 1) % 6];
@@ -150,12 +151,18 @@ bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, Color 
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return true;
     float s = std::min(r.width, r.height);
     Vec2 m = r.center();
-    if (sprite == "coin") Coin(b, m, s, c);
-    else if (sprite == "star") Star(b, m, s, c);
-    else if (sprite == "lock") Lock(b, r, m, s, c);
-    else if (sprite == "logo") Logo(b, m, s, c);
-    else if (sprite == "spinner") Spinner(b, m, s, image.transform().localEulerAngles().z, c);
-    else if (sprite == "ring") Ring(b, m, s * 0.45f, std::max(2.0f, s * 0.1f), c);
+    if (sprite == "coin")
+        Coin(b, m, s, c);
+    else if (sprite == "star")
+        Star(b, m, s, c);
+    else if (sprite == "lock")
+        Lock(b, r, m, s, c);
+    else if (sprite == "logo")
+        Logo(b, m, s, c);
+    else if (sprite == "spinner")
+        Spinner(b, m, s, image.transform().localEulerAngles().z, c);
+    else if (sprite == "ring")
+        Ring(b, m, s * 0.45f, std::max(2.0f, s * 0.1f), c);
     else if (sprite == "badge") {
         b.AddRect(r, c);
         b.AddFrame(r, std::max(2.0f, s * 0.06f), Scale(c, 1.6f));

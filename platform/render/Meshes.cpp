@@ -6,9 +6,7 @@ namespace render {
 
 using engine::Vec3;
 
-void MeshData::Add(Vec3 p, Vec3 n) {
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void MeshData::Add(Vec3 p, Vec3 n) { vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 namespace {
 
@@ -19,8 +17,10 @@ void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     auto base = static_cast<std::uint32_t>(m.vertexCount());
     for (Vec3 p : {a, b, c, d}) m.Add(p, n);
     bool outward = Vec3::Dot(Vec3::Cross(b - a, c - a), n) >= 0;
-    if (outward) m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    if (outward)
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 // A surface of revolution around y from a profile of (radius, y, normal radial part, normal y).
@@ -58,8 +58,10 @@ void AddDisc(MeshData& m, float y, float r, bool up, int slices) {
     }
     for (int s = 0; s < slices; ++s) {
         auto i = centre + 1 + static_cast<std::uint32_t>(s);
-        if (up) m.indices.insert(m.indices.end(), {centre, i + 1, i});
-        else m.indices.insert(m.indices.end(), {centre, i, i + 1});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, i + 1, i});
+        else
+            m.indices.insert(m.indices.end(), {centre, i, i + 1});
     }
 }
 
@@ -139,7 +141,8 @@ bool MakeFlatMesh(const std::vector<Vec3>& positions, const std::vector<int>& in
     out.vertices.reserve(indices.size() * 6);
     out.indices.reserve(indices.size());
     for (std::size_t t = 0; t < indices.size(); t += 3) {
-        Vec3 a = positions[static_cast<std::size_t>(indices[t])], b = positions[static_cast<std::size_t>(indices[t + 1])],
+        Vec3 a = positions[static_cast<std::size_t>(indices[t])],
+             b = positions[static_cast<std::size_t>(indices[t + 1])],
              c = positions[static_cast<std::size_t>(indices[t + 2])];
         Vec3 n = Vec3::Cross(b - a, c - a).normalized();
         for (Vec3 p : {a, b, c}) {

@@ -98,13 +98,15 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
         r.clouds = 0.8f;
     }
     if (auto f = s.find("fog"); f != s.end()) {
-        if (f->is_boolean()) r.fog = f->get<bool>();
-        else BadKey("fog", "true or false", *f);
+        if (f->is_boolean())
+            r.fog = f->get<bool>();
+        else
+            BadKey("fog", "true or false", *f);
     }
     if (auto g = s.find("greybox"); g != s.end()) ReadGreybox(*g, r.greybox);
     if (r.fogEnd <= r.fogStart) {
-        engine::LogError("Scene render settings: fogEnd (" + std::to_string(r.fogEnd) +
-                         ") must be beyond fogStart (" + std::to_string(r.fogStart) + "); fog is off");
+        engine::LogError("Scene render settings: fogEnd (" + std::to_string(r.fogEnd) + ") must be beyond fogStart (" +
+                         std::to_string(r.fogStart) + "); fog is off");
         r.fog = false;
     }
     return r;

@@ -12,10 +12,9 @@
 // The first rule that matches wins: the object's tag is one of "tags", its name contains one of
 // "names", or an ancestor's tag is one of "parentTags". Failing every rule, a solid box over 8 m
 // with no rigidbody takes "largeStatic" and anything else "other".
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 

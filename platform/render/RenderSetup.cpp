@@ -3,9 +3,9 @@
 #include "Camera.h"
 #include "GlRenderer.h"
 #include "MeshRenderer.h"
-#include "WeaponModels.h"
 #include "Renderer.h"
 #include "UiDraw.h"
+#include "WeaponModels.h"
 
 namespace render {
 

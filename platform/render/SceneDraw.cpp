@@ -52,12 +52,18 @@ engine::Color GreyboxColor(const engine::GameObject& o, const engine::Collider& 
 
 MeshId PrimitiveMesh(PrimitiveType p) {
     switch (p) {
-        case PrimitiveType::Sphere: return {MeshKind::Sphere, 0};
-        case PrimitiveType::Capsule: return {MeshKind::Capsule, 20};
-        case PrimitiveType::Cylinder: return {MeshKind::Cylinder, 0};
-        case PrimitiveType::Plane: return {MeshKind::Plane, 0};
-        case PrimitiveType::Quad: return {MeshKind::Quad, 0};
-        default: return {MeshKind::Box, 0};
+        case PrimitiveType::Sphere:
+            return {MeshKind::Sphere, 0};
+        case PrimitiveType::Capsule:
+            return {MeshKind::Capsule, 20};
+        case PrimitiveType::Cylinder:
+            return {MeshKind::Cylinder, 0};
+        case PrimitiveType::Plane:
+            return {MeshKind::Plane, 0};
+        case PrimitiveType::Quad:
+            return {MeshKind::Quad, 0};
+        default:
+            return {MeshKind::Box, 0};
     }
 }
 
@@ -103,7 +109,8 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
         case engine::ColliderShape::Mesh: {
             auto& m = static_cast<const engine::MeshCollider&>(c);
             if (m.triangles.empty()) return false;
-            d.mesh = {MeshKind::Custom, kColliderMeshBit | (static_cast<std::uint64_t>(c.id()) << 32) | c.shapeVersion()};
+            d.mesh = {MeshKind::Custom,
+                      kColliderMeshBit | (static_cast<std::uint64_t>(c.id()) << 32) | c.shapeVersion()};
             d.model = t.localToWorldMatrix();
             d.positions = &m.vertices;
             d.indices = &m.triangles;

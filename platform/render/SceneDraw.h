@@ -27,9 +27,9 @@ struct DrawItem {
     engine::Color color;
     engine::Color emissive{0, 0, 0, 1};
     bool castShadows = true;
-    int layer = 0;  // the object's, for the cameras' culling masks
-    bool viewModel = false;  // under a ViewModel: the main camera's first-person pass only
-    std::int8_t surface = -1;  // Surfaces.h: the texture layer, -2 terrain, -1 plain
+    int layer = 0;                 // the object's, for the cameras' culling masks
+    bool viewModel = false;        // under a ViewModel: the main camera's first-person pass only
+    std::int8_t surface = -1;      // Surfaces.h: the texture layer, -2 terrain, -1 plain
     const void* source = nullptr;  // the component that drew it (the same one frame after frame)
     // Custom meshes only: where to build the mesh from when it is not uploaded yet (valid this frame).
     const std::vector<engine::Vec3>* positions = nullptr;
@@ -47,7 +47,7 @@ struct SceneDraw {
     std::vector<DrawItem> items;
     Sun sun;
     const GreyboxPalette* greybox = nullptr;  // while CollectScene runs
-    float viewModelFov = 55;  // of the first ViewModel met
+    float viewModelFov = 55;                  // of the first ViewModel met
 };
 
 // Active, enabled MeshRenderers and greybox colliders of the engine's objects. The object tagged

@@ -50,8 +50,8 @@ void StaticShadows::Observe(const std::vector<Caster>& casters) {
         }
     }
     // Worth a rebuild once the newly settled ones are many, or many next to those already kept.
-    if (newlySettled > 0 && (newlySettled >= kNewlySettledForRebuild ||
-                             static_cast<std::size_t>(newlySettled) * 8 > keptCount_))
+    if (newlySettled > 0 &&
+        (newlySettled >= kNewlySettledForRebuild || static_cast<std::size_t>(newlySettled) * 8 > keptCount_))
         stale_ = true;
 }
 

@@ -29,7 +29,8 @@ float Noise(float x, float y, int cx, int cy, std::uint32_t seed) {
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
     auto at = [&](int i, int j) {
-        return Rand(static_cast<std::uint32_t>(((i % cx) + cx) % cx), static_cast<std::uint32_t>(((j % cy) + cy) % cy), seed);
+        return Rand(static_cast<std::uint32_t>(((i % cx) + cx) % cx), static_cast<std::uint32_t>(((j % cy) + cy) % cy),
+                    seed);
     };
     float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
@@ -119,7 +120,8 @@ float Texel(Surface s, int x, int y) {
             return std::clamp((v - 0.46f) * 2.6f, 0.0f, 1.0f);
         }
         case Surface::None:
-        case Surface::Terrain: break;
+        case Surface::Terrain:
+            break;
     }
     return 0.5f;
 }
@@ -144,18 +146,29 @@ Surface SurfaceFor(const std::string& tag, const engine::Color& c, bool builtMes
 
 float SurfaceRepeat(Surface s) {
     switch (s) {
-        case Surface::Grass: return 3;
-        case Surface::Rock: return 6;
-        case Surface::Sand: return 4;
-        case Surface::Plaster: return 3;
-        case Surface::Brick: return 1.6f;
-        case Surface::RoofTiles: return 2;
-        case Surface::Planks: return 1.6f;
-        case Surface::Asphalt: return 3;
-        case Surface::Metal: return 2.5f;
-        case Surface::Clouds: return 1;
+        case Surface::Grass:
+            return 3;
+        case Surface::Rock:
+            return 6;
+        case Surface::Sand:
+            return 4;
+        case Surface::Plaster:
+            return 3;
+        case Surface::Brick:
+            return 1.6f;
+        case Surface::RoofTiles:
+            return 2;
+        case Surface::Planks:
+            return 1.6f;
+        case Surface::Asphalt:
+            return 3;
+        case Surface::Metal:
+            return 2.5f;
+        case Surface::Clouds:
+            return 1;
         case Surface::None:
-        case Surface::Terrain: break;
+        case Surface::Terrain:
+            break;
     }
     return 3;
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/render/MenuIcons.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MenuIcons.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Image.h"
@@ -205,8 +205,7 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
         AddRect({m.x - t * 0.5f, m.y - t * 0.5f, t, t}, c);
     } else if (sprite == "hitmark") {
         float t = std::max(2.0f, s * 0.08f), in = s * 0.15f, out = s * 0.5f;
-        for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}})
-            AddLine(m + d * in, m + d * out, t, c);
+        for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) AddLine(m + d * in, m + d * out, t, c);
     } else if (sprite == "viewfinder") {
         // Corner brackets of a camera's frame.
         float t = std::max(2.0f, s * 0.01f), arm = s * 0.12f;
@@ -287,7 +286,8 @@ void UiBuilder::AddScopeMask(float w, float h) {
     AddRect({m.x - pt * 0.5f, m.y - inner, pt, inner - post}, line);
     for (int k = 1; k <= 4; ++k) {
         float step = post * static_cast<float>(k) / 5;
-        for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, -1}}) AddCircle(m + d * step, std::max(1.5f, h * 0.0025f), line);
+        for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, -1}})
+            AddCircle(m + d * step, std::max(1.5f, h * 0.0025f), line);
     }
 }
 
@@ -311,8 +311,10 @@ void UiBuilder::AddHurtVignette(float w, float h, float strength) {
         Vec2 in[4] = {{i1, i1}, {w - i1, i1}, {w - i1, h - i1}, {i1, h - i1}};
         for (int k = 0; k < 4; ++k) {
             int n = (k + 1) % 4;
-            UiVertex oa{o[k].x, o[k].y, u, v, 0.75f, 0.02f, 0.02f, a0}, ob{o[n].x, o[n].y, u, v, 0.75f, 0.02f, 0.02f, a0};
-            UiVertex ia{in[k].x, in[k].y, u, v, 0.75f, 0.02f, 0.02f, a1}, ib{in[n].x, in[n].y, u, v, 0.75f, 0.02f, 0.02f, a1};
+            UiVertex oa{o[k].x, o[k].y, u, v, 0.75f, 0.02f, 0.02f, a0},
+                ob{o[n].x, o[n].y, u, v, 0.75f, 0.02f, 0.02f, a0};
+            UiVertex ia{in[k].x, in[k].y, u, v, 0.75f, 0.02f, 0.02f, a1},
+                ib{in[n].x, in[n].y, u, v, 0.75f, 0.02f, 0.02f, a1};
             out_.insert(out_.end(), {oa, ob, ib, oa, ib, ia});
         }
     }
@@ -393,7 +395,8 @@ void UiBuilder::AddRadial(const ui::Rect& r, float amount, int origin, Color c) 
     std::sort(angles.begin(), angles.end(), std::greater<float>());
     auto edge = [&](float deg) {
         float x = std::cos(deg * kDeg), y = std::sin(deg * kDeg);
-        float s = std::min(std::fabs(x) > 1e-6f ? hw / std::fabs(x) : 1e30f, std::fabs(y) > 1e-6f ? hh / std::fabs(y) : 1e30f);
+        float s = std::min(std::fabs(x) > 1e-6f ? hw / std::fabs(x) : 1e30f,
+                           std::fabs(y) > 1e-6f ? hh / std::fabs(y) : 1e30f);
         return Vec2{centre.x + x * s, centre.y + y * s};
     };
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) Tri(centre, edge(angles[i]), edge(angles[i + 1]), c);
@@ -504,8 +507,10 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
     // The scope's mask and the open sights belong to the player's own view: a camera drawn over it
     // (the bullet's) shows the whole screen.
     if (!MainViewCovered()) {
-        if (overlay.scopeMask) AddScopeMask(sw, sh);
-        else AddOpenSight(overlay.openSight, sw, sh);
+        if (overlay.scopeMask)
+            AddScopeMask(sw, sh);
+        else
+            AddOpenSight(overlay.openSight, sw, sh);
     }
     if (overlay.hurt > 0) AddHurtVignette(sw, sh, overlay.hurt);
     if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
@@ -521,8 +526,7 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
             else if (img->fillMethod == ui::FillMethod::None) {
                 ui::Rect r = ui::ScreenRectOf(img->gameObject());
                 if (!AddMenuIcon(*this, *img, r, c)) AddSprite(img->sprite, r, c);
-            }
-            else
+            } else
                 AddRect(img->FilledScreenRect(), c);
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
             ui::UIFrame f;
@@ -554,7 +558,8 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                     // Its name on it: a new player must see which box aims, runs or fires.
                     std::string label = z->name();
                     for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                    float size = std::min(r.height * 0.3f, r.width * 1.6f / static_cast<float>(std::max<std::size_t>(label.size(), 3)));
+                    float size = std::min(r.height * 0.3f,
+                                          r.width * 1.6f / static_cast<float>(std::max<std::size_t>(label.size(), 3)));
                     AddText(label, "DejaVuSans", size, ui::TextAlignment::MiddleCenter, r, {1, 1, 1, 0.8f * a});
                     break;
                 }
@@ -565,7 +570,9 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                     AddCircle(knob, rad * 0.35f, {1, 1, 1, 0.3f * a});
                     break;
                 }
-                case touch::ZoneKind::Area: AddFrame(r, 1, {1, 1, 1, 0.1f * a}); break;
+                case touch::ZoneKind::Area:
+                    AddFrame(r, 1, {1, 1, 1, 0.1f * a});
+                    break;
             }
         }
     }

@@ -26,10 +26,10 @@ public:
     static constexpr int kSize = 1024;
     enum Face { Regular = 0, Bold = 1 };
     struct Glyph {
-        float u0, v0, u1, v1;     // atlas texture coordinates
-        float x0, y0, x1, y1;     // quad relative to the pen on the baseline, pixels, y up
+        float u0, v0, u1, v1;  // atlas texture coordinates
+        float x0, y0, x1, y1;  // quad relative to the pen on the baseline, pixels, y up
         float advance;
-        bool empty;               // space and the like: advance only
+        bool empty;  // space and the like: advance only
     };
     struct Metrics {
         float ascent, descent, lineHeight;  // pixels; descent is negative

@@ -1,7 +1,7 @@
 #include "WeaponModels.h"
 
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "MeshRenderer.h"
@@ -27,7 +27,7 @@ enum class Shape { Box, Tube };  // a tube is a cylinder lying along z
 struct Part {
     Shape shape;
     Vec3 centre;
-    Vec3 size;      // box: x y z; tube: diameter, unused, length
+    Vec3 size;  // box: x y z; tube: diameter, unused, length
     Color color;
     float pitch = 0;  // degrees about x (grips and magazines lean)
 };

@@ -81,8 +81,10 @@ void Analytics::Event(const std::string& name) {
         if (out) out << line << '\n';
         if (!out) engine::LogError("analytics: cannot append to " + path);
     }
-    if (echo) echo(line);
-    else PrintToStdout(line);
+    if (echo)
+        echo(line);
+    else
+        PrintToStdout(line);
 }
 
 AnalyticsCapture::AnalyticsCapture() : previous_(Analytics::CurrentEcho()) {

@@ -78,14 +78,17 @@ void TouchControls::ProcessTouches() {
                 for (auto it = list.rbegin(); it != list.rend() && !taker; ++it) {
                     TouchZone* z = it->get();
                     if ((z->kind == ZoneKind::Area) != (pass == 1)) continue;
-                    if (Usable(z) && z->finger() < 0 && z->Contains(t.position, e.screenWidth, e.screenHeight)) taker = z;
+                    if (Usable(z) && z->finger() < 0 && z->Contains(t.position, e.screenWidth, e.screenHeight))
+                        taker = z;
                 }
             if (taker) taker->Press(t.fingerId, t.position);
             continue;
         }
         if (!owner) continue;
-        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) owner->Release();
-        else owner->Move(t.position, t.deltaPosition);
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled)
+            owner->Release();
+        else
+            owner->Move(t.position, t.deltaPosition);
     }
     // A zone switched off (or its object hidden) while held lets go.
     for (auto& z : list)

@@ -35,7 +35,6 @@ void Canvas::OnEnable() {
 }
 void Canvas::OnDisable() { Forget(this); }
 
-
 float Canvas::scaleFactor() const {
     const engine::Engine* e = engine::Engine::TryCurrent();
     float sw = static_cast<float>(e ? e->screenWidth : 1280);

@@ -29,7 +29,8 @@ struct EnumNames {
         }
         if (j.is_number_integer()) {
             long long i = j.get<long long>();
-            if (i < 0 || i >= static_cast<long long>(N)) throw engine::FieldError("value " + j.dump() + " out of range");
+            if (i < 0 || i >= static_cast<long long>(N))
+                throw engine::FieldError("value " + j.dump() + " out of range");
             v = static_cast<E>(i);
             return;
         }

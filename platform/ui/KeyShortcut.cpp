@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "Button.h"
 #include "Graphic.h"
@@ -36,8 +36,10 @@ bool KeyShortcut::Pressed() const {
     bool down = false;
     for (const std::string* name : {&key, &secondKey}) {
         if (name->empty()) continue;
-        if (auto k = engine::KeyFromName(*name)) down = down || in.GetKeyDown(*k);
-        else bad = true;
+        if (auto k = engine::KeyFromName(*name))
+            down = down || in.GetKeyDown(*k);
+        else
+            bad = true;
     }
     if (!padButton.empty()) {
         bool known = false;

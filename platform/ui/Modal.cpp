@@ -1,10 +1,10 @@
 #include "Modal.h"
 
-#include "UIInput.h"
-#include "platform/engine/Engine.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "UIInput.h"
+#include "platform/engine/Engine.h"
 
 namespace ui {
 

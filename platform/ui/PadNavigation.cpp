@@ -26,7 +26,10 @@ Selectable* PadNavigation::Next(const std::vector<Selectable*>& controls, const 
         for (Selectable* s : controls) {
             Vec2 c = ScreenRectOf(s->gameObject()).center();
             float score = -c.y * 1000 + c.x;
-            if (score < bestScore) { bestScore = score; best = s; }
+            if (score < bestScore) {
+                bestScore = score;
+                best = s;
+            }
         }
         return best;
     }
@@ -39,7 +42,10 @@ Selectable* PadNavigation::Next(const std::vector<Selectable*>& controls, const 
         if (along <= 1) continue;  // not that way
         float across = std::fabs(to.x * d.y - to.y * d.x);
         float score = along + across * 2;  // prefer what lies straight ahead
-        if (score < bestScore) { bestScore = score; best = s; }
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
     }
     return best;
 }
@@ -75,10 +81,14 @@ void PadNavigation::AfterPhysics() {
         return;
     }
     Vec2 dir;
-    if (in.GetPadButtonDown(PadButton::DpadUp)) dir = {0, 1};
-    else if (in.GetPadButtonDown(PadButton::DpadDown)) dir = {0, -1};
-    else if (in.GetPadButtonDown(PadButton::DpadLeft)) dir = {-1, 0};
-    else if (in.GetPadButtonDown(PadButton::DpadRight)) dir = {1, 0};
+    if (in.GetPadButtonDown(PadButton::DpadUp))
+        dir = {0, 1};
+    else if (in.GetPadButtonDown(PadButton::DpadDown))
+        dir = {0, -1};
+    else if (in.GetPadButtonDown(PadButton::DpadLeft))
+        dir = {-1, 0};
+    else if (in.GetPadButtonDown(PadButton::DpadRight))
+        dir = {1, 0};
     else {
         // The stick: one step on the push, then again every `repeatDelay` while held.
         Vec2 stick{in.GetPadAxis(PadAxis::LeftX), in.GetPadAxis(PadAxis::LeftY)};

@@ -15,10 +15,14 @@ using engine::Vec3;
 float ApplyEase(Ease e, float t) {
     t = engine::Mathf::Clamp01(t);
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::EaseIn: return t * t;
-        case Ease::EaseOut: return 1 - (1 - t) * (1 - t);
-        case Ease::EaseInOut: return t * t * (3 - 2 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::EaseIn:
+            return t * t;
+        case Ease::EaseOut:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::EaseInOut:
+            return t * t * (3 - 2 * t);
     }
     return t;
 }
@@ -94,8 +98,10 @@ bool UIAnimator::isPlaying() const {
 Vec3 UIAnimator::Read(TweenProperty p) const {
     const engine::Transform& t = transform();
     switch (p) {
-        case TweenProperty::Position: return t.localPosition;
-        case TweenProperty::Scale: return t.localScale;
+        case TweenProperty::Position:
+            return t.localPosition;
+        case TweenProperty::Scale:
+            return t.localScale;
         case TweenProperty::Alpha:
             if (auto g = GetComponent<UIGroup>()) return {g->alpha, 0, 0};
             if (auto g = GetComponent<Graphic>()) return {g->color.a, 0, 0};
@@ -111,10 +117,14 @@ void UIAnimator::Write(TweenProperty p, Vec3 v) {
             t.localPosition.x = v.x;
             t.localPosition.y = v.y;
             break;
-        case TweenProperty::Scale: t.localScale = v; break;
+        case TweenProperty::Scale:
+            t.localScale = v;
+            break;
         case TweenProperty::Alpha:
-            if (auto g = GetComponent<UIGroup>()) g->alpha = v.x;
-            else if (auto gr = GetComponent<Graphic>()) gr->color.a = engine::Mathf::Clamp01(v.x);
+            if (auto g = GetComponent<UIGroup>())
+                g->alpha = v.x;
+            else if (auto gr = GetComponent<Graphic>())
+                gr->color.a = engine::Mathf::Clamp01(v.x);
             else if (!warnedAlpha_) {
                 warnedAlpha_ = true;
                 engine::LogError("UIAnimator on '" + ObjectPath() + "': state '" + current_ +
@@ -130,9 +140,15 @@ void UIAnimator::ApplyPose() {
     float len = s->length();
     float t = stateTime_;
     switch (s->wrap) {
-        case WrapMode::Once: t = std::min(t, len); break;
-        case WrapMode::Loop: t = len > 0 ? std::fmod(t, len) : 0; break;
-        case WrapMode::PingPong: t = len > 0 ? engine::Mathf::PingPong(t, len) : 0; break;
+        case WrapMode::Once:
+            t = std::min(t, len);
+            break;
+        case WrapMode::Loop:
+            t = len > 0 ? std::fmod(t, len) : 0;
+            break;
+        case WrapMode::PingPong:
+            t = len > 0 ? engine::Mathf::PingPong(t, len) : 0;
+            break;
     }
     float w = fadeLength_ > 0 ? engine::Mathf::Clamp01(fadeTime_ / fadeLength_) : 1.0f;
     bool touched[3] = {false, false, false};

@@ -63,19 +63,29 @@ void UIInput::AfterPhysics() {
         const engine::Input& in = engine_.input;
         if (mouseEnabled) {
             engine::Vec2 m = in.mousePosition();
-            if (in.GetMouseButtonDown(0)) Press(-1, m);
-            else if (in.GetMouseButton(0)) Move(-1, m);
+            if (in.GetMouseButtonDown(0))
+                Press(-1, m);
+            else if (in.GetMouseButton(0))
+                Move(-1, m);
             if (in.GetMouseButtonUp(0)) Release(-1, m, false);
         }
         if (touchEnabled)
             for (const engine::Touch& t : in.touches()) {
                 int id = t.fingerId < 0 ? 1000 - t.fingerId : t.fingerId;  // keep -1 for the mouse
                 switch (t.phase) {
-                    case engine::TouchPhase::Began: Press(id, t.position); break;
+                    case engine::TouchPhase::Began:
+                        Press(id, t.position);
+                        break;
                     case engine::TouchPhase::Moved:
-                    case engine::TouchPhase::Stationary: Move(id, t.position); break;
-                    case engine::TouchPhase::Ended: Release(id, t.position, false); break;
-                    case engine::TouchPhase::Canceled: Release(id, t.position, true); break;
+                    case engine::TouchPhase::Stationary:
+                        Move(id, t.position);
+                        break;
+                    case engine::TouchPhase::Ended:
+                        Release(id, t.position, false);
+                        break;
+                    case engine::TouchPhase::Canceled:
+                        Release(id, t.position, true);
+                        break;
                 }
             }
     } catch (const std::exception& e) {

@@ -16,9 +16,9 @@ class Canvas;
 
 // Maps a UI object's own rectangle to screen pixels: screen = offset + local * scale.
 struct UIFrame {
-    Rect local;                 // the object's rectangle in its own space (origin at its pivot)
-    engine::Vec2 offset;        // screen pixels of the pivot
-    engine::Vec2 scale{1, 1};   // pixels per local unit
+    Rect local;                // the object's rectangle in its own space (origin at its pivot)
+    engine::Vec2 offset;       // screen pixels of the pivot
+    engine::Vec2 scale{1, 1};  // pixels per local unit
     Rect ToScreen() const;
 };
 

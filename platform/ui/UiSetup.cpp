@@ -5,22 +5,22 @@
 #include "Image.h"
 #include "InputHintText.h"
 #include "KeyShortcut.h"
-#include "SavedValueText.h"
 #include "Modal.h"
 #include "PadNavigation.h"
+#include "SavedValueText.h"
 #include "Slider.h"
+#include "SliderValueLabel.h"
 #include "Text.h"
 #include "UIAnimator.h"
 #include "UIGroup.h"
 #include "UIInput.h"
-#include "SliderValueLabel.h"
 #include "UIRect.h"
 
 namespace ui {
 
 void Register() {
-    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator,
-                               KeyShortcut, SavedValueText, InputHintText, SliderValueLabel>();
+    engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator, KeyShortcut,
+                               SavedValueText, InputHintText, SliderValueLabel>();
 }
 
 UIInput& Install(engine::Engine& e) {

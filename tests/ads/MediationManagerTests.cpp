@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "AdLayerScene.h"
-
 #include "rules/Quests.h"
 
 namespace adstest {

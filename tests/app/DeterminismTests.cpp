@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/GameSetup.h"

@@ -1,15 +1,13 @@
 // Runs the real `longshot` program headless, the way players' bug reports and CI scripts do.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/SaveLock.h"
 #include "tests/common/RunCommand.h"
@@ -23,7 +21,8 @@ struct Result {
         auto end = out.find_last_not_of('\n');
         if (end == std::string::npos) return "";
         auto start = out.rfind('\n', end);
-        return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          end - (start == std::string::npos ? 0 : start + 1) + 1);
     }
 };
 
@@ -73,7 +72,8 @@ TEST(Runner, UnknownSceneInLoadIsAnErrorAndTheGameGoesOn) {
     std::string script = WriteScript("load.txt", "at 0.1 load Atlantis\nat 0.5 state\nat 0.6 dump MainCanvas\n");
     Result r = RunGame("--headless --data-dir " + Temp("data3") + " --script " + script + " --seconds 1");
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("[error] Scene 'Atlantis' couldn't be loaded because it is not registered"), std::string::npos);
+    EXPECT_NE(r.out.find("[error] Scene 'Atlantis' couldn't be loaded because it is not registered"),
+              std::string::npos);
     EXPECT_NE(r.out.find("[state] "), std::string::npos);
     EXPECT_NE(r.out.find("[dump] MainCanvas {"), std::string::npos) << r.out;
 }
@@ -104,7 +104,8 @@ TEST(Runner, PageStateTellsWhatIsOnScreenAndWhere) {
             EXPECT_LE(x + w, state["screen"][0].get<float>());
             EXPECT_GE(y, 0);
             EXPECT_LE(y + h, state["screen"][1].get<float>());
-        } else if (b["usable"].get<bool>() && b["path"].get<std::string>().rfind("PrivacyCanvas/PrivacyPolicy/", 0) != 0) {
+        } else if (b["usable"].get<bool>() &&
+                   b["path"].get<std::string>().rfind("PrivacyCanvas/PrivacyPolicy/", 0) != 0) {
             ADD_FAILURE() << b["path"] << " takes input beneath the consent popup";
         }
     EXPECT_TRUE(accept) << state["buttons"].dump();
@@ -134,8 +135,10 @@ TEST(Runner, ASecondGameOnADataFolderPlaysWithoutSaving) {
     std::string spend = WriteScript("spend.txt", "set TotalScore int 5\n");
     Result second = RunGame("--headless --frames 2 --dump-state --data-dir " + data + " --script " + spend);
     EXPECT_EQ(second.code, 0);
-    EXPECT_NE(second.out.find("[error] Saved state: Nothing will be saved in this run: another Longshot is already playing"),
-              std::string::npos) << second.out;
+    EXPECT_NE(
+        second.out.find("[error] Saved state: Nothing will be saved in this run: another Longshot is already playing"),
+        std::string::npos)
+        << second.out;
     first.reset();
     Result after = RunGame("--headless --frames 1 --dump-state --data-dir " + data);
     EXPECT_NE(after.lastLine().find("\"TotalScore\":2600"), std::string::npos) << after.lastLine();
@@ -148,9 +151,11 @@ std::string AssetsWithBrokenScene(const std::string& name, const std::string& sc
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     for (auto& entry : fs::directory_iterator(LONGSHOT_ASSETS_DIR))
-        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
     for (auto& entry : fs::directory_iterator(fs::path(LONGSHOT_ASSETS_DIR) / "scenes"))
-        if (entry.path().filename() != scene + ".json") fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
+        if (entry.path().filename() != scene + ".json")
+            fs::create_symlink(entry.path(), dir / "scenes" / entry.path().filename());
     std::ofstream(dir / "scenes" / (scene + ".json")) << text;
     return dir.string();
 }
@@ -175,7 +180,8 @@ TEST(Runner, ASceneThatCannotBeLoadedFailsTheHeadlessRun) {
         if (!c.script.empty()) args += " --script " + WriteScript("broken.txt", c.script);
         Result r = RunGame(args, "LONGSHOT_ASSETS=" + assets);
         EXPECT_EQ(r.code, 3) << r.out;
-        EXPECT_NE(r.out.find(std::string("The scene '") + c.scene + "' could not be loaded"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("The scene '") + c.scene + "' could not be loaded"), std::string::npos)
+            << r.out;
         EXPECT_NE(r.out.find("the run stops"), std::string::npos) << r.out;
     }
 }
@@ -184,7 +190,8 @@ TEST(Runner, ASceneThatCannotBeLoadedFailsTheHeadlessRun) {
 TEST(Runner, AClockMoveOutOfTheCalendarIsRefused) {
     std::string data = Temp("clock");
     std::filesystem::remove_all(data);
-    std::string script = WriteScript("clock.txt", "at 0.5 state\nat 0.6 clock +1e300\nat 0.7 clock -1e300\nat 0.9 state\n");
+    std::string script =
+        WriteScript("clock.txt", "at 0.5 state\nat 0.6 clock +1e300\nat 0.7 clock -1e300\nat 0.9 state\n");
     Result r = RunGame("--headless --data-dir " + data + " --script " + script + " --seconds 1");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("script line 2: clock +1e300 refused"), std::string::npos) << r.out;
@@ -192,7 +199,8 @@ TEST(Runner, AClockMoveOutOfTheCalendarIsRefused) {
     auto first = r.out.find("[state] ");
     auto second = r.out.find("[state] ", first + 1);
     ASSERT_NE(second, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first) - first), r.out.substr(second, r.out.find('\n', second) - second));
+    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first) - first),
+              r.out.substr(second, r.out.find('\n', second) - second));
 }
 
 }  // namespace
@@ -203,7 +211,8 @@ TEST(Runner, AScreenshotOfTheFrameAtTheEndIsAPngEvenHeadless) {
     std::string png = Temp("shot.png");
     std::filesystem::remove(png);
     // With the leak checker on (the sanitizer build): the offscreen context once leaked at exit.
-    Result r = RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png);
+    Result r =
+        RunGame("--headless --scene MainScene --data-dir " + Temp("shotdata") + " --seconds 0.5 --screenshot " + png);
     if (r.code != 0 && r.out.find("no OpenGL context without a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen OpenGL on this machine: " << r.out;
     ASSERT_EQ(r.code, 0) << r.out;

@@ -13,7 +13,9 @@ class Target : public Component {
     LS_COMPONENT(Target)
 public:
     std::vector<std::string> calls;
-    void Move(Vec3 v) { calls.push_back("Move " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z)); }
+    void Move(Vec3 v) {
+        calls.push_back("Move " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z));
+    }
     void Follow(Ref<GameObject> o) { calls.push_back("Follow " + o->name); }
     void Anchor(Ref<Transform> t) { calls.push_back("Anchor " + t->gameObject().name); }
     void Link(Ref<Target> t) { calls.push_back("Link " + t->gameObject().name); }
@@ -42,7 +44,9 @@ std::optional<Script> Parse(const std::string& text, std::string& err) {
 
 TEST(Script, ParsesCommandsAndQuotedPaths) {
     std::string err;
-    auto s = Parse("set Quest int 3\n# comment\nat 1.5 invoke \"Boss 1\" Target Rateus 2 # trailing\nat 2 key Escape press\n", err);
+    auto s = Parse(
+        "set Quest int 3\n# comment\nat 1.5 invoke \"Boss 1\" Target Rateus 2 # trailing\nat 2 key Escape press\n",
+        err);
     ASSERT_TRUE(s) << err;
     ASSERT_EQ(s->sets.size(), 1u);
     ASSERT_EQ(s->timed.size(), 2u);
@@ -74,14 +78,17 @@ TEST(Script, MalformedLinesNameTheirLine) {
         {"at 1 invoke A Nobody Run\n", "s.txt:1: unknown component 'Nobody'"},
         {"at 1 invoke A Target Fly\n", "s.txt:1: Target has no operation 'Fly'"},
         {"at 1 invoke A Target Rateus 1 2\n", "s.txt:1: Target.Rateus takes 0 or 1 argument(s), not 2"},
-        {"at 1 invoke A Target Rateus 2147483648\n", "s.txt:1: argument 1 of Target.Rateus: '2147483648' is out of range [-2147483648, 2147483647]"},
-        {"at 1 invoke A Target Rateus 99999999999999999999999\n", "s.txt:1: argument 1 of Target.Rateus: '99999999999999999999999' is out of range [-2147483648, 2147483647]"},
+        {"at 1 invoke A Target Rateus 2147483648\n",
+         "s.txt:1: argument 1 of Target.Rateus: '2147483648' is out of range [-2147483648, 2147483647]"},
+        {"at 1 invoke A Target Rateus 99999999999999999999999\n",
+         "s.txt:1: argument 1 of Target.Rateus: '99999999999999999999999' is out of range [-2147483648, 2147483647]"},
         {"at 1 invoke A Target Rateus 1.5\n", "s.txt:1: argument 1 of Target.Rateus: '1.5' is not an integer"},
         {"at 1 invoke A Target Small 128\n", "s.txt:1: argument 1 of Target.Small: '128' is out of range [-128, 127]"},
         {"at 1 invoke A Target Scale 1e39\n", "s.txt:1: argument 1 of Target.Scale: '1e39' is out of range"},
         {"at 1 invoke A Target Scale inf\n", "s.txt:1: argument 1 of Target.Scale: 'inf' is not a finite number"},
         {"at 1 invoke A Target Scale -nan\n", "s.txt:1: argument 1 of Target.Scale: '-nan' is not a finite number"},
-        {"at 1 invoke A Target Move 1,2\n", "s.txt:1: argument 1 of Target.Move: '1,2' is not 3 comma-separated numbers"},
+        {"at 1 invoke A Target Move 1,2\n",
+         "s.txt:1: argument 1 of Target.Move: '1,2' is not 3 comma-separated numbers"},
         {"at 1 invoke A Target Move 1,nan,3\n", "s.txt:1: argument 1 of Target.Move: 'nan' is not a finite number"},
         {"at 1 invoke A Target Flag maybe\n", "s.txt:1: argument 1 of Target.Flag: 'maybe' is not a boolean"},
         {"at 1 click \"Open\n", "s.txt:1: unclosed quote"},
@@ -121,8 +128,9 @@ TEST(Script, ArgumentsReachTheirOperations) {
     ScriptRun run{e, release, quit};
     LogCapture log;
     for (auto& c : s->timed) RunScriptCommand(run, c);
-    EXPECT_EQ(target->calls, (std::vector<std::string>{"Move 1.000000,-2.500000,3.000000", "Follow Enemy 1", "Anchor Head",
-                                                         "Link Hero", "Rateus()", "Rateus(1)", "Small -128", "Flag on"}));
+    EXPECT_EQ(target->calls,
+              (std::vector<std::string>{"Move 1.000000,-2.500000,3.000000", "Follow Enemy 1", "Anchor Head",
+                                        "Link Hero", "Rateus()", "Rateus(1)", "Small -128", "Flag on"}));
     EXPECT_TRUE(quit);
     // An object that does not exist when the line runs is that line's error; the run goes on.
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "no object at 'Nowhere'"));
@@ -130,9 +138,15 @@ TEST(Script, ArgumentsReachTheirOperations) {
 
 // No word can abort the process: odd bytes, huge numbers and stray quotes are errors or words.
 TEST(Script, OddInputNeverThrows) {
-    const char* inputs[] = {"at 1e308 quit\n", "at 0x10 quit\n", "set K int -\n", "at 1 invoke A Target Move ,,,\n",
-                            "at 1 invoke A Target Move 1,2,3,\n", "\"\"\"\n", "at 1 invoke \"\" \"\" \"\"\n",
-                            std::string(1, '\0').c_str(), "at 1 invoke A Target Scale 1e-400\n"};
+    const char* inputs[] = {"at 1e308 quit\n",
+                            "at 0x10 quit\n",
+                            "set K int -\n",
+                            "at 1 invoke A Target Move ,,,\n",
+                            "at 1 invoke A Target Move 1,2,3,\n",
+                            "\"\"\"\n",
+                            "at 1 invoke \"\" \"\" \"\"\n",
+                            std::string(1, '\0').c_str(),
+                            "at 1 invoke A Target Scale 1e-400\n"};
     for (const char* in : inputs) {
         std::string err;
         EXPECT_NO_THROW(Parse(in, err)) << in;

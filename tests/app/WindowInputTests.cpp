@@ -1,7 +1,6 @@
 // The window's reading of keys and pad buttons, without a display.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "app/Window.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSetup.h"
@@ -11,8 +11,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/SceneLoader.h"
 
 using namespace engine;
 using audio::AudioListener;
@@ -22,8 +22,8 @@ namespace {
 
 // A clip of constant level: the mix's peak is then exactly the sum of the gains.
 audio::AudioClipRef Flat(const std::string& name, float seconds, int rate = 1000) {
-    auto c = std::make_shared<const audio::AudioClip>(name, rate,
-                                                      std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f));
+    auto c = std::make_shared<const audio::AudioClip>(
+        name, rate, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f));
     audio::ClipLibrary::Register(c);
     return c;
 }
@@ -70,7 +70,8 @@ TEST_F(AudioTest, SpatialGainFollowsDistanceBlendPanAndMasterVolume) {
         float blend, master, left, right;
     };
     // blend 0: flat at the volume; blend 1: rolled off, and hard right silences the left channel.
-    const std::vector<Case> cases = {{0, 1, 0.8f, 0.8f}, {1, 1, 0, 0.4f}, {0.5f, 1, 0.3f, 0.6f}, {1, 0.5f, 0, 0.2f}, {1, 0, 0, 0}};
+    const std::vector<Case> cases = {
+        {0, 1, 0.8f, 0.8f}, {1, 1, 0, 0.4f}, {0.5f, 1, 0.3f, 0.6f}, {1, 0.5f, 0, 0.2f}, {1, 0, 0, 0}};
     for (const auto& c : cases) {
         src->spatialBlend = c.blend;
         AudioListener::SetVolume(c.master);
@@ -252,7 +253,8 @@ TEST(AudioClips, RecipesAreCheckedAndSynthesisedTheSameEveryTime) {
     }
     std::string error;
     auto r = audio::ParseRecipe(json::parse(R"({"name": "Zap", "duration": 0.5, "layers": [
-        {"wave": "saw", "frequency": 800, "frequencyEnd": 200}, {"wave": "noise", "gain": 0.3}]})"), error);
+        {"wave": "saw", "frequency": 800, "frequencyEnd": 200}, {"wave": "noise", "gain": 0.3}]})"),
+                                error);
     ASSERT_TRUE(r) << error;
     audio::AudioClip a = audio::Synthesize(*r, 8000), b = audio::Synthesize(*r, 8000);
     EXPECT_EQ(a.frameCount(), 4000u);
@@ -273,7 +275,8 @@ TEST(AudioClips, RecipeFilesAndSceneFieldsNameClips) {
     // The assets folder's sounds/*.json are read when audio is installed; a bad recipe is skipped.
     auto assets = std::filesystem::temp_directory_path() / ("ls_audio_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets / "sounds");
-    std::ofstream(assets / "sounds" / "ui.json") << R"({ "clips": [ { "name": "Beep", "layers": [ { "frequency": 1000 } ] },
+    std::ofstream(assets / "sounds" / "ui.json")
+        << R"({ "clips": [ { "name": "Beep", "layers": [ { "frequency": 1000 } ] },
                                                                     { "name": "", "layers": [] } ] })";
     std::ofstream(assets / "sounds" / "broken.json") << "{ not json";
     LogCapture log;

@@ -1,7 +1,7 @@
 // Body-part damage, the shot message and the one owner of slow motion.
+#include "CombatTestScene.h"
 #include "combat/AchievementUI.h"
 #include "combat/BulletCamShot.h"
-#include "CombatTestScene.h"
 #include "platform/kit/SlowMotion.h"
 #include "platform/ui/Text.h"
 
@@ -33,7 +33,8 @@ TEST_F(BodyPartTest, ThePlayersShotIsScaledByThePartAndOtherAttackersAreNot) {
         enemy.health->hitPoints = 500;
         enemy.torso->damageMultiplier = 2.5f;
         Hit(*enemy.torso, 40, c.isPlayer, c.isExplosion);
-        EXPECT_FLOAT_EQ(500 - enemy.health->hitPoints, c.taken) << "player " << c.isPlayer << " explosion " << c.isExplosion;
+        EXPECT_FLOAT_EQ(500 - enemy.health->hitPoints, c.taken)
+            << "player " << c.isPlayer << " explosion " << c.isExplosion;
     }
 }
 

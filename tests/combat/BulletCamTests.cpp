@@ -38,9 +38,7 @@ struct BulletCamTest : CombatFixture {
         if (!physicalBullet) enemy.head->GetComponent<SphereCollider>()->SetEnabled(false);
         Frames(1);
     }
-    void PlayerShot() {
-        enemy.head->ApplyDamage(20, {0, 0, 1}, {0, 1.7f, -20}, point->transform().ref(), true, false);
-    }
+    void PlayerShot() { enemy.head->ApplyDamage(20, {0, 0, 1}, {0, 1.7f, -20}, point->transform().ref(), true, false); }
 };
 
 TEST_F(BulletCamTest, TheBulletFliesFiftyUnitsInTenSecondsOfGameTimeAndWaitsThereForAHead) {
@@ -63,7 +61,7 @@ TEST_F(BulletCamTest, TheBulletFliesFiftyUnitsInTenSecondsOfGameTimeAndWaitsTher
 TEST_F(BulletCamTest, TheBulletReachingItsHeadKillsWithTheStoredHitAndBringsTheHudBack) {
     Build({0, 1.7f, -10}, true);
     PlayerShot();
-    EXPECT_FLOAT_EQ(engine.time.timeScale(), 0.5f);  // the flight runs in slow motion
+    EXPECT_FLOAT_EQ(engine.time.timeScale(), 0.5f);                       // the flight runs in slow motion
     EXPECT_EQ(static_cast<int>(render::Camera::allCameras().size()), 0);  // the view comes with the first frame
     Frames(2);
     auto cams = render::Camera::allCameras();

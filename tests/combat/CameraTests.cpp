@@ -101,8 +101,10 @@ TEST_F(CameraTest, TheLandingDipFallsForHalfItsTimeThenRises) {
     int falling = 1, rising = 0;
     for (int i = 0; i < 30; ++i) {
         Frames(1);
-        if (cc->landValue < prev) ++falling;
-        else if (cc->landValue > prev) ++rising;
+        if (cc->landValue < prev)
+            ++falling;
+        else if (cc->landValue > prev)
+            ++rising;
         prev = cc->landValue;
         if (cc->landValue == 0) break;
     }

@@ -68,7 +68,8 @@ public:
 };
 
 inline audio::AudioClipRef Clip(const std::string& name, float seconds = 0.5f) {
-    return std::make_shared<audio::AudioClip>(name, 8000, std::vector<float>(static_cast<std::size_t>(8000 * seconds), 0.1f));
+    return std::make_shared<audio::AudioClip>(name, 8000,
+                                              std::vector<float>(static_cast<std::size_t>(8000 * seconds), 0.1f));
 }
 
 struct CombatFixture : ::testing::Test {

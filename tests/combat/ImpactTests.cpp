@@ -68,7 +68,8 @@ struct ImpactTest : CombatFixture {
         GameObject& poolObj = engine.CreateObject("Pool");
         poolObj.SetActive(false);  // filled when it wakes, after its registry is set
         pool = poolObj.AddComponent<kit::ObjectPool>().get();
-        const char* marks[] = {"DirtMark", "MetalMark", "WoodMark", "GlassMark", "StoneMark", "DirtMelee", "MetalMelee", "WoodMelee"};
+        const char* marks[] = {"DirtMark",  "MetalMark", "WoodMark",   "GlassMark",
+                               "StoneMark", "DirtMelee", "MetalMelee", "WoodMelee"};
         for (const char* m : marks) {
             GameObject& holder = engine.CreateTemplate(m);
             GameObject& decal = engine.CreateObject("Decal", &holder.transform());
@@ -156,7 +157,8 @@ TEST_F(ImpactTest, HitVolumeFollowsTheWeapon) {
         bool semi, npc;
         float volume;
     };
-    for (Case c : {Case{8, false, false, 0.2f}, Case{1, true, false, 1}, Case{1, false, false, 0.8f}, Case{8, false, true, 1}}) {
+    for (Case c :
+         {Case{8, false, false, 0.2f}, Case{1, true, false, 1}, Case{1, false, false, 0.8f}, Case{8, false, true, 1}}) {
         gun->projectileCount = c.projectiles;
         gun->semiAuto = c.semi;
         fx->ImpactEffects(*wall.GetComponent<Collider>(), {}, c.npc, false, {0, 0, -1});
@@ -418,8 +420,8 @@ TEST_F(CombatFixture, ASelfShatteringPieceNamesItsFragmentsByTriangle) {
             EXPECT_TRUE(g->GetComponent<Rigidbody>());
             EXPECT_EQ(g->GetComponent<fx::MeshFilter>()->subMeshes[0], (std::vector<int>{0, 1, 2, 2, 1, 0}));
         }
-    EXPECT_EQ(names, (std::vector<std::string>{"Triangle 0", "Triangle 16", "Triangle 33", "Triangle 50",
-                                               "Triangle 66", "Triangle 83"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Triangle 0", "Triangle 16", "Triangle 33", "Triangle 50", "Triangle 66",
+                                               "Triangle 83"}));
     EXPECT_FALSE(o.GetComponent<render::MeshRenderer>()->isEnabled());
     Seconds(1.1f);
     Seconds(6);

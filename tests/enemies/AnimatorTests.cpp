@@ -11,9 +11,11 @@ struct AnimatorTest : EnemyFixture {
         GameObject& o = engine.CreateObject("Figure");
         engine.CreateObject("Head", &o.transform());
         auto a = o.AddComponent<anim::Animator>();
-        a->states = {{"idle", 2, true, false}, {"walk", 1, true, false}, {"hit", 0.5f, false, false},
-                     {"death", 1, false, true}};
-        a->transitions = {{"death", "", 0, "Dead", ""}, {"hit", "", 0, "", "Hit"}, {"idle", "AnimState", 0, "", ""},
+        a->states = {
+            {"idle", 2, true, false}, {"walk", 1, true, false}, {"hit", 0.5f, false, false}, {"death", 1, false, true}};
+        a->transitions = {{"death", "", 0, "Dead", ""},
+                          {"hit", "", 0, "", "Hit"},
+                          {"idle", "AnimState", 0, "", ""},
                           {"walk", "AnimState", 1, "", ""}};
         o.AddComponent<anim::HumanoidPoser>();
         Frames(1);

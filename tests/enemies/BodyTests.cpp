@@ -7,7 +7,8 @@ using BodyTest = EnemyFixture;
 
 TEST_F(BodyTest, ATurnEndsAtOnceOnAnAimPointOnTheXOrZLine) {
     LoadYard();
-    auto& ai = AddEnemy("T", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; }, 0);
+    auto& ai = AddEnemy(
+        "T", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; }, 0);
     player->transform().SetPosition({29, 1, 29});
     for (Vec3 p : {Vec3{0, 0.9f, 10}, Vec3{10, 0.9f, 0}}) {
         Quat before = ai.transform().rotation();

@@ -84,7 +84,8 @@ struct EnemyFixture : ::testing::Test {
     // Builds the yard (and `extra` objects) as a loaded scene, so the mesh exists before the NPCs.
     void LoadYard(std::function<void(Engine&)> extra = {}) {
         engine.scenes.Register("Yard", [extra](Engine& e) {
-            e.sceneSettings = json{{"navigation", {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentMaxClimb", 0.4}}}};
+            e.sceneSettings =
+                json{{"navigation", {{"agentRadius", 0.4}, {"agentHeight", 1.8}, {"agentMaxClimb", 0.4}}}};
             AddBox(e, "Ground", {0, -0.5f, 0}, {60, 1, 60});
             if (extra) extra(e);
         });
@@ -133,7 +134,10 @@ struct EnemyFixture : ::testing::Test {
         agent->radius = 0.35f;
         agent->baseOffset = 0.9f;
         auto a = o.AddComponent<anim::Animator>();
-        a->states = {{"idle", 1, true, false}, {"walk", 1, true, false}, {"run", 1, true, false}, {"attack", 0.5f, false, false}};
+        a->states = {{"idle", 1, true, false},
+                     {"walk", 1, true, false},
+                     {"run", 1, true, false},
+                     {"attack", 0.5f, false, false}};
         o.AddComponent<kit::CharacterHealth>();
         auto attack = o.AddComponent<kit::NpcAttack>();
         attack->burstShots = 1;

@@ -3,8 +3,8 @@
 #include "enemies/AlarmEvents.h"
 #include "enemies/EvadeAI.h"
 #include "enemies/MyWayPointManager.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace enemytest {
 

@@ -6,7 +6,8 @@ namespace enemytest {
 struct PerceptionTest : EnemyFixture {
     // A guard at the origin facing +z (towards the player at z = 20) unless `yaw` turns it.
     enemies::AI& Guard(float yaw = 0) {
-        return AddEnemy("Guard", {0, 0.9f, 0}, [](enemies::AI& ai) { ai.shootRange = 0; }, yaw);
+        return AddEnemy(
+            "Guard", {0, 0.9f, 0}, [](enemies::AI& ai) { ai.shootRange = 0; }, yaw);
     }
 };
 

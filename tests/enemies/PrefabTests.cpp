@@ -1,17 +1,17 @@
 // The enemy prefab as the scenes instantiate it.
 #include "EnemyTestScene.h"
 #include "combat/CombatSetup.h"
+#include "enemies/FigureLook.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderSetup.h"
-#include "enemies/FigureLook.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
+#include "platform/render/RenderSetup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/UIRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/UiSetup.h"
 
 namespace enemytest {
@@ -138,4 +138,3 @@ TEST_F(EnemyFixture, NameTagsReadAsNamesShowOnlyInsideTheScopesViewAndNeverOverA
 }
 
 }  // namespace enemytest
-

@@ -116,7 +116,8 @@ TEST_F(RoutineTest, AShotHeardBeyondSightRangeIsSearchedWithTheFlagHeld) {
 // player as its target it carries the alert mark over its head; a calm one carries none.
 TEST_F(RoutineTest, AnNpcShotAtTurnsToTheShotAndShowsItIsAlerted) {
     LoadYard();
-    auto& ai = AddEnemy("G", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; }, 180);
+    auto& ai = AddEnemy(
+        "G", {0, 0.9f, 0}, [](enemies::AI& a) { a.standWatch = true; }, 180);
     Seconds(1.5f);
     player->transform().SetPosition(ai.transform().position() + Vec3{4, 0.1f, 20});  // behind him
     Seconds(1);
@@ -124,7 +125,7 @@ TEST_F(RoutineTest, AnNpcShotAtTurnsToTheShotAndShowsItIsAlerted) {
     EXPECT_FALSE(ai.transform().Find("AlertCue"));
     weapon->lastShotTime = Now();
     ai.GetComponent<kit::CharacterHealth>()->ApplyDamage(10, {0, 0, -1}, player->transform().position(),
-                                                          player->transform().ref(), true, false);
+                                                         player->transform().ref(), true, false);
     Seconds(2);
     Vec3 toPlayer = player->transform().position() - ai.transform().position();
     toPlayer.y = 0;

@@ -7,8 +7,9 @@
 #include "platform/engine/CharConv.h"
 
 TEST(CharConv, StrtodFormAgreesWithFromChars) {
-    const char* cases[] = {"0", "1.5", "-2.25", "1e3", "1E-3", ".5", "5.", "-.5", "+1", " 1", "1 ", "abc", "", "-",
-                           "0x10", "-0x1p3", "inf", "-infinity", "nan", "1e999", "-1e999", "12abc", "1e", "1e+", "3.0f"};
+    const char* cases[] = {"0",   "1.5",   "-2.25",  "1e3",   "1E-3", ".5",   "5.",     "-.5", "+1",
+                           " 1",  "1 ",    "abc",    "",      "-",    "0x10", "-0x1p3", "inf", "-infinity",
+                           "nan", "1e999", "-1e999", "12abc", "1e",   "1e+",  "3.0f"};
     for (const char* c : cases) {
         std::string s = c;
         double a = 42, b = 42;

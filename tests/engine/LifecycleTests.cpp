@@ -189,10 +189,14 @@ TEST_F(Fixture, ImmediateLoadOrClearInsideAPassIsRefusedAndTheFrameGoesOn) {
         const char* error;
     };
     const Case cases[] = {
-        {"Update", false, "Loading scene 'Two' at once refused during Update: ask LoadScene, which loads at the end of the frame"},
-        {"LateUpdate", true, "Clearing the scene refused during LateUpdate: ask LoadScene, which loads at the end of the frame"},
-        {"Start", false, "Loading scene 'Two' at once refused during Start: ask LoadScene, which loads at the end of the frame"},
-        {"routine", true, "Clearing the scene refused during a routine step: ask LoadScene, which loads at the end of the frame"},
+        {"Update", false,
+         "Loading scene 'Two' at once refused during Update: ask LoadScene, which loads at the end of the frame"},
+        {"LateUpdate", true,
+         "Clearing the scene refused during LateUpdate: ask LoadScene, which loads at the end of the frame"},
+        {"Start", false,
+         "Loading scene 'Two' at once refused during Start: ask LoadScene, which loads at the end of the frame"},
+        {"routine", true,
+         "Clearing the scene refused during a routine step: ask LoadScene, which loads at the end of the frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -288,7 +292,8 @@ TEST(AsyncLoad, SceneFileIsReadOffTheMainThreadAndIgnoresTimeScale) {
     {
         std::ofstream out(path);
         out << "{ \"scene\": \"Big\", \"objects\": [";
-        for (int i = 0; i < 3000; ++i) out << (i ? "," : "") << "{ \"name\": \"Crate" << i << "\", \"position\": [" << i << ", 0, 0] }";
+        for (int i = 0; i < 3000; ++i)
+            out << (i ? "," : "") << "{ \"name\": \"Crate" << i << "\", \"position\": [" << i << ", 0, 0] }";
         out << "] }";
     }
     std::ofstream(std::string(LONGSHOT_BIN_DIR) + "/async_broken.json") << "{ \"objects\": [";

@@ -173,19 +173,43 @@ TEST_F(LookupFixture, WorldPoseFollowsEveryChangeUpTheChainToTheBit) {
     };
     const Edit edits[] = {
         {"read twice", [] {}},
-        {"grandparent moves", [&] { top.transform().localPosition = {1, 2, 3}; }},
+        {"grandparent moves",
+         [&] {
+             top.transform().localPosition = {1, 2, 3};
+         }},
         {"grandparent turns", [&] { top.transform().localRotation = Quat::Euler(0, 45, 0); }},
-        {"parent scales", [&] { mid.transform().localScale = {1, 3, 0.5f}; }},
+        {"parent scales",
+         [&] {
+             mid.transform().localScale = {1, 3, 0.5f};
+         }},
         {"leaf turns itself", [&] { t.localRotation = Quat::Euler(-30, 0, 12); }},
-        {"leaf placed in the world", [&] { t.SetPosition({7, 7, 7}); }},
-        {"parent placed in the world", [&] { mid.transform().SetPosition({-1, 0, 4}); }},
+        {"leaf placed in the world",
+         [&] {
+             t.SetPosition({7, 7, 7});
+         }},
+        {"parent placed in the world",
+         [&] {
+             mid.transform().SetPosition({-1, 0, 4});
+         }},
         {"leaf moves to another parent", [&] { t.SetParent(&other.transform()); }},
-        {"old parent moves (no effect)", [&] { mid.transform().localPosition = {100, 0, 0}; }},
-        {"new parent turns", [&] { other.transform().Rotate(Vec3{0, 90, 0}); }},
+        {"old parent moves (no effect)",
+         [&] {
+             mid.transform().localPosition = {100, 0, 0};
+         }},
+        {"new parent turns",
+         [&] {
+             other.transform().Rotate(Vec3{0, 90, 0});
+         }},
         {"leaf becomes a root", [&] { t.SetParent(nullptr); }},
         {"back under the chain", [&] { t.SetParent(&mid.transform(), false); }},
-        {"negative zero", [&] { top.transform().localPosition = {-0.0f, 0, 0}; }},
-        {"not a number", [&] { top.transform().localPosition = {std::numeric_limits<float>::quiet_NaN(), 0, 0}; }},
+        {"negative zero",
+         [&] {
+             top.transform().localPosition = {-0.0f, 0, 0};
+         }},
+        {"not a number",
+         [&] {
+             top.transform().localPosition = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+         }},
     };
     for (const Edit& e : edits) {
         const std::uint64_t stampBefore = t.poseStamp();
@@ -197,8 +221,8 @@ TEST_F(LookupFixture, WorldPoseFollowsEveryChangeUpTheChainToTheBit) {
             EXPECT_NE(t.poseStamp(), stampBefore) << e.what;
         }
         EXPECT_TRUE(SameBits(t.localToWorldMatrix(), m)) << e.what;
-        EXPECT_TRUE(SameBits(t.position(), t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint(t.localPosition)
-                                                      : t.localPosition))
+        EXPECT_TRUE(SameBits(t.position(),
+                             t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint(t.localPosition) : t.localPosition))
             << e.what;
         EXPECT_TRUE(SameBits(t.rotation(), FreshRotation(t))) << e.what;
         Vec3 p;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -42,7 +41,7 @@ TEST(SavedState, SqliteKeepsOneFrameOfWritesTogether) {
         e.prefs.SetInt("TotalScore", 500);
         e.prefs.SetInt("Quest", 4);
         e.prefs.SetString("Name", "x'); DROP TABLE prefs; --");
-        e.Frame(1.0f / 60.0f);  // committed here
+        e.Frame(1.0f / 60.0f);       // committed here
         e.prefs.SetInt("Quest", 5);  // never committed: the process "dies" before the frame ends
         // Simulate a kill: drop the backend without committing.
         SqliteSaveBackend reader(path);
@@ -77,8 +76,7 @@ TEST(SavedState, TamperedRowsAreSkippedAndTheRestLoads) {
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "INSERT INTO prefs VALUES ('Quest', 0, 'nine'), ('TotalScore', 0, 99999999999), ('Vol', 1, 'x')",
+    sqlite3_exec(db, "INSERT INTO prefs VALUES ('Quest', 0, 'nine'), ('TotalScore', 0, 99999999999), ('Vol', 1, 'x')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     LogCapture log;
@@ -110,7 +108,8 @@ std::string FreshDir(const char* name) {
 std::string FilesLike(const std::string& dir, const std::string& prefix) {
     std::string found;
     for (auto& f : std::filesystem::directory_iterator(dir))
-        if (f.path().filename().string().rfind(prefix, 0) == 0 && f.path().extension() == ".db") found = f.path().string();
+        if (f.path().filename().string().rfind(prefix, 0) == 0 && f.path().extension() == ".db")
+            found = f.path().string();
     return found;
 }
 
@@ -172,11 +171,10 @@ TEST(SavedState, TheLockEndsWithItsProcessEvenWhenKilled) {
 TEST(SavedState, ADamagedSaveIsMovedAsideAndEveryReadableRowKept) {
     struct Case {
         const char* what;
-        long offset;  // where garbage is written over the file
+        long offset;              // where garbage is written over the file
         std::size_t least, most;  // values recovered of the 400 saved
     };
-    for (Case c : {Case{"a damaged page in the middle", 4096L * 12, 300, 400},
-                   Case{"a damaged header", 0, 0, 0}}) {
+    for (Case c : {Case{"a damaged page in the middle", 4096L * 12, 300, 400}, Case{"a damaged header", 0, 0, 0}}) {
         SCOPED_TRACE(c.what);
         std::string dir = FreshDir("damaged");
         std::string path = dir + "/save.db";
@@ -274,11 +272,10 @@ TEST(SavedState, FailedCommitsAreRetriedLessOftenAndLoggedOnceEachWay) {
 
 // Tables that refuse writes: the values stay readable, the log says it once.
 TEST(SavedState, ATableThatRefusesWritesKeepsTheProgressInMemory) {
-    for (const char* schema :
-         {"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-          "CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-          "CREATE VIEW prefs AS SELECT 'Quest' AS key, 0 AS type, 3 AS value;",
-          "CREATE TABLE prefs (key TEXT PRIMARY KEY, other);"}) {
+    for (const char* schema : {"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                               "CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                               "CREATE VIEW prefs AS SELECT 'Quest' AS key, 0 AS type, 3 AS value;",
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY, other);"}) {
         SCOPED_TRACE(schema);
         std::string path = FreshDir("refuses") + "/save.db";
         sqlite3* db = nullptr;

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "TestComponents.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/SceneLoader.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -87,7 +87,8 @@ TEST(SceneFile, ErrorsNameFileObjectFieldAndReason) {
 
 TEST(SceneFile, BrokenFileLoadsNothingAndKeepsCurrentScene) {
     // Cut short, and a number too large for any type (the parser throws a different error for it).
-    for (const char* text : {"{ \"objects\": [ { \"name\": ", "{ \"objects\": [ { \"name\": \"A\", \"x\": 1e99999 } ] }"}) {
+    for (const char* text :
+         {"{ \"objects\": [ { \"name\": ", "{ \"objects\": [ { \"name\": \"A\", \"x\": 1e99999 } ] }"}) {
         SCOPED_TRACE(text);
         Engine e;
         std::string path = std::string(LONGSHOT_BIN_DIR) + "/broken_scene.json";
@@ -111,9 +112,7 @@ TEST(SceneFile, PrefabsPlacedAgainFollowTheFileOnDisk) {
     RegisterComponents<Recorder, Linker>();
     std::filesystem::path dir = std::filesystem::path(LONGSHOT_BIN_DIR) / "prefab_reload";
     std::filesystem::create_directories(dir / "prefabs");
-    auto write = [&](const std::string& text) {
-        std::ofstream(dir / "prefabs" / "Crate.json") << text;
-    };
+    auto write = [&](const std::string& text) { std::ofstream(dir / "prefabs" / "Crate.json") << text; };
     json scene = json::parse(R"({ "objects": [
         { "prefab": "Crate", "name": "First" },
         { "prefab": "Crate", "name": "Second", "overrides": { "Recorder": { "label": "second" } } } ] })");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "frontend/FrontendSetup.h"
 #include "frontend/TimeReward.h"
 #include "frontend/vidmngr.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSetup.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/kit/KitSetup.h"
@@ -22,11 +22,11 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
+#include "tests/common/AssetEngine.h"
 
 namespace frontendtest {
 
@@ -53,9 +53,7 @@ public:
 };
 
 // 2026-06-15 12:00:00 local time: far from any clock change.
-inline double Noon() {
-    return *services::Clock::FromLocal({2026, 6, 15, 12, 0, 0});
-}
+inline double Noon() { return *services::Clock::FromLocal({2026, 6, 15, 12, 0, 0}); }
 
 class FrontendScene : public ::testing::Test {
 protected:

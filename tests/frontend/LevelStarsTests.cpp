@@ -23,7 +23,8 @@ TEST(LevelStars, UnlockedQuestsShowTheirBestStarsAndOthersStayAsTheyWere) {
     e.prefs.SetInt("QuestStars2", 0);
     e.prefs.SetInt("QuestStars5", 2);  // locked: no stars shown
     GameObject& container = e.CreateObject("Levels");
-    for (int i = 0; i < 10; ++i) e.CreateObject("Level" + std::to_string(i), &container.transform()).AddComponent<ui::Image>();
+    for (int i = 0; i < 10; ++i)
+        e.CreateObject("Level" + std::to_string(i), &container.transform()).AddComponent<ui::Image>();
     GameObject& manager = e.CreateObject("LevelManager");
     manager.AddComponent<audio::AudioSource>();
     auto cl = manager.AddComponent<frontend::CLManager>();
@@ -32,7 +33,8 @@ TEST(LevelStars, UnlockedQuestsShowTheirBestStarsAndOthersStayAsTheyWere) {
     auto starsOf = [&](int i) -> std::string {
         Transform& b = container.transform().GetChild(i);
         for (int c = 0; c < b.childCount(); ++c)
-            if (b.GetChild(c).gameObject().name == "Stars") return b.GetChild(c).gameObject().GetComponent<ui::Text>()->text;
+            if (b.GetChild(c).gameObject().name == "Stars")
+                return b.GetChild(c).gameObject().GetComponent<ui::Text>()->text;
         return "(none)";
     };
     EXPECT_EQ(starsOf(0), "\u2605\u2605\u2605");

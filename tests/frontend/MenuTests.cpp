@@ -122,8 +122,9 @@ TEST_F(Menu, TheMailLinkEncodesSubjectAndBody) {
     m.subject = "Hi & bye?";
     m.body = "Line 1\nx=1&y=2 #3";
     m.SendEmail();
-    EXPECT_TRUE(log->Has(LogLevel::Info,
-                         "url to open : mailto:help@example.org?subject=Hi%20%26%20bye%3F&body=Line%201%0Ax%3D1%26y%3D2%20%233"));
+    EXPECT_TRUE(log->Has(
+        LogLevel::Info,
+        "url to open : mailto:help@example.org?subject=Hi%20%26%20bye%3F&body=Line%201%0Ax%3D1%26y%3D2%20%233"));
     expectErrors = true;
     m.mailto = "a@b.c?cc=someone@else";
     m.SendEmail();

@@ -34,8 +34,9 @@ protected:
     }
     // The next-claim moment as saved.
     double SavedMoment() const {
-        auto m = services::Clock::FromLocal({e->prefs.GetInt("year"), e->prefs.GetInt("month"), e->prefs.GetInt("day"),
-                                             e->prefs.GetInt("hour"), e->prefs.GetInt("minute"), e->prefs.GetInt("second")});
+        auto m =
+            services::Clock::FromLocal({e->prefs.GetInt("year"), e->prefs.GetInt("month"), e->prefs.GetInt("day"),
+                                        e->prefs.GetInt("hour"), e->prefs.GetInt("minute"), e->prefs.GetInt("second")});
         return m ? *m : -1;
     }
 };
@@ -60,8 +61,12 @@ TEST_F(Rewards, RingAfterTwoHoursIsMostlyFullAndAfterTwentyFiveTheNextDayGlows) 
     // Day 3 was claimed at Noon(): the next claim is due a day later.
     e->prefs.SetInt("Days", 3);
     services::LocalDateTime due = services::Clock::ToLocal(Noon() + 86400);
-    for (auto [k, v] : {std::pair{"year", due.year}, {"month", due.month}, {"day", due.day}, {"hour", due.hour},
-                        {"minute", due.minute}, {"second", due.second}})
+    for (auto [k, v] : {std::pair{"year", due.year},
+                        {"month", due.month},
+                        {"day", due.day},
+                        {"hour", due.hour},
+                        {"minute", due.minute},
+                        {"second", due.second}})
         e->prefs.SetInt(k, v);
     services::Clock::SetFixed(Noon() + 2 * 3600);
     OpenMenu();
@@ -80,8 +85,12 @@ TEST_F(Rewards, TheSeventhClaimPaysAThousandAndStartsANewCycle) {
     e->prefs.SetInt("Days", 6);
     e->prefs.SetInt("TotalScore", 50);
     services::LocalDateTime past = services::Clock::ToLocal(Noon() - 60);
-    for (auto [k, v] : {std::pair{"year", past.year}, {"month", past.month}, {"day", past.day}, {"hour", past.hour},
-                        {"minute", past.minute}, {"second", past.second}})
+    for (auto [k, v] : {std::pair{"year", past.year},
+                        {"month", past.month},
+                        {"day", past.day},
+                        {"hour", past.hour},
+                        {"minute", past.minute},
+                        {"second", past.second}})
         e->prefs.SetInt(k, v);
     OpenMenu();
     EXPECT_EQ(Claimable(), std::vector<int>{7});
@@ -101,19 +110,23 @@ TEST_F(Rewards, OddSavedDaysAndDatesFallBackToAFirstVisit) {
         int days;
         services::LocalDateTime date;
     };
-    for (Case c : {Case{"days 9", 9, services::Clock::ToLocal(Noon() - 60)},
-                   Case{"days -2", -2, services::Clock::ToLocal(Noon() - 60)},
-                   Case{"month 13", 0, {2026, 13, 1, 0, 0, 0}}, Case{"31 February", 0, {2026, 2, 31, 8, 0, 0}},
-                   Case{"second 75", 0, {2026, 6, 1, 8, 0, 75}},
-                   // A tampered month at the integer's limits once overflowed before any range check.
-                   Case{"month INT32_MIN", 0, {2026, std::numeric_limits<int>::min(), 1, 0, 0, 0}},
-                   Case{"hour INT32_MAX", 0, {2026, 6, 1, std::numeric_limits<int>::max(), 0, 0}},
-                   Case{"day INT32_MIN", 0, {2026, 6, std::numeric_limits<int>::min(), 0, 0, 0}}}) {
+    for (Case c :
+         {Case{"days 9", 9, services::Clock::ToLocal(Noon() - 60)},
+          Case{"days -2", -2, services::Clock::ToLocal(Noon() - 60)}, Case{"month 13", 0, {2026, 13, 1, 0, 0, 0}},
+          Case{"31 February", 0, {2026, 2, 31, 8, 0, 0}}, Case{"second 75", 0, {2026, 6, 1, 8, 0, 75}},
+          // A tampered month at the integer's limits once overflowed before any range check.
+          Case{"month INT32_MIN", 0, {2026, std::numeric_limits<int>::min(), 1, 0, 0, 0}},
+          Case{"hour INT32_MAX", 0, {2026, 6, 1, std::numeric_limits<int>::max(), 0, 0}},
+          Case{"day INT32_MIN", 0, {2026, 6, std::numeric_limits<int>::min(), 0, 0, 0}}}) {
         SCOPED_TRACE(c.what);
         e->prefs.DeleteAll();
         e->prefs.SetInt("Days", c.days);
-        for (auto [k, v] : {std::pair{"year", c.date.year}, {"month", c.date.month}, {"day", c.date.day},
-                            {"hour", c.date.hour}, {"minute", c.date.minute}, {"second", c.date.second}})
+        for (auto [k, v] : {std::pair{"year", c.date.year},
+                            {"month", c.date.month},
+                            {"day", c.date.day},
+                            {"hour", c.date.hour},
+                            {"minute", c.date.minute},
+                            {"second", c.date.second}})
             e->prefs.SetInt(k, v);
         OpenMenu();
         bool badDate = c.days == 0;

@@ -66,9 +66,24 @@ TEST_F(Settings, SavedValuesReachTheLookAndVolumeThroughTheSliders) {
         float look, volume;
     };
     const Case cases[] = {
-        {"saved 2.0", [](SavedState& p) { p.SetFloat("MouseSensitivity", 2.0f); p.SetFloat("VolumeLevel", 0.25f); }, 2.0f, 0.25f},
-        {"out of range", [](SavedState& p) { p.SetFloat("MouseSensitivity", 500.0f); p.SetFloat("VolumeLevel", -3.0f); }, 10.0f, 0.0f},
-        {"not numbers", [](SavedState& p) { p.SetString("MouseSensitivity", "fast"); p.SetFloat("VolumeLevel", std::nanf("")); }, 1.5f, 1.0f},
+        {"saved 2.0",
+         [](SavedState& p) {
+             p.SetFloat("MouseSensitivity", 2.0f);
+             p.SetFloat("VolumeLevel", 0.25f);
+         },
+         2.0f, 0.25f},
+        {"out of range",
+         [](SavedState& p) {
+             p.SetFloat("MouseSensitivity", 500.0f);
+             p.SetFloat("VolumeLevel", -3.0f);
+         },
+         10.0f, 0.0f},
+        {"not numbers",
+         [](SavedState& p) {
+             p.SetString("MouseSensitivity", "fast");
+             p.SetFloat("VolumeLevel", std::nanf(""));
+         },
+         1.5f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

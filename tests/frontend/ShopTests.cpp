@@ -153,7 +153,11 @@ TEST_F(Shop, PlayWritesTheChoiceAndGoesToLevelSelectionWithAnInterstitial) {
     EXPECT_EQ(e->scenes.activeScene(), "CrazyLevelScene");
     // Back again: the screen opens on the weapon last chosen, while it is owned; one no longer
     // owned or out of range opens on the first.
-    struct Case { int selected; bool owned; int opens; };
+    struct Case {
+        int selected;
+        bool owned;
+        int opens;
+    };
     for (Case c : {Case{2, true, 2}, Case{2, false, 0}, Case{7, true, 0}, Case{-1, true, 0}}) {
         e->prefs.SetInt("SelectedWeapon", c.selected);
         e->prefs.SetInt("Shotgun", c.owned ? 1 : 0);

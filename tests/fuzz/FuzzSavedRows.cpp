@@ -51,11 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int row = 0; row < 32 && r.n; ++row) {
         sqlite3_reset(ins);
         std::string key = r.Bytes(r.Byte() % 24);
-        if (r.Byte() & 1) sqlite3_bind_blob(ins, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        else sqlite3_bind_text(ins, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (r.Byte() & 1)
+            sqlite3_bind_blob(ins, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(ins, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(ins, 2, static_cast<std::int8_t>(r.Byte()));
         switch (r.Byte() % 5) {
-            case 0: sqlite3_bind_int64(ins, 3, r.Int()); break;
+            case 0:
+                sqlite3_bind_int64(ins, 3, r.Int());
+                break;
             case 1: {
                 std::int64_t bits = r.Int();
                 double d;
@@ -73,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sqlite3_bind_blob(ins, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
                 break;
             }
-            default: sqlite3_bind_null(ins, 3); break;
+            default:
+                sqlite3_bind_null(ins, 3);
+                break;
         }
         sqlite3_step(ins);
     }

@@ -8,8 +8,8 @@
 #include "platform/kit/Captions.h"
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerSettings.h"
-#include "platform/kit/SniperAim.h"
 #include "platform/kit/SettingsPanel.h"
+#include "platform/kit/SniperAim.h"
 #include "platform/kit/SniperHud.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/touch/TouchControls.h"
@@ -64,7 +64,10 @@ TEST_F(Settings, TextAndHudScaleAreClampedAndTheHudGrowsInPlace) {
 
     Apply([](kit::PlayerSettings&) {});
     ui::Rect at1 = ui::ScreenRectOf(map);
-    Apply([](kit::PlayerSettings& s) { s.hudScale = 2; s.textScale = 2; });
+    Apply([](kit::PlayerSettings& s) {
+        s.hudScale = 2;
+        s.textScale = 2;
+    });
     ui::Rect at2 = ui::ScreenRectOf(map);
     EXPECT_FLOAT_EQ(at2.width, 2 * at1.width);
     EXPECT_GE(at2.x, 0);
@@ -165,11 +168,11 @@ TEST(CaptionDirection, EightSidesOfTheView) {
         Vec3 offset, forward;
         const char* side;
     };
-    for (const Case& c : {Case{{0, 0, 10}, north, "ahead"}, Case{{10, 0, 0}, north, "right"},
-                          Case{{-10, 0, 0}, north, "left"}, Case{{0, 0, -10}, north, "behind"},
-                          Case{{7, 0, 7}, north, "ahead right"}, Case{{-7, 0, -7}, north, "behind left"},
-                          Case{{10, 0, 0}, {1, 0, 0}, "ahead"}, Case{{0, 0, 10}, {1, 0, 0}, "left"},
-                          Case{{0, 5, 0}, north, "here"}})
+    for (const Case& c :
+         {Case{{0, 0, 10}, north, "ahead"}, Case{{10, 0, 0}, north, "right"}, Case{{-10, 0, 0}, north, "left"},
+          Case{{0, 0, -10}, north, "behind"}, Case{{7, 0, 7}, north, "ahead right"},
+          Case{{-7, 0, -7}, north, "behind left"}, Case{{10, 0, 0}, {1, 0, 0}, "ahead"},
+          Case{{0, 0, 10}, {1, 0, 0}, "left"}, Case{{0, 5, 0}, north, "here"}})
         EXPECT_EQ(kit::CaptionDirection(c.offset, c.forward), c.side) << c.offset.x << "," << c.offset.z;
 }
 

@@ -9,24 +9,24 @@
 #include "platform/kit/Breath.h"
 #include "platform/kit/Difficulty.h"
 #include "platform/kit/InputBindings.h"
+#include "platform/kit/LookController.h"
+#include "platform/kit/NpcAttack.h"
 #include "platform/kit/PlayerSettings.h"
 #include "platform/kit/ScopeZoom.h"
-#include "platform/kit/LookController.h"
+#include "platform/kit/SettingsPanel.h"
 #include "platform/kit/SightsController.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/kit/SniperHud.h"
-#include "platform/kit/SettingsPanel.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/render/PlayerOverlay.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiSetup.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
-#include "platform/kit/NpcAttack.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/PlayerOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSetup.h"
 
 namespace {
 
@@ -143,11 +143,16 @@ TEST_F(Scoped, EachGunShowsItsOwnSightAndTheScopesKeysOnlyWhereTheyAct) {
     GameObject& hintObject = engine.CreateObject("Hint");
     auto hint = hintObject.AddComponent<ui::Text>();
     hintObject.AddComponent<kit::ScopeHint>();
-    struct Case { const char* name; const char* sight; bool mask; render::OpenSight open; };
-    for (Case c : {Case{"Dragunov", "scope", true, render::OpenSight::None},
-                   Case{"M1911", "iron", false, render::OpenSight::Iron},
-                   Case{"M4", "reddot", false, render::OpenSight::RedDot},
-                   Case{"AK47", "rear-aperture", false, render::OpenSight::Iron}}) {
+    struct Case {
+        const char* name;
+        const char* sight;
+        bool mask;
+        render::OpenSight open;
+    };
+    for (Case c :
+         {Case{"Dragunov", "scope", true, render::OpenSight::None},
+          Case{"M1911", "iron", false, render::OpenSight::Iron}, Case{"M4", "reddot", false, render::OpenSight::RedDot},
+          Case{"AK47", "rear-aperture", false, render::OpenSight::Iron}}) {
         SCOPED_TRACE(c.name);
         rifle->weaponName = c.name;
         rifle->sight = c.sight;
@@ -232,7 +237,7 @@ TEST_F(Scoped, TheSavedSettingsReachTheKit) {
 TEST(SniperHud, WindAndScopeLinesReadAsThePlayerSeesThem) {
     Vec3 right{1, 0, 0}, fwd{0, 0, 1};
     EXPECT_EQ(kit::WindReadout::Line({0.1f, 0, 0.1f}, right, fwd), "WIND CALM");
-    EXPECT_EQ(kit::WindReadout::Line({3.24f, 0, 0}, right, fwd), "WIND 3.2 m/s FROM LEFT");   // blowing to the right
+    EXPECT_EQ(kit::WindReadout::Line({3.24f, 0, 0}, right, fwd), "WIND 3.2 m/s FROM LEFT");  // blowing to the right
     EXPECT_EQ(kit::WindReadout::Line({-2, 0, 0.5f}, right, fwd), "WIND 2.1 m/s FROM RIGHT");
     EXPECT_EQ(kit::WindReadout::Line({0, 0, -4}, right, fwd), "WIND 4.0 m/s HEADWIND");
     EXPECT_EQ(kit::WindReadout::Line({0, 0, 4}, right, fwd), "WIND 4.0 m/s TAILWIND");
@@ -250,7 +255,8 @@ TEST_F(Scoped, TheScopeReadsTheRangeAndTheHoldOverAtIt) {
     ASSERT_GT(aim->rangeMeters, 0);
     EXPECT_NEAR(aim->rangeMeters, 199.5f, 0.5f);
     EXPECT_EQ(kit::ScopeReadout::Line(aim), "8x  200 m");
-    EXPECT_NEAR(aim->holdOverMils.y, kit::BallisticDrop(aim->muzzleSpeed, 9.81f, aim->rangeMeters) / aim->rangeMeters * 1000, 0.01f);
+    EXPECT_NEAR(aim->holdOverMils.y,
+                kit::BallisticDrop(aim->muzzleSpeed, 9.81f, aim->rangeMeters) / aim->rangeMeters * 1000, 0.01f);
     EXPECT_TRUE(aim->holdOverMark);  // Normal shows the mark
     kit::SaveDifficulty(engine.prefs, kit::DifficultyLevel::Hard);
     aim->ApplySettings();
@@ -410,8 +416,8 @@ TEST_F(Arc, TheBulletHitsTheTargetOnTheArcNotTheOneOnTheLineOfSight) {
     // Aiming through the arc at the one on the line of sight hits it after all.
     kit::BallisticShot held = shot;
     held.direction = kit::AimThroughArc(shot, {0, 10, 300 - 0.25f});
-    EXPECT_GT(held.direction.y, 0);   // held over for the drop
-    EXPECT_LT(held.direction.x, 0);   // and into the wind
+    EXPECT_GT(held.direction.y, 0);  // held over for the drop
+    EXPECT_LT(held.direction.x, 0);  // and into the wind
     auto heldHit = kit::TraceBallistic(held, *shooter);
     ASSERT_TRUE(heldHit.hit);
     EXPECT_EQ(heldHit.hit->transform.get(), &sight->transform());
@@ -432,7 +438,7 @@ TEST(Ballistics, TheBulletCameraPathIsTheArcThroughBothEnds) {
     EXPECT_EQ(kit::ArcOffset(shot, to, 1), Vec3{});
     float T = 300 / shot.muzzleSpeed;
     Vec3 mid = kit::ArcOffset(shot, to, 0.5f);
-    EXPECT_NEAR(mid.y, 9.81f * T * T / 8, 1e-4f);                 // above the line: it was held over
+    EXPECT_NEAR(mid.y, 9.81f * T * T / 8, 1e-4f);                   // above the line: it was held over
     EXPECT_NEAR(mid.x, -shot.windCoupling * 2 * T * T / 8, 1e-4f);  // upwind of it
     // It is the same parabola the bullet flies when aimed through the arc at `to`.
     kit::BallisticShot held = shot;
@@ -622,7 +628,8 @@ TEST_F(Rebound, ThePlayersInputReadsTheSavedBindings) {
     };
     auto t = press([&] { engine.input.InjectKey(Key::T, true); }, [&] { engine.input.InjectKey(Key::T, false); });
     EXPECT_TRUE(t.first);
-    auto space = press([&] { engine.input.InjectKey(Key::Space, true); }, [&] { engine.input.InjectKey(Key::Space, false); });
+    auto space =
+        press([&] { engine.input.InjectKey(Key::Space, true); }, [&] { engine.input.InjectKey(Key::Space, false); });
     EXPECT_FALSE(space.first);
     auto up = press([&] { engine.input.InjectPadButton(PadButton::DpadUp, true); },
                     [&] { engine.input.InjectPadButton(PadButton::DpadUp, false); });
@@ -634,9 +641,9 @@ TEST_F(Rebound, ThePlayersInputReadsTheSavedBindings) {
 TEST(InputBindings, BrokenOrDoubledSavedEntriesKeepTheDefaults) {
     SavedState prefs;
     prefs.SetString("BindKey.Reload", "NoSuchKey");
-    prefs.SetInt("BindPad.Jump", 3);       // wrong type
+    prefs.SetInt("BindPad.Jump", 3);  // wrong type
     prefs.SetString("BindKey.Crouch", "Escape");
-    prefs.SetString("BindKey.Use", "W");   // Forward already has it
+    prefs.SetString("BindKey.Use", "W");  // Forward already has it
     kit::InputBindings b;
     b.Load(prefs);
     EXPECT_EQ(b.KeyFor(kit::Action::Reload), Key::R);

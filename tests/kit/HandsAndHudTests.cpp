@@ -204,10 +204,14 @@ TEST(HudLines, AmmoAndKillMessages) {
     EXPECT_EQ(kit::KillMessage::Compose("ConvoyGuard", {{"Driver", 1}}), "Convoy Guard down, left: Driver x1");
     EXPECT_EQ(kit::KillMessage::Compose("Boss 1", {{"Sentry", 2}}), "Boss 1 down, left: Sentry x2");
     EXPECT_EQ(kit::KillMessage::Compose("Sentry", {}), "Sentry down, all targets done");
-    EXPECT_EQ(kit::KillMessage::ComposePhoto("Courier", {{"Informant", 1}}), "Courier photographed, left: Informant x1");
+    EXPECT_EQ(kit::KillMessage::ComposePhoto("Courier", {{"Informant", 1}}),
+              "Courier photographed, left: Informant x1");
     EXPECT_EQ(kit::KillMessage::ComposePhoto("Informant", {}), "Informant photographed, all targets done");
     // Run-together names spaced apart; names already spaced stay as they are.
-    struct Name { const char* raw; const char* shown; };
+    struct Name {
+        const char* raw;
+        const char* shown;
+    };
     for (Name n : {Name{"Boss1", "Boss 1"}, Name{"ConvoyGuard", "Convoy Guard"}, Name{"Boss 1", "Boss 1"},
                    Name{"  Dealer ", "Dealer"}, Name{"NPC_Guard2", "NPC Guard 2"}, Name{"LeftControl", "Left Control"},
                    Name{"", ""}})
@@ -222,11 +226,11 @@ TEST(HudLines, MinimapPutsWhatIsAheadUpAndFarTargetsOnTheRim) {
         Vec3 offset, forward;
         engine::Vec2 at;
     };
-    for (const Case& c : std::vector<Case>{{{0, 0, 50}, {0, 0, 1}, {0, 40}},       // ahead: up
-                                           {{50, 0, 0}, {0, 0, 1}, {40, 0}},       // to the right
-                                           {{50, 0, 0}, {1, 0, 0}, {0, 40}},       // turned right: now ahead
-                                           {{0, 0, -400}, {0, -1, 1}, {0, -80}},   // behind and far: the rim
-                                           {{0, 5, 0}, {0, 1, 0}, {0, 0}}}) {      // straight up the view
+    for (const Case& c : std::vector<Case>{{{0, 0, 50}, {0, 0, 1}, {0, 40}},      // ahead: up
+                                           {{50, 0, 0}, {0, 0, 1}, {40, 0}},      // to the right
+                                           {{50, 0, 0}, {1, 0, 0}, {0, 40}},      // turned right: now ahead
+                                           {{0, 0, -400}, {0, -1, 1}, {0, -80}},  // behind and far: the rim
+                                           {{0, 5, 0}, {0, 1, 0}, {0, 0}}}) {     // straight up the view
         engine::Vec2 p = map.MapPoint(c.offset, c.forward);
         EXPECT_NEAR(p.x, c.at.x, 1e-3f) << c.offset.x << "," << c.offset.z;
         EXPECT_NEAR(p.y, c.at.y, 1e-3f) << c.offset.x << "," << c.offset.z;

@@ -173,7 +173,8 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     auto bodyTorsoLook = t->gameObject().GetComponent<render::MeshRenderer>();
     EXPECT_EQ(bodyTorsoLook->color, torsoLook->color);
     EXPECT_EQ(bodyTorsoLook->size, torsoLook->size);
-    EXPECT_EQ(body.Find("Torso/Sleeve")->gameObject().GetComponent<render::MeshRenderer>()->color, Color(0.2f, 0.3f, 0.8f, 1));
+    EXPECT_EQ(body.Find("Torso/Sleeve")->gameObject().GetComponent<render::MeshRenderer>()->color,
+              Color(0.2f, 0.3f, 0.8f, 1));
     Transform* bodyCoat = body.Find("Torso/Coat");
     ASSERT_NE(bodyCoat, nullptr) << "the coat is carried over";
     EXPECT_EQ(bodyCoat->localPosition, (Vec3{0, -0.22f, 0}));

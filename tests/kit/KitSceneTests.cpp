@@ -1,9 +1,9 @@
 // The headless kit scene: a scripted player shoots the NPC in front of it dead, and the kill report
 // reaches the mission controller.
 #include "KitTestScene.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/engine/EngineInternal.h"
 
 using namespace kittest;
 

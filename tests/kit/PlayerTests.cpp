@@ -96,7 +96,7 @@ TEST_F(KitFixture, BulletTimeNeverUnpausesAndAStartDuringItExtends) {
     Controller().StartBulletTime(1.0f);
     Seconds(0.5f);
     Controller().StartRoutine(Controller().BulletTime(1.0f), "BulletTime");  // as a kill moment starts it
-    Input().stopped = true;  // a result popup
+    Input().stopped = true;                                                  // a result popup
     Seconds(5);
     EXPECT_TRUE(engine.time.paused());
     EXPECT_EQ(engine.time.timeScale(), 0.0f);

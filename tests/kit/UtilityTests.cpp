@@ -1,11 +1,11 @@
 // Object pool, decal fader, one-shot audio and waypoint groups.
 #include "KitTestScene.h"
+#include "platform/audio/AudioSetup.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kit/DecalFader.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/WaypointGroup.h"
-#include "platform/audio/AudioSetup.h"
-#include "platform/audio/AudioSource.h"
 
 using namespace kittest;
 

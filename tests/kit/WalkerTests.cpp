@@ -103,7 +103,8 @@ TEST_F(Ground, WalkingSprintingAndWalls) {
     wall.transform().SetPosition({0, 1, player->transform().position().z + 2});
     wall.AddComponent<BoxCollider>()->size = {10, 4, 0.2f};
     Step(120, 0, 1);
-    EXPECT_LT(player->transform().position().z, wall.transform().position().z - 0.1f - Walker().capsuleRadius() + 0.05f);
+    EXPECT_LT(player->transform().position().z,
+              wall.transform().position().z - 0.1f - Walker().capsuleRadius() + 0.05f);
 }
 
 TEST_F(Ground, LeaningMovesTheLeanPointAndNotWhileSprinting) {

@@ -62,10 +62,10 @@ TEST_F(Armed, SlotSelectionActivatesOnlyTheChosenWeapon) {
         bool error;
     };
     for (const Step& s : std::vector<Step>{{2, 2, {2}, false},
-                                           {15, 15, {15}, false},   // the photo camera
-                                           {0, 0, {}, false},       // empty hands
+                                           {15, 15, {15}, false},  // the photo camera
+                                           {0, 0, {}, false},      // empty hands
                                            {7, 7, {7}, false},
-                                           {5, 7, {7}, true},       // an empty slot keeps the weapon
+                                           {5, 7, {7}, true},  // an empty slot keeps the weapon
                                            {99, 7, {7}, true},
                                            {-1, 7, {7}, true}}) {
         LogCapture log;
@@ -175,8 +175,10 @@ TEST_F(Range, HipFireSpreadsASniperScopeShootsWhereItPoints) {
             worst = std::max(worst, std::hypot(p.x - eye.x, p.y - eye.y));
             Seconds(0.15f);
         }
-        if (c.exact) EXPECT_LT(worst, 1e-3f);
-        else EXPECT_GT(worst, 0.05f);  // 3 to 4 degrees at 10 m: tens of centimetres off
+        if (c.exact)
+            EXPECT_LT(worst, 1e-3f);
+        else
+            EXPECT_GT(worst, 0.05f);  // 3 to 4 degrees at 10 m: tens of centimetres off
     }
 }
 
@@ -222,11 +224,12 @@ TEST_F(Range, HeldTriggerFiresAnAutomaticNotASemiAutomatic) {
         engine.input.InjectKey(Key::Mouse0, false);
         Frames(2);
         // One second of holding: one shot, or one per 0.1 s.
-        if (semi) EXPECT_EQ(gun.shotsFired - before, 1);
-        else EXPECT_GE(gun.shotsFired - before, 9);
+        if (semi)
+            EXPECT_EQ(gun.shotsFired - before, 1);
+        else
+            EXPECT_GE(gun.shotsFired - before, 9);
     }
 }
-
 
 TEST_F(Range, AnNpcBurstHitsThePlayerWhileTheTargetStands) {
     TestBrain& npc = AddNpc("Gunner", {0, 0, 5}, 2);

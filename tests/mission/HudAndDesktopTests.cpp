@@ -39,14 +39,20 @@ TEST_F(Hud, TheFailurePopupSaysWhy) {
         Frames(1);
         StartPlay();
         switch (how) {
-            case How::Killed: pc().TakeDamage(150); break;
-            case How::Escaped: lm().escapedTarget("Sentry"); break;
+            case How::Killed:
+                pc().TakeDamage(150);
+                break;
+            case How::Escaped:
+                lm().escapedTarget("Sentry");
+                break;
             case How::WrongTarget:
                 SetQuest(1, {{"Target", "Boss1", 1}}, true);
                 lm().setLevelID(1);
                 lm().targetKilled("Sentry");
                 break;
-            case How::TimeUp: lm().timeLeft = 0.01f; break;
+            case How::TimeUp:
+                lm().timeLeft = 0.01f;
+                break;
         }
         Run(1.5f);
         EXPECT_EQ(lm().failReason, reason);
@@ -156,7 +162,11 @@ TEST_F(Hud, OnlyTheSniperRifleHasAScopeTheOtherGunsAimOnTheirOpenSights) {
     auto cam = Find("Player/CameraRig/MainCamera")->GetComponent<render::Camera>();
     const float wide = cam->fieldOfView;
     auto cross = Find("HUDCanvas/HudPanel/Crosshair")->GetComponent<ui::Image>();
-    struct Case { int slot; render::OpenSight open; float minMag, maxMag; };
+    struct Case {
+        int slot;
+        render::OpenSight open;
+        float minMag, maxMag;
+    };
     for (Case c : {Case{16, render::OpenSight::Iron, 1.1f, 2}, Case{7, render::OpenSight::RedDot, 1.3f, 2.5f},
                    Case{2, render::OpenSight::Iron, 1.1f, 2}, Case{3, render::OpenSight::Iron, 1.1f, 2},
                    Case{1, render::OpenSight::None, 3.9f, 8.5f}}) {  // M1911, M4, Shotgun, AK47, Dragunov

@@ -1,4 +1,6 @@
 // The real HUD under the player's HUD scale and colour-blind setting, and its popups with a pad alone.
+#include <set>
+
 #include "MissionScene.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/PlayerSettings.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/PadNavigation.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
-
-#include <set>
 
 namespace missiontest {
 namespace {
@@ -178,7 +178,8 @@ TEST_F(PadOnly, TheMainMenuAndItsPopupsCanBeWalkedWithTheDpad) {
     std::set<std::string> all;
     std::set<std::string> reached = PadReachable(*e, &all);
     for (const std::string& c : all) EXPECT_TRUE(reached.count(c)) << c << " cannot be reached in the main menu";
-    CheckPopups({"OptionsCanvas/OptionsPopUp", "MainCanvas/RateUsPanel", "MainCanvas/ResetPanel", "MainCanvas/ExitScreen"});
+    CheckPopups(
+        {"OptionsCanvas/OptionsPopUp", "MainCanvas/RateUsPanel", "MainCanvas/ResetPanel", "MainCanvas/ExitScreen"});
 }
 
 TEST_F(PadOnly, TheQuestChoiceAndTheShopCanBeWalkedWithTheDpad) {

@@ -113,7 +113,8 @@ TEST_F(Photo, AtMostOnePhotographPerSecond) {
     Run(0.1f);
     snap->TakeSnap();
     EXPECT_EQ(Left(), 4);
-    EXPECT_EQ(line->text.rfind("Boss 1 photographed, ", 0), 0u) << "the HUD says whom the picture caught: " << line->text;
+    EXPECT_EQ(line->text.rfind("Boss 1 photographed, ", 0), 0u)
+        << "the HUD says whom the picture caught: " << line->text;
     Run(0.5f);
     snap->TakeSnap();
     EXPECT_EQ(Left(), 4);

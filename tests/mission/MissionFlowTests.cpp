@@ -1,11 +1,11 @@
 // The mission controller on the real "MainScene": start, reports, outcome, timer, leaving.
 #include "MissionScene.h"
 #include "enemies/AI.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/EngineInternal.h"
 #include "rules/Quests.h"
 
 namespace missiontest {
@@ -220,7 +220,7 @@ TEST_F(MissionScene, AProtectQuestIsWonByTheClockAndLostWithItsPerson) {
         Frames(1);
         StartPlay();
         EXPECT_NEAR(lm().timeLeft, rules::QuestFor(protect)->timeLimit, 0.5f);  // the table's clock
-        for (int& a : lm().Amount) a = 0;  // every attacker down: not yet a win
+        for (int& a : lm().Amount) a = 0;                                       // every attacker down: not yet a win
         Run(1);
         EXPECT_EQ(lm().outcome(), LevelManager::Outcome::None);
         if (dies) lm().targetKilled(person);
@@ -323,7 +323,8 @@ TEST_F(MissionScene, NextAfterAWinAdvancesProgressAndOpensLevelSelection) {
     struct Case {
         int quest, savedBefore, questAfter, savedAfter;
     };
-    for (Case c : {Case{3, 0, 4, 4}, Case{2, 5, 3, 5}, Case{rules::kLastQuest, rules::kLastQuest, rules::kLastQuest, rules::kLastQuest}}) {
+    for (Case c : {Case{3, 0, 4, 4}, Case{2, 5, 3, 5},
+                   Case{rules::kLastQuest, rules::kLastQuest, rules::kLastQuest, rules::kLastQuest}}) {
         e->prefs.SetInt("SavedQuest", c.savedBefore);
         Load(c.quest);
         Frames(1);

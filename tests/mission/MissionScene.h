@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
 #include "enemies/EnemiesSetup.h"
@@ -19,6 +18,7 @@
 #include "mission/MissionTypes.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/kit/KitSetup.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
@@ -29,7 +29,7 @@
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSetup.h"
-#include "platform/engine/EngineInternal.h"
+#include "tests/common/AssetEngine.h"
 #include "tests/common/FrameStepping.h"
 
 namespace missiontest {

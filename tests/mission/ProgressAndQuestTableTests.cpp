@@ -39,12 +39,14 @@ TEST_P(ProgressRule, WritesNextQuestAndNeverLowersProgress) {
     EXPECT_EQ(log.Has(LogLevel::Info, "Proceed to level : " + std::to_string(c.currentLevel + 1)), c.logs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgressRule,
-                         ::testing::Values(ProgressCase{0, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, true},   // last step
-                                           ProgressCase{4, rules::kLastQuest, -1, 4, false},          // the last quest has no successor
-                                           ProgressCase{5, 2, 3, 5, false},                          // replaying an earlier quest
-                                           ProgressCase{3, 3, 4, 4, true},                           // the usual win
-                                           ProgressCase{rules::kLastQuest, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, false}));  // already unlocked
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgressRule,
+    ::testing::Values(ProgressCase{0, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, true},  // last step
+                      ProgressCase{4, rules::kLastQuest, -1, 4, false},  // the last quest has no successor
+                      ProgressCase{5, 2, 3, 5, false},                   // replaying an earlier quest
+                      ProgressCase{3, 3, 4, 4, true},                    // the usual win
+                      ProgressCase{rules::kLastQuest, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest,
+                                   false}));  // already unlocked
 
 TEST(ProgressRule, ResetDataClearsProgressOnly) {
     mission::Register();

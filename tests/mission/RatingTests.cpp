@@ -1,12 +1,12 @@
 // The stars of a won quest, from a recorded mission, and the best kept per quest.
 #include <gtest/gtest.h>
 
+#include "mission/DifficultyLine.h"
 #include "mission/MissionRating.h"
 #include "mission/MissionStars.h"
-#include "mission/DifficultyLine.h"
-#include "platform/kit/Difficulty.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/Difficulty.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSetup.h"
 #include "rules/Stars.h"
@@ -21,12 +21,12 @@ TEST(MissionRating, EachStarHasItsOwnRule) {
         MissionRecord r;
         bool time, head, unseen;
     } cases[] = {
-        {{200, 150, 3, 2, 0}, true, true, true},     // fast, mostly headshots, never seen
-        {{200, 100, 3, 2, 0}, true, true, true},     // exactly half the time left still counts
-        {{200, 99, 4, 1, 0}, false, false, true},    // slow, one headshot in four
-        {{200, 180, 2, 0, 3}, true, false, false},   // no headshot; seen three times
-        {{200, 20, 0, 0, 1}, false, true, false},    // nothing to shoot: the aim star stands
-        {{0, 0, 1, 1, 0}, false, true, true},        // no time limit known: no time star
+        {{200, 150, 3, 2, 0}, true, true, true},    // fast, mostly headshots, never seen
+        {{200, 100, 3, 2, 0}, true, true, true},    // exactly half the time left still counts
+        {{200, 99, 4, 1, 0}, false, false, true},   // slow, one headshot in four
+        {{200, 180, 2, 0, 3}, true, false, false},  // no headshot; seen three times
+        {{200, 20, 0, 0, 1}, false, true, false},   // nothing to shoot: the aim star stands
+        {{0, 0, 1, 1, 0}, false, true, true},       // no time limit known: no time star
     };
     for (const auto& c : cases) {
         auto m = MissionRating::Rate(c.r);
@@ -70,7 +70,9 @@ TEST(MissionStars, AWinWritesTheStarsIntoTheSuccessPopupAndKeepsTheBest) {
     ASSERT_EQ(popup.transform().childCount(), 1);
     auto text = popup.transform().GetChild(0).gameObject().GetComponent<ui::Text>();
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, "Rating: \u2605\u2605\u2605 (3 of 3)\nTime: 150 s left \u2605   Headshots: 1 of 2 \u2605   Unseen: no alarm raised \u2605");
+    EXPECT_EQ(text->text,
+              "Rating: \u2605\u2605\u2605 (3 of 3)\nTime: 150 s left \u2605   Headshots: 1 of 2 \u2605   Unseen: no "
+              "alarm raised \u2605");
     EXPECT_EQ(e.prefs.GetInt("QuestStars4"), 3);
     stars->Finish(4, 10, &popup);  // a second, slower win: the same text box, the best kept
     EXPECT_EQ(popup.transform().childCount(), 1);

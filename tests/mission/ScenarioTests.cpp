@@ -78,13 +78,21 @@ TEST(MissionScenario, AnUnhinderedFleeingTargetEscapesAndTheQuestFailsWithItsRea
         const auto dir = TempDir();
         const auto script = dir / "flee.txt";
         std::ofstream(script) << "set Tutorial int 1\n"
-                                 "set Quest int " << c.quest << "\n"
+                                 "set Quest int "
+                              << c.quest
+                              << "\n"
                                  "set SelectedWeapon int 4\n"
-                                 "at 1.4 dump " << c.runner << "\n"
+                                 "at 1.4 dump "
+                              << c.runner
+                              << "\n"
                                  "at 1.5 click PopupCanvas/InfoPopUp/Ok\n"
                                  "at 2.7 key Mouse0 press\n"
-                                 "at 5 dump " << c.runner << "\n"
-                                 "at 8 dump " << c.runner << "\n"
+                                 "at 5 dump "
+                              << c.runner
+                              << "\n"
+                                 "at 8 dump "
+                              << c.runner
+                              << "\n"
                                  "at 30 dump PopupCanvas/FailPopUp/Reason\n"
                                  "at 30.1 quit\n";
         const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
@@ -119,8 +127,8 @@ TEST(MissionScenario, TheFleeingLeaderShotInTimeDiesRunning) {
                              "Player/CameraRig/MainCamera/Weapons true false\n"
                              "at 30 dump PopupCanvas/FailPopUp\n"
                              "at 30.1 quit\n";
-    const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
-                             script.string());
+    const Result r =
+        RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " + script.string());
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string running = r.LineStarting("[dump] Leader");
     EXPECT_NE(running.find("\"evasion\":true"), std::string::npos) << running.substr(0, 300);

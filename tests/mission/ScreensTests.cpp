@@ -2,12 +2,12 @@
 #include "MissionScene.h"
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/watchvideo.h"
-#include "platform/services/AdService.h"
 #include "platform/kit/LookController.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRect.h"
 #include "platform/ui/UIAnimator.h"
+#include "platform/ui/UIRect.h"
 
 namespace missiontest {
 namespace {

@@ -1,7 +1,7 @@
 #include "NavTestScene.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using namespace navtest;

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/engine/EngineInternal.h"
 #include "tests/common/FrameStepping.h"
 
 namespace navtest {

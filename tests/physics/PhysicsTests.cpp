@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/engine/EngineInternal.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 
@@ -343,8 +343,8 @@ TEST_F(PhysicsFixture, BodyPartsInATriggerReachTheirCharacterOncePerZone) {
     EXPECT_EQ(manLog->others[0], "Zone");
     int firstIn = static_cast<int>(std::find(enters.begin(), enters.end(), 1) - enters.begin());
     int lastOut = static_cast<int>(std::find(exits.begin(), exits.end(), 1) - exits.begin());
-    EXPECT_LT(firstIn, 45);   // the head reaches the zone's edge at x = -1 before the torso
-    EXPECT_GT(lastOut, 65);   // the torso leaves after the head
+    EXPECT_LT(firstIn, 45);  // the head reaches the zone's edge at x = -1 before the torso
+    EXPECT_GT(lastOut, 65);  // the torso leaves after the head
 
     // A part destroyed inside a zone: the character leaves when its last part is gone.
     man.transform().localPosition = {0, 0, 3};
@@ -556,10 +556,12 @@ TEST_F(PhysicsFixture, AnimatedHitBoxesMeetZonesBodiesAndRaysAsTheyMove) {
         for (GameObject* b : crowd) b->transform().localPosition.z += (i % 2 ? 0.05f : -0.05f);
         Frames(1);
         const float x = man.transform().position().x;
-        ASSERT_TRUE(Physics::Raycast({x, 1.7f, -5}, {0, 0, 1}, hit_, 10, kDefaultRaycastLayers, QueryTriggers::Ignore)) << i;
+        ASSERT_TRUE(Physics::Raycast({x, 1.7f, -5}, {0, 0, 1}, hit_, 10, kDefaultRaycastLayers, QueryTriggers::Ignore))
+            << i;
         EXPECT_EQ(hit_.gameObject()->name, "Head") << i;
         EXPECT_NEAR(hit_.point.z, -0.15f, 1e-3f) << i;
-        EXPECT_FALSE(Physics::Raycast({x - 1, 1.7f, -5}, {0, 0, 1}, 10, kDefaultRaycastLayers, QueryTriggers::Ignore)) << i;  // where it was a while ago
+        EXPECT_FALSE(Physics::Raycast({x - 1, 1.7f, -5}, {0, 0, 1}, 10, kDefaultRaycastLayers, QueryTriggers::Ignore))
+            << i;  // where it was a while ago
     }
     for (Recorder* r : parts) {
         EXPECT_EQ(r->triggerEnters, 1);

@@ -69,7 +69,8 @@ struct Scene {
     std::vector<int> sources;
     std::vector<StaticShadows::Caster> Casters() const {
         std::vector<StaticShadows::Caster> out;
-        for (std::size_t i = 0; i < models.size(); ++i) out.push_back({&sources[i], {render::MeshKind::Box, 0}, &models[i]});
+        for (std::size_t i = 0; i < models.size(); ++i)
+            out.push_back({&sources[i], {render::MeshKind::Box, 0}, &models[i]});
         return out;
     }
 };

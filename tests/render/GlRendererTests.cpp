@@ -26,8 +26,10 @@
 // looks away for the life of each test here (address and undefined-behaviour checks stay on; the
 // renderer's own CPU side is leak-checked in render_tests).
 inline void DriverLeaksIgnored(bool ignored) {
-    if (ignored) __lsan_disable();
-    else __lsan_enable();
+    if (ignored)
+        __lsan_disable();
+    else
+        __lsan_enable();
 }
 #else
 inline void DriverLeaksIgnored(bool) {}
@@ -123,7 +125,8 @@ TEST_P(GlFrameTest, BoxBehindTheCameraOrOnAnotherLayerIsNotDrawn) {
 TEST_P(GlFrameTest, GreyboxColliderIsDrawnWithoutAMeshRenderer) {
     physics::Install(e);
     // The greybox colours are the scene's: people drawn warm.
-    e.sceneSettings = json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": ["Flesh"], "color": [0.8, 0.28, 0.2] } ] } } })");
+    e.sceneSettings = json::parse(
+        R"({ "render": { "greybox": { "rules": [ { "tags": ["Flesh"], "color": [0.8, 0.28, 0.2] } ] } } })");
     GameObject& wall = e.CreateObject("Wall");
     wall.tag = "Flesh";
     wall.transform().SetPosition({0, 0, 4});
@@ -184,7 +187,7 @@ TEST_P(GlFrameTest, ShadowFollowsACasterThatMovesAfterTheMapWasKept) {
 }
 
 TEST_P(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
-    CanvasImage({0, 0.5f}, {0.5f, 1}, Color::green());  // top-left quarter
+    CanvasImage({0, 0.5f}, {0.5f, 1}, Color::green());               // top-left quarter
     ui::Image& bar = CanvasImage({0, 0}, {1, 0.25f}, {0, 0, 1, 1});  // bottom strip, half filled
     bar.fillMethod = ui::FillMethod::Horizontal;
     bar.fillAmount = 0.5f;
@@ -260,8 +263,8 @@ TEST_P(GlFrameTest, EveryProgramBuildsAndAShadowedFrameRaisesNoGlError) {
     box.transform().SetPosition({0, 0, 5});
     box.AddComponent<render::MeshRenderer>()->color = {0.2f, 0.6f, 0.3f, 0.5f};  // the blended pass too
     CanvasImage({0, 0}, {0.2f, 0.2f}, Color::green());
-    EXPECT_EQ(render::CurrentGlslDialect(), GetParam() == render::OffscreenGl::Api::Es30 ? render::GlslDialect::Es300
-                                                                                         : render::GlslDialect::Core330);
+    EXPECT_EQ(render::CurrentGlslDialect(),
+              GetParam() == render::OffscreenGl::Api::Es30 ? render::GlslDialect::Es300 : render::GlslDialect::Core330);
     LogCapture log(true);  // echoed: a failure shows the driver's message
     for (int f = 0; f < 3; ++f) e.Frame(0.02f);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);

@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/SceneDraw.h"
-#include "platform/engine/EngineInternal.h"
 
 using namespace engine;
 using render::DrawItem;
@@ -50,7 +50,8 @@ protected:
 
 // The colours are the scene's: rules by tag, name part and ancestor tag, then size.
 TEST_F(SceneDrawTest, GreyboxColourFollowsTheScenesRules) {
-    const Color figure{0.8f, 0.3f, 0.2f, 1}, ground{0.4f, 0.5f, 0.3f, 1}, big{0.6f, 0.5f, 0.4f, 1}, other{0.6f, 0.6f, 0.6f, 1};
+    const Color figure{0.8f, 0.3f, 0.2f, 1}, ground{0.4f, 0.5f, 0.3f, 1}, big{0.6f, 0.5f, 0.4f, 1},
+        other{0.6f, 0.6f, 0.6f, 1};
     json settings = json::parse(R"({ "render": { "greybox": {
         "rules": [ { "tags": ["Flesh", "Head"], "color": [0.8, 0.3, 0.2] },
                    { "tags": ["Dirt"], "names": ["Ground"], "color": [0.4, 0.5, 0.3] },
@@ -65,12 +66,9 @@ TEST_F(SceneDrawTest, GreyboxColourFollowsTheScenesRules) {
         Color want;
     };
     const Case cases[] = {
-        {"Flesh", "Body", nullptr, {1, 1, 1}, figure},
-        {"Head", "Head", nullptr, {1, 1, 1}, figure},
-        {"Dirt", "Level", nullptr, {800, 1, 800}, ground},
-        {"Untagged", "BigGround", nullptr, {10, 1, 10}, ground},
-        {"Untagged", "Arm", "Enemy", {1, 1, 1}, figure},
-        {"Untagged", "Wall", nullptr, {20, 4, 1}, big},
+        {"Flesh", "Body", nullptr, {1, 1, 1}, figure},     {"Head", "Head", nullptr, {1, 1, 1}, figure},
+        {"Dirt", "Level", nullptr, {800, 1, 800}, ground}, {"Untagged", "BigGround", nullptr, {10, 1, 10}, ground},
+        {"Untagged", "Arm", "Enemy", {1, 1, 1}, figure},   {"Untagged", "Wall", nullptr, {20, 4, 1}, big},
         {"Untagged", "Crate", nullptr, {1, 1, 1}, other},
     };
     for (const Case& c : cases) {
@@ -89,10 +87,12 @@ TEST_F(SceneDrawTest, GreyboxColourFollowsTheScenesRules) {
         EXPECT_EQ(items[0].color, c.want) << c.tag << " " << c.name;
         // Without the scene's rules no tag or name means anything to the renderer.
         items = Collect();
-        EXPECT_EQ(items[0].color, MaxSize(c.size) > 8 ? render::GreyboxPalette{}.largeStatic : render::GreyboxPalette{}.other);
+        EXPECT_EQ(items[0].color,
+                  MaxSize(c.size) > 8 ? render::GreyboxPalette{}.largeStatic : render::GreyboxPalette{}.other);
     }
     LogCapture log;
-    render::RenderSettings::FromScene(json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": "Flesh", "color": [1, 0, 0] } ] } } })"));
+    render::RenderSettings::FromScene(
+        json::parse(R"({ "render": { "greybox": { "rules": [ { "tags": "Flesh", "color": [1, 0, 0] } ] } } })"));
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "greybox.rules[0].tags\" should be an array of strings"));
 }
 
@@ -206,13 +206,17 @@ TEST(RenderSettings, DefaultsValuesAndBadKeys) {
 // normals): the renderer culls by winding, so a flipped face would vanish.
 TEST(Meshes, PrimitivesAreWoundOutward) {
     const std::pair<const char*, render::MeshData> meshes[] = {
-        {"box", render::MakeBox()},           {"sphere", render::MakeSphere()}, {"cylinder", render::MakeCylinder()},
+        {"box", render::MakeBox()},          {"sphere", render::MakeSphere()}, {"cylinder", render::MakeCylinder()},
         {"capsule", render::MakeCapsule(3)}, {"plane", render::MakePlane()},   {"quad", render::MakeQuad()}};
     for (const auto& [name, m] : meshes) {
         ASSERT_FALSE(m.indices.empty()) << name;
         ASSERT_EQ(m.indices.size() % 3, 0u) << name;
-        auto pos = [&](std::uint32_t i) { return Vec3{m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; };
-        auto nrm = [&](std::uint32_t i) { return Vec3{m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]}; };
+        auto pos = [&](std::uint32_t i) {
+            return Vec3{m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]};
+        };
+        auto nrm = [&](std::uint32_t i) {
+            return Vec3{m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]};
+        };
         int wrong = 0;
         for (std::size_t t = 0; t < m.indices.size(); t += 3) {
             std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];

@@ -33,7 +33,8 @@ public:
 float Area(const std::vector<UiVertex>& v) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+             0.5f;
     return a;
 }
 

@@ -71,9 +71,13 @@ TEST(Wallet, SaturatesAndReportsEveryChangeWithItsReason) {
 TEST(Progress, AdvancesOnlyForwardAndStopsAtTheLastQuest) {
     engine::LogCapture log;
     SavedState prefs;
-    struct Case { int saved, played, quest, savedAfter; bool rose; };
-    for (const Case c : {Case{5, 2, 3, 5, false}, Case{0, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, true},
-                         Case{3, rules::kLastQuest, -1, 3, false}}) {
+    struct Case {
+        int saved, played, quest, savedAfter;
+        bool rose;
+    };
+    for (const Case c :
+         {Case{5, 2, 3, 5, false}, Case{0, rules::kLastQuest - 1, rules::kLastQuest, rules::kLastQuest, true},
+          Case{3, rules::kLastQuest, -1, 3, false}}) {
         prefs.DeleteAll();
         prefs.SetInt("SavedQuest", c.saved);
         EXPECT_EQ(rules::AdvanceAfter(prefs, "Quest", c.played), c.rose) << c.played;

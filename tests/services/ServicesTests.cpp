@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -92,7 +92,8 @@ TEST(ApplicationServices, OpenUrlQuitAndShareHeadless) {
     services::Application::OpenURL("");
     EXPECT_TRUE(log.Has(LogLevel::Info, "OpenURL: https://example.org/channel"));
     EXPECT_TRUE(log.Has(LogLevel::Info, "OpenURL: mailto:support@example.org?subject=Longshot"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, "OpenURL: refused 'file:///etc/passwd': only http, https and mailto links open"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "OpenURL: refused 'file:///etc/passwd': only http, https and mailto links open"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
     services::Application::Share("I hit a headshot!");
     EXPECT_TRUE(log.Has(LogLevel::Info, "Share is available on Android only (not shared: I hit a headshot!)"));

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/SceneLoader.h"
 
 using namespace uitest;
 using namespace engine;

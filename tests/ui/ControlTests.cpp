@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "UiFixture.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/SceneLoader.h"
 
 using namespace uitest;
 using namespace engine;
@@ -36,18 +36,22 @@ struct Refusal {
 TEST_F(UiTest, RefusedClicksDoNothingAndSayWhy) {
     const std::vector<Refusal> cases = {
         {"inactive", [](UiTest&, ui::Button& b) { b.gameObject().SetActive(false); }, "the object is inactive"},
-        {"parent inactive",
-         [](UiTest&, ui::Button& b) { b.transform().parent()->gameObject().SetActive(false); }, "the object is inactive"},
+        {"parent inactive", [](UiTest&, ui::Button& b) { b.transform().parent()->gameObject().SetActive(false); },
+         "the object is inactive"},
         {"disabled", [](UiTest&, ui::Button& b) { b.enabled = false; }, "the button is disabled"},
         {"not interactable", [](UiTest&, ui::Button& b) { b.interactable = false; }, "the button is not interactable"},
-        {"group", [](UiTest&, ui::Button& b) {
+        {"group",
+         [](UiTest&, ui::Button& b) {
              b.transform().parent()->gameObject().AddComponent<ui::UIGroup>()->interactable = false;
-         }, "a group above it is not interactable"},
+         },
+         "a group above it is not interactable"},
         {"canvas disabled", [](UiTest& t, ui::Button&) { t.canvas->enabled = false; }, "its canvas is disabled"},
-        {"under modal", [](UiTest& t, ui::Button&) {
+        {"under modal",
+         [](UiTest& t, ui::Button&) {
              GameObject& popup = t.Box("PausePopUp", 640, 360, 400, 300);
              popup.AddComponent<ui::Modal>();
-         }, "it is beneath the open modal popup 'Canvas/PausePopUp'"},
+         },
+         "it is beneath the open modal popup 'Canvas/PausePopUp'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +115,9 @@ TEST_F(UiTest, FillAmountStaysWithinZeroAndOne) {
     GameObject& bar = Box("Health", 100, 100, 200, 20);
     auto img = bar.AddComponent<ui::Image>();
     img->fillMethod = ui::FillMethod::Horizontal;
-    const std::vector<std::pair<float, float>> cases = {
-        {-1.0f, 0.0f}, {0.0f, 0.0f}, {0.35f, 0.35f}, {1.0f, 1.0f}, {2.5f, 1.0f}, {std::nanf(""), 0.0f},
-        {-INFINITY, 0.0f}, {INFINITY, 1.0f}};
+    const std::vector<std::pair<float, float>> cases = {{-1.0f, 0.0f},     {0.0f, 0.0f},    {0.35f, 0.35f},
+                                                        {1.0f, 1.0f},      {2.5f, 1.0f},    {std::nanf(""), 0.0f},
+                                                        {-INFINITY, 0.0f}, {INFINITY, 1.0f}};
     for (auto [in, out] : cases) {
         img->fillAmount = in;
         EXPECT_FLOAT_EQ(img->fillAmount, out) << in;
@@ -139,9 +143,9 @@ TEST_F(UiTest, SliderFiresOnlyWhenTheValueChanges) {
     std::vector<float> heard;
     s->AddListener([&heard](float v) { heard.push_back(v); });
     s->SetValue(0.5f);
-    s->SetValue(0.5f);          // same value: silent
-    s->SetValue(5);             // clamped to 2: fires
-    s->SetValue(3);             // still 2: silent
+    s->SetValue(0.5f);  // same value: silent
+    s->SetValue(5);     // clamped to 2: fires
+    s->SetValue(3);     // still 2: silent
     s->SetValueWithoutNotify(1);
     s->SetValue(std::nanf(""));  // NaN reads as the minimum: a change
     EXPECT_EQ(heard, (std::vector<float>{0.5f, 2.0f, 0.0f}));

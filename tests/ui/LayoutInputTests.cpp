@@ -11,9 +11,13 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
         float match, scale;
     };
     const std::vector<Case> cases = {
-        {1280, 720, 0.5f, 1.0f}, {2560, 1440, 0.5f, 2.0f}, {640, 360, 0.0f, 0.5f},
+        {1280, 720, 0.5f, 1.0f},
+        {2560, 1440, 0.5f, 2.0f},
+        {640, 360, 0.0f, 0.5f},
         // A wider screen: width ratio 2, height ratio 1; the log blend of the two at 0.5 is sqrt 2.
-        {2560, 720, 0.5f, std::sqrt(2.0f)}, {2560, 720, 1.0f, 1.0f}, {2560, 720, 0.0f, 2.0f}};
+        {2560, 720, 0.5f, std::sqrt(2.0f)},
+        {2560, 720, 1.0f, 1.0f},
+        {2560, 720, 0.0f, 2.0f}};
     for (const auto& c : cases) {
         e.screenWidth = c.w;
         e.screenHeight = c.h;
@@ -58,9 +62,9 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotPositionAndScale) {
 TEST_F(UiTest, MouseAndTouchClickWhatIsOnTop) {
     MakeButton("Back", 200, 200);
     MakeButton("Front", 220, 200);  // overlaps Back, drawn after it
-    MouseClick({160, 200});          // only Back there
-    MouseClick({230, 210});          // both: Front wins
-    MouseClick({600, 600});          // nothing there
+    MouseClick({160, 200});         // only Back there
+    MouseClick({230, 210});         // both: Front wins
+    MouseClick({600, 600});         // nothing there
     // Press on Front, slide off it, release: no click.
     MouseClick({230, 210}, {600, 600});
     e.input.InjectTouch(3, {158, 190}, TouchPhase::Began);
@@ -112,7 +116,7 @@ TEST_F(UiTest, DraggingASliderSetsItsValue) {
     e.input.InjectMouseMove({440 + 100, 100});  // a quarter along
     e.input.InjectKey(Key::Mouse0, true);
     Frame();
-    e.input.InjectMouseMove({2000, 100});       // past the end: clamped
+    e.input.InjectMouseMove({2000, 100});  // past the end: clamped
     Frame();
     e.input.InjectKey(Key::Mouse0, false);
     Frame();

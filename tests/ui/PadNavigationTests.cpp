@@ -62,8 +62,10 @@ TEST_F(PadMenu, TheDpadMovesTheFocusByDirectionAndSouthPresses) {
     EXPECT_EQ(Focus(), "");
     Press(PadButton::DpadRight);  // the first press lands on the top-left control
     EXPECT_EQ(Focus(), "Play");
-    for (auto [b, want] : {std::pair{PadButton::DpadRight, "Shop"}, {PadButton::DpadDown, "Settings"},
-                           {PadButton::DpadLeft, "Levels"}, {PadButton::DpadLeft, "Levels"},  // nothing further
+    for (auto [b, want] : {std::pair{PadButton::DpadRight, "Shop"},
+                           {PadButton::DpadDown, "Settings"},
+                           {PadButton::DpadLeft, "Levels"},
+                           {PadButton::DpadLeft, "Levels"},  // nothing further
                            {PadButton::DpadUp, "Play"}}) {
         Press(b);
         EXPECT_EQ(Focus(), want);

@@ -97,7 +97,8 @@ TEST_F(NavBake, AStaleOrDamagedBakeIsRebuiltAndSaysSo) {
     };
     std::vector<Case> cases = {
         {"geometry moved", [&] { wallX = 6; }, "Navigation: the baked mesh was built from other geometry or settings"},
-        {"settings changed", [&] { wallX = 0, cellSize = 0.25f; }, "Navigation: the baked mesh was built from other geometry or settings"},
+        {"settings changed", [&] { wallX = 0, cellSize = 0.25f; },
+         "Navigation: the baked mesh was built from other geometry or settings"},
         {"payload damaged",
          [&] {
              cellSize = 0.3f;
@@ -106,7 +107,8 @@ TEST_F(NavBake, AStaleOrDamagedBakeIsRebuiltAndSaysSo) {
              f.put('\x5a');
          },
          "Navigation: the baked mesh is damaged"},
-        {"not a bake", [&] { std::ofstream(bake(), std::ios::trunc) << "hello"; }, "Navigation: the baked mesh is not a navigation bake"},
+        {"not a bake", [&] { std::ofstream(bake(), std::ios::trunc) << "hello"; },
+         "Navigation: the baked mesh is not a navigation bake"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,8 +116,8 @@ TEST_F(NavBake, AStaleOrDamagedBakeIsRebuiltAndSaysSo) {
         log->Clear();
         Load();
         EXPECT_FALSE(world->loadedFromBake());
-        EXPECT_TRUE(log->Has(LogLevel::Warning, std::string(c.line) +
-                                                    " for 'Yard'; rebuilding it (bake it again with navbake Yard)"))
+        EXPECT_TRUE(log->Has(LogLevel::Warning,
+                             std::string(c.line) + " for 'Yard'; rebuilding it (bake it again with navbake Yard)"))
             << (log->lines().empty() ? "" : log->lines().front().text);
         EXPECT_GT(world->polygonCount(), 0);
     }

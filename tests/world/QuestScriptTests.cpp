@@ -31,7 +31,8 @@ TEST_P(QuestScript, IsWonThroughThePlayersInputOnAnySeed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const auto dir = std::filesystem::temp_directory_path() /
                          ("longshot_quest" + std::to_string(q) + "_" + std::to_string(::getpid()));
-        const std::string script = std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
+        const std::string script =
+            std::string(LONGSHOT_SOURCE_DIR) + "/tests/scripts/quest" + std::to_string(q) + ".txt";
         std::filesystem::remove_all(dir);
         const auto r = Play(script, dir / "data", seed);
         std::filesystem::remove_all(dir);

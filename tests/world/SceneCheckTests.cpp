@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "tests/common/AssetEngine.h"
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
 #include "enemies/ConfinedMovement.h"
@@ -42,6 +41,7 @@
 #include "platform/ui/UiSetup.h"
 #include "rules/Quests.h"
 #include "rules/Weapons.h"
+#include "tests/common/AssetEngine.h"
 
 namespace {
 
@@ -182,7 +182,9 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
             GameObject& o = *p;
             if (!IsPerson(o)) continue;
             Vec3 on;
-            EXPECT_TRUE(nav->SamplePosition(o.transform().position(), on, 1.5f)) << o.Path() << " at " << o.transform().position().x << ", " << o.transform().position().z << " is off the mesh";
+            EXPECT_TRUE(nav->SamplePosition(o.transform().position(), on, 1.5f))
+                << o.Path() << " at " << o.transform().position().x << ", " << o.transform().position().z
+                << " is off the mesh";
         }
         for (const auto& obj : quest.objectives) {
             SCOPED_TRACE(obj.target);
@@ -216,8 +218,10 @@ TEST_F(SceneCheck, MainSceneHoldsWhatEachQuestNeeds) {
                             !h.collider->gameObject().transform().root().gameObject().CompareTag("Player") &&
                             (!first || h.distance < first->distance))
                             first = &h;
-                    if (first && Within(first->collider->gameObject(), o)) inSight = true;
-                    else if (first) why = " " + first->collider->gameObject().Path();
+                    if (first && Within(first->collider->gameObject(), o))
+                        inSight = true;
+                    else if (first)
+                        why = " " + first->collider->gameObject().Path();
                 }
                 if (inSight)
                     ++seen;
@@ -346,7 +350,8 @@ TEST_F(SceneCheck, EveryTargetOfAFiringPositionQuestIsInSightOfOneOfThem) {
             ++people;
             const Vec3 at = p->transform().position();
             EXPECT_TRUE(inSight(eyes[0], *p) || inSight(eyes[1], *p))
-                << p->Path() << " at " << at.x << ", " << at.y << ", " << at.z << " is hidden from both firing positions";
+                << p->Path() << " at " << at.x << ", " << at.y << ", " << at.z
+                << " is hidden from both firing positions";
         }
         EXPECT_GT(people, 0);
     }
@@ -363,7 +368,8 @@ namespace {
 TEST_F(SceneCheck, ThePlayersWeaponsSpreadFromTheHipOnly) {
     Load("MainScene");
     std::map<std::string, kit::WeaponBehavior*> guns;
-    for (auto& w : e->FindPath("Player")->GetComponentsInChildren<kit::WeaponBehavior>(true)) guns[w->weaponName] = w.get();
+    for (auto& w : e->FindPath("Player")->GetComponentsInChildren<kit::WeaponBehavior>(true))
+        guns[w->weaponName] = w.get();
     for (const char* name : {"M1911", "M4", "Shotgun", "AK47", "Dragunov", "PhotoCamera"})
         ASSERT_TRUE(guns.count(name)) << name;
     EXPECT_EQ(guns["PhotoCamera"]->ShotCone(false), 0);
@@ -402,7 +408,8 @@ TEST_F(SceneCheck, EveryWeaponOfTheTableIsArmedAndOnSale) {
     // The drop-in flies a dummy carrying each weapon of the table.
     const auto falls = e->FindObjectsOfType<enemies::Freefall>(true);
     EXPECT_FALSE(falls.empty());
-    for (auto& fall : falls) EXPECT_EQ(static_cast<int>(fall->models.size()), rules::WeaponCount()) << fall->ObjectPath();
+    for (auto& fall : falls)
+        EXPECT_EQ(static_cast<int>(fall->models.size()), rules::WeaponCount()) << fall->ObjectPath();
     Load("InAppPurchase");
     e->Frame(1.0f / 60.0f);
     auto shop = e->FindObjectOfType<frontend::WeaponManager>();

@@ -68,13 +68,15 @@ int main(int argc, char** argv) {
                 auto t0 = std::chrono::steady_clock::now();
                 e.scenes.LoadScene(name);
                 e.Frame(0);
-                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 fits = fits && world->loadedFromBake();
             }
             std::sort(times.begin(), times.end());
-            std::printf("navbake: %s: bake %s; load (scene file, objects, physics, navigation) "
-                        "median %.1f ms of 5 (%.1f to %.1f)\n",
-                        name.c_str(), fits ? "read" : "NOT read (stale or missing)", times[2], times[0], times[4]);
+            std::printf(
+                "navbake: %s: bake %s; load (scene file, objects, physics, navigation) "
+                "median %.1f ms of 5 (%.1f to %.1f)\n",
+                name.c_str(), fits ? "read" : "NOT read (stale or missing)", times[2], times[0], times[4]);
             if (!fits) ++failed;
             continue;
         }
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::string error;
         if (!world->hasMesh() || !world->SaveBake(path, error)) {
-            std::fprintf(stderr, "navbake: %s: %s\n", name.c_str(), error.empty() ? "no mesh was built" : error.c_str());
+            std::fprintf(stderr, "navbake: %s: %s\n", name.c_str(),
+                         error.empty() ? "no mesh was built" : error.c_str());
             ++failed;
             continue;
         }
