@@ -13,6 +13,7 @@
 #include "platform/kit/NpcRegistry.h"
 #include "platform/kit/NpcSpawner.h"
 #include "platform/kit/ObjectPool.h"
+#include "platform/kit/ObjectiveMarks.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerRig.h"
@@ -36,7 +37,8 @@ void Register() {
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion,
-                               WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView>();
+                               WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView,
+                               ObjectiveMarker, ObjectiveBearings>();
 }
 
 }  // namespace kit

@@ -57,6 +57,8 @@ MarkerStyle StyleFor(MarkerRole role, bool colourBlind) {
             return {colourBlind ? "triangle" : "dot", {1.0f, 0.6f, 0.1f, 1}};
         case MarkerRole::Civilian:
             return {colourBlind ? "square" : "dot", {0.3f, 0.85f, 0.45f, 1}};
+        case MarkerRole::Place:
+            return {"ring", {1.0f, 0.85f, 0.2f, 1}};
     }
     return {"dot", {1, 1, 1, 1}};
 }
@@ -71,6 +73,8 @@ const char* RoleName(MarkerRole role) {
             return "enemy";
         case MarkerRole::Civilian:
             return "civilian";
+        case MarkerRole::Place:
+            return "place";
     }
     return "?";
 }

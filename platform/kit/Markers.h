@@ -5,6 +5,7 @@
 //
 // Who calls what:
 //   MinimapView (kit)     -> StyleFor(Target, ...) for the target marks
+//   MinimapView (kit)     -> StyleFor(Place, ...) for the places an objective sends the player to
 //   NameTag (enemies)     -> RoleOf(object name, faction), StyleFor(role, ...) for the mark beside
 //                            the name
 #include <string>
@@ -13,7 +14,8 @@
 
 namespace kit {
 
-enum class MarkerRole { Target, Enemy, Civilian };
+// Place: a spot or zone an objective sends the player to (a ring on the map, in both modes).
+enum class MarkerRole { Target, Enemy, Civilian, Place };
 
 struct MarkerStyle {
     std::string sprite;  // "dot" without the setting; "diamond", "triangle", "square" with it

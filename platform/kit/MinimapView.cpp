@@ -1,10 +1,8 @@
 #include "platform/kit/MinimapView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/HudReadouts.h"
@@ -55,50 +53,30 @@ void MinimapView::LateUpdate() {
     Vec3 at = pc->transform().position();
     Vec3 forward = pc->mainCamera ? pc->mainCamera->forward() : pc->transform().forward();
 
-    std::unordered_set<std::string> wanted;
-    if (MissionHooks* hooks = MissionHooks::Find())
-        for (const auto& o : hooks->OpenObjectives()) wanted.insert(o.target);
-
-    // The targets' mark: a dot, or the target's shape with the colour-blind setting.
-    MarkerStyle style = StyleFor(MarkerRole::Target);
+    // The people to deal with, the things to pick up, the places to go to.
+    MarkerStyle target = StyleFor(MarkerRole::Target), place = StyleFor(MarkerRole::Place);
     std::size_t n = 0;
-    auto wantedName = [&](const std::string& name) {
-        bool spaced =
-            std::any_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        return wanted.count(spaced ? ObjectiveName(name) : name) > 0;
-    };
-    // The people to deal with, then the things to pick up (looked up a few times a second).
-    std::vector<engine::Transform*> marks;
-    for (auto& ref : healths_.Get(engine())) {
-        if (wanted.empty()) break;
-        // One look at the handle per person: the town is full of people and this runs every frame.
-        CharacterHealth* h = ref.get();
-        if (!h || h->dead || !h->gameObject().activeInHierarchy()) continue;
-        if (wantedName(h->gameObject().name)) marks.push_back(&h->transform());
-    }
-    const double now = engine().time.unscaledTimeAsDouble();
-    if (now >= nextPickUpScan_) {
-        pickUps_.clear();
-        for (engine::GameObject* o : engine().FindGameObjectsWithTag("PickUp")) pickUps_.push_back(o->ref());
-        nextPickUpScan_ = now + 0.5;
-    }
-    for (auto& o : pickUps_)
-        if (!wanted.empty() && o && o->activeInHierarchy() && wantedName(o->name)) marks.push_back(&o->transform());
-    for (engine::Transform* mark : marks) {
+    int places = 0;
+    for (const ObjectiveMark& mark : marks_.Collect(engine())) {
         if (n >= dots_.size()) dots_.emplace_back();
         engine::GameObject& dot = Dot(n, false);
-        Vec2 p = MapPoint(mark->position() - at, forward);
+        Vec2 p = MapPoint(mark.position - at, forward);
         dot.transform().localPosition = {p.x, p.y, 0};
-        if (auto img = dot.GetComponent<ui::Image>(); img && img->sprite != style.sprite) {
+        const bool isPlace = mark.kind == MarkKind::Spot || mark.kind == MarkKind::Zone;
+        const MarkerStyle& style = isPlace ? place : target;
+        if (auto img = dot.GetComponent<ui::Image>();
+            img && (img->sprite != style.sprite || img->color != style.color)) {
             img->sprite = style.sprite;
             img->color = style.color;
         }
         if (!dot.activeSelf()) dot.SetActive(true);
         ++n;
+        places += isPlace ? 1 : 0;
     }
     for (std::size_t i = n; i < dots_.size(); ++i)
         if (dots_[i] && dots_[i]->activeSelf()) dots_[i]->SetActive(false);
-    targetsShown = static_cast<int>(n);
+    targetsShown = static_cast<int>(n) - places;
+    placesShown = places;
     // The player's dot last, on top of the targets.
     engine::GameObject& me = Dot(0, true);
     me.transform().localPosition = {0, 0, 0};
@@ -110,6 +88,7 @@ void MinimapView::Describe(engine::Describer<MinimapView>& d) {
     d.field("radius", &MinimapView::radius);
     d.field("dotSize", &MinimapView::dotSize);
     d.field("targetsShown", &MinimapView::targetsShown);
+    d.field("placesShown", &MinimapView::placesShown);
 }
 
 }  // namespace kit

@@ -218,6 +218,14 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
         AddRect({m.x - t * 0.5f, m.y - s * 0.02f, t, s * 0.04f}, c);
     } else if (sprite == "dot") {
         AddCircle(m, s * 0.5f, c);
+    } else if (sprite == "ring") {  // a place on the map (a spot or zone), apart from every person's mark
+        constexpr int kSeg = 20;
+        float rr = s * 0.4f, t = std::max(2.0f, s * 0.2f);
+        for (int i = 0; i < kSeg; ++i) {
+            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSeg;
+            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSeg;
+            AddLine(m + Vec2{std::cos(a0), std::sin(a0)} * rr, m + Vec2{std::cos(a1), std::sin(a1)} * rr, t, c);
+        }
     } else if (sprite == "triangle") {  // map and tag markers that differ by shape, not only colour
         Tri({m.x - s * 0.5f, m.y - s * 0.42f}, {m.x + s * 0.5f, m.y - s * 0.42f}, {m.x, m.y + s * 0.5f}, c);
     } else if (sprite == "diamond") {

@@ -158,22 +158,33 @@ TEST(MissionScenario, NoEnemyHurtsThePlayerBeforeStart) {
 }
 
 // Every quest's minimap marks where its open objectives are once the quest starts: people to deal
-// with, and the cases to pick up in quest 7.
-TEST(MissionScenario, TheMinimapMarksTheOpenObjectivesOfEveryQuest) {
-    const int expected[] = {2, 3, 1, 3, 2, 2, 1, 3, 1, 6};
-    for (int q = 0; q <= 9; ++q) {
+// with, the cases to pick up in quest 7, and the places: the photo spot, where a runner makes for,
+// the depot to wreck, the witness to keep alive. The target panel points at the first objective.
+TEST(MissionScenario, TheMinimapAndTheTargetPanelMarkTheOpenObjectivesOfEveryQuest) {
+    const int people[] = {2, 3, 1, 3, 2, 2, 1, 3, 1, 6, 3};
+    const int places[] = {1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1};
+    for (int q = 0; q <= 10; ++q) {
         SCOPED_TRACE("quest " + std::to_string(q));
         const double start = q == 0 ? 12.5 : 1.5;  // quest 0's intro comes first
         const auto dir = TempDir();
         const auto script = dir / "map.txt";
         std::ofstream(script) << "set Tutorial int 1\nset Quest int " << q << "\nat " << start
                               << " click PopupCanvas/InfoPopUp/Ok\nat " << start + 1
-                              << " dump HUDCanvas/HudPanel/Minimap\nat " << start + 1.1 << " quit\n";
+                              << " dump HUDCanvas/HudPanel/Minimap\nat " << start + 1
+                              << " dump HUDCanvas/HudPanel/TargetPanelFrame/Targets\nat " << start + 1.1 << " quit\n";
         const Result r = RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " +
                                  script.string());
         ASSERT_EQ(r.code, 0) << r.out;
         const std::string map = r.LineStarting("[dump] HUDCanvas/HudPanel/Minimap");
-        EXPECT_NE(map.find("\"targetsShown\":" + std::to_string(expected[q])), std::string::npos) << map.substr(0, 300);
+        EXPECT_NE(map.find("\"targetsShown\":" + std::to_string(people[q])), std::string::npos) << map.substr(0, 300);
+        EXPECT_NE(map.find("\"placesShown\":" + std::to_string(places[q])), std::string::npos) << map.substr(0, 300);
+        const std::string panel = r.LineStarting("[dump] HUDCanvas/HudPanel/TargetPanelFrame/Targets");
+        EXPECT_NE(panel.find("\"placesShown\":" + std::to_string(places[q])), std::string::npos) << panel;
+        // An arrow and metres ("\u2197 140 m"): the first objective is in the level and pointed at.
+        const std::size_t at = panel.find("\"firstBearing\":\"");
+        ASSERT_NE(at, std::string::npos) << panel;
+        const std::string bearing = panel.substr(at + 16, panel.find('"', at + 16) - at - 16);
+        EXPECT_TRUE(bearing.size() > 4 && bearing.substr(bearing.size() - 2) == " m") << bearing;
     }
 }
 

@@ -85,14 +85,55 @@ def main():
     for t in quests.targets():
         e = copy.deepcopy(by_name.get(t, model))
         e["name"] = t
+        e["children"] = [c for c in e.get("children", []) if c["name"] != "Where"]
+        for comp in e["components"]:
+            if comp["type"] == "UIRect":
+                comp["fields"]["sizeDelta"] = [ENTRY_WIDTH, 32]
         for c in e.get("children", []):
+            # Icon, name, the count at START, then where the nearest one is (ObjectiveBearings).
+            if c["name"] in ENTRY_LAYOUT:
+                x, width = ENTRY_LAYOUT[c["name"]]
+                c["position"] = [x, 0, 0]
             for comp in c.get("components", []):
                 if c["name"] == "Name" and comp["type"] == "Text":
                     comp["fields"]["text"] = display_name(t)
+                    # A long name in smaller type, so that it fits between the icon and the count.
+                    width = ENTRY_LAYOUT["Name"][1]
+                    comp["fields"]["fontSize"] = max(11, min(18, int(width / (0.62 * len(display_name(t))))))
+                    comp["fields"]["scaleLimit"] = 1
                 if c["name"] == "Icon" and comp["type"] == "Image":
                     comp["fields"]["sprite"] = "target_" + t
+                if c["name"] in ENTRY_LAYOUT and comp["type"] == "UIRect":
+                    comp["fields"]["sizeDelta"] = [ENTRY_LAYOUT[c["name"]][1], 28]
+        x, width = ENTRY_LAYOUT["Where"]
+        e["children"].append({"name": "Where", "position": [x, 0, 0], "components": [
+            {"type": "UIRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                          "sizeDelta": [width, 28]}},
+            {"type": "Text", "fields": {"text": "", "fontSize": 16, "scaleLimit": 1.25, "alignment": "MiddleCenter",
+                                        "color": [1, 0.85, 0.3, 1]}}]})
         out.append(e)
     doc.set(out, *path)
+    # The entries' list says where each open objective is, and lists the places to go to.
+    targets = doc.get(*path[:-1])
+    targets["components"] = [c for c in targets["components"] if c["type"] != "ObjectiveBearings"] + [
+        {"type": "ObjectiveBearings"}]
+    doc.set(targets, *path[:-1])
+    # Closed, the panel leaves its tab on screen (a click or T opens it again).
+    frame_path = path[:-3]
+    frame = doc.get(*frame_path)
+    for comp in frame["components"]:
+        if comp["type"] == "UIAnimator":
+            for st in comp["fields"]["states"]:
+                if st["name"] == "closeTargetPanel":
+                    st["tweens"][0]["to"] = [-100, 0]
+    frame["components"] = [c for c in frame["components"] if c["type"] != "KeyShortcut"] + [
+        {"type": "KeyShortcut", "fields": {"key": "T"}}]
+    doc.set(frame, *frame_path)
+    # Quest 0's photo spot: marked until the player has walked up to it.
+    trigger = doc.get("objects", {"name": "PhotoTrigger"})
+    trigger["components"] = [c for c in trigger["components"] if c["type"] != "ObjectiveMarker"] + [
+        {"type": "ObjectiveMarker", "fields": {"label": "Photo spot", "kind": "Spot", "reachRadius": 4}}]
+    doc.set(trigger, "objects", {"name": "PhotoTrigger"})
 
     # The statement is the first text of both popups, so setting it leaves the heading alone.
     for popup in ("InfoPopUp", "QuestInfoPanel"):
@@ -123,6 +164,12 @@ def main():
         json.loads(doc.text)
     doc.save()
     report()
+
+
+# A target panel entry's pieces: x of the middle and width, in canvas units, in an entry as wide as
+# the panel's inside.
+ENTRY_LAYOUT = {"Icon": (-100, 28), "Name": (-40, 92), "Count": (14, 20), "Where": (76, 76)}
+ENTRY_WIDTH = 232
 
 
 def display_name(name):

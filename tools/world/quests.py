@@ -104,6 +104,11 @@ def ring(cx, cz, r, n, phase=0.0):
             for k in range(n)]
 
 
+def place_marker(label, kind, objective=""):
+    """Marks a place on the minimap and the target panel while the quest (or `objective`) is open."""
+    return {"type": "ObjectiveMarker", "fields": {"label": label, "kind": kind, "objective": objective}}
+
+
 def flee_alarm(q, name):
     """The first shot heard or the first casualty among the people around him sends `name` running."""
     return {"type": "AlarmEvents", "fields": {
@@ -153,7 +158,7 @@ QUESTS = [
                    ("Bodyguard", -65, 158, "guard")],
         "paths": [("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)])],
         # Over the path's last leg and its end: he is in the boat before the run is over.
-        "escape": ("PierBoat", (-40, 1.3, 213), (6, 3, 6)),
+        "escape": ("PierBoat", (-40, 1.3, 213), (6, 3, 6), "His boat"),
     },
     {   # 4: the convoy on the east road; the driver runs to the ridge when it stops.
         "statement": "A convoy stops on the east road. Eliminate the driver and the convoy guard before the driver "
@@ -166,7 +171,7 @@ QUESTS = [
                        flee_alarm(4, "Driver")]}), ("ConvoyGuard", 234, 102, "guard")],
         "flee": ("DriverFleePoint", (282, 136)),
         # The cover on the ridge: he halts 2 m short of the flee point, inside it.
-        "escape": ("RidgeCover", (282, 2.4, 136), (8, 4, 8)),
+        "escape": ("RidgeCover", (282, 2.4, 136), (8, 4, 8), "Ridge cover"),
     },
     {   # 5: dropped in over the fields; hunters charge, more wait behind the hedges.
         "statement": "You are dropped over the western fields. Hunters are coming for you: eliminate all four.",
@@ -205,6 +210,7 @@ QUESTS = [
         "start": (162, 10.0, 28), "zone": (132, 0, 134),
         "people": [("Quartermaster", 133, 131, "target"), ("Guard", 124, 136, "guard"), ("Guard", 140, 130, "guard")],
         "crates": [(118 + (k % 8) * 3.2, 128 + (k // 8) * 2.6, k // 16) for k in range(32)],
+        "place": ("Depot", (129.2, 131.9)),
     },
     {   # 9: the kingpin's villa on the ridge, fought from two firing positions.
         "statement": "Final mission. The kingpin hides in his villa on the ridge with his lieutenant and four "
@@ -223,7 +229,8 @@ QUESTS = [
         "start": (52, 18.0, 0), "zone": (60, 8.0, 140), "roof": 8.0,
         # The witness carries no weapon and wears a vest: the player has some twenty seconds.
         "people": [("Witness", 48, 146, "civilian", {"ai": {"attackRange": 0, "shootRange": 0, "attackRangeAmt": 0},
-                                                    "parts": {"CharacterHealth": {"hitPoints": 300}}}),
+                                                    "parts": {"CharacterHealth": {"hitPoints": 300}},
+                                                    "components": [place_marker("Witness: keep alive", "Spot")]}),
                    ("Assassin", 60, 142, "target"),
                    ("Gunman", 52, 136, "target"), ("Lookout", 68, 136, "target")],
     },
@@ -321,6 +328,10 @@ def objects():
             crate["components"] += [{"type": "TriangleExplosion", "fields": {"totalhealth": 30, "bonus": k % 5 == 0}},
                                     {"type": "MeshExploder"}]
             people.append(crate)
+        if "place" in d:
+            pname, (x, z) = d["place"]
+            people.append({"name": pname, "position": [x, round(G(x, z) + 1, 2), z],
+                           "components": [place_marker(pname, "Zone")]})
         if "second" in d:
             people.append(confined_movement(q, d))
         if "drop" in d:
@@ -344,9 +355,14 @@ def objects():
                 "wayPoints": [f"Level/Paths/{pname}/WP{k}" for k in range(len(pts))]}},
                 {"type": "DrawingWaypoint", "fields": {"disableMeshOnRunTime": True}}], "children": wps})
         if "escape" in d:
-            ename, c, s = d["escape"]
+            ename, c, s, label = d["escape"]
+            # Marked while its runner is still to be stopped: the player sees where he makes for.
+            runner = next(t for t, _ in d["objectives"] if any(
+                p[0] == t and "EvadeAI" in [c["type"] for c in (p[4] if len(p) > 4 else {}).get("components", [])]
+                for p in d["people"]))
             escapes.append({"name": ename, "tag": "Escaped", "layer": 2, "position": list(c),
-                            "components": [{"type": "BoxCollider", "fields": {"size": list(s), "isTrigger": True}}]})
+                            "components": [{"type": "BoxCollider", "fields": {"size": list(s), "isTrigger": True}},
+                                           place_marker(label, "Zone", runner)]})
         if "flee" in d:
             fname, (x, z) = d["flee"]
             # At the runner's hip: he heads straight for it.
