@@ -1,6 +1,7 @@
 // The mission controller on the real "MainScene": start, reports, outcome, timer, leaving.
 #include "MissionScene.h"
 #include "enemies/AI.h"
+#include "mission/MissionStars.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
@@ -191,6 +192,36 @@ TEST_F(MissionScene, TheFirstOutcomeWins) {
     EXPECT_FALSE(Active("PopupCanvas/SuccessPopUp"));
     EXPECT_EQ(LevelManager::SkipCounter, 1);
     EXPECT_FALSE(lm().allowTimer);
+}
+
+// The time star counts from START: a player who reads the briefing for 110 of the 200 seconds keeps
+// it by winning with half of the 90 left at START, and loses it with less. Counted from the
+// scene's load, the first win (about 70 s left of 200) would earn none.
+TEST_F(MissionScene, TheTimeStarCountsFromStartNotFromTheScenesLoad) {
+    struct Case {
+        float playSeconds;
+        bool star;
+    } cases[] = {{20, true}, {40, true}, {50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("won " + std::to_string(c.playSeconds) + " s after START");
+        Load(3);
+        Frames(1);
+        Run(110);  // the clock runs while the briefing is read
+        const float atStart = lm().timeLeft;
+        ASSERT_NEAR(atStart, 90, 0.5f);
+        StartPlay();
+        Run(c.playSeconds);
+        const float left = lm().timeLeft;
+        for (auto n : {"Leader", "Bodyguard", "Bodyguard"}) lm().targetKilled(n);
+        Run(6);  // the success routine rates the win
+        ASSERT_EQ(lm().outcome(), LevelManager::Outcome::Success);
+        auto stars = Find("GameManager")->GetComponent<MissionStars>();
+        ASSERT_TRUE(stars);
+        EXPECT_NEAR(stars->timeLimit, atStart, 0.1f);
+        EXPECT_NEAR(stars->Record(left).timeLimit, atStart, 0.1f);
+        EXPECT_NE(stars->shown.find(std::string("s left ") + (c.star ? "\u2605" : "\u2606")), std::string::npos)
+            << stars->shown;
+    }
 }
 
 TEST_F(MissionScene, SuccessStopsTheTimer) {
