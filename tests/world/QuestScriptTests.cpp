@@ -46,6 +46,13 @@ TEST_P(QuestScript, IsWonThroughThePlayersInputOnAnySeed) {
         EXPECT_EQ(text.find("TakeSnap"), std::string::npos);
         EXPECT_NE(r.out.find("[analytics] Level Success" + std::to_string(q) + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("\n[error]"), std::string::npos) << r.out;
+        // A good player's plan earns every star: quick, through the head, the alarm never raised
+        // (quest 5's hunters each shot before he gets a shot off). A protect quest is won by its
+        // clock running out, so its time star cannot be had.
+        const rules::QuestRules* rules = rules::QuestFor(q);
+        ASSERT_TRUE(rules);
+        const std::string stars = "\"QuestStars" + std::to_string(q) + "\":" + (rules->protect ? "2" : "3");
+        EXPECT_NE(r.out.find(stars), std::string::npos) << r.out.substr(r.out.rfind('{'));
         // The hunters of the drop-in find their way while the player is still in the air.
         EXPECT_EQ(r.out.find("no navigation mesh near"), std::string::npos) << r.out;
     }

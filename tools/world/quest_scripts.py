@@ -247,21 +247,33 @@ def record(q, exe):
             t += 1.5
         wait = 6
     elif q == 5:
-        # The drop-in lands about 4 s in; a few steps north spring the ambush behind the hedges,
-        # then the scope stays up and each hunter is shot as he comes.
+        # The drop-in lands about 4 s in, behind the field wall. The two hunters in sight are shot
+        # through the scope as they come over the hedges, long before one is near enough to fire;
+        # then round the wall's end to the field's north edge springs the ambush behind the hedges,
+        # and each of its hunters is shot as he comes over them. No hunter gets a shot off: the
+        # alarm is never raised.
         r.add(1.5, "click PopupCanvas/InfoPopUp/Ok")
-        r.add(4.5, "key W down")
-        r.add(6.0, "key W up")
-        r.add(6.2, "key Mouse1 down")
-        t = 7.0
+        r.add(5.0, "key Mouse1 down")
+        t = 5.6
         while r.count(t, "Hunter"):
-            if t > 60:
-                raise RuntimeError("quest 5: the hunters outlast a minute")
-            s = r.probe(t, [CAMERA], later=["Hunter/Head", "Ambush/Hunter/Head"], dt=0.17)
-            eye = s[CAMERA]["position"]
-            near = min((p for p in ("Hunter", "Ambush/Hunter") if f"{p}/Head" in s),
-                       key=lambda p: math.dist(s[f"{p}/Head"]["position"], eye))
-            rifle_shot(r, t, near)
+            if t > 40:
+                raise RuntimeError("quest 5: the hunters in sight outlast 40 s")
+            if not shoot_if_seen(r, t, "Hunter"):
+                t += 0.5
+                continue
+            t += 1.5
+        r.add(t, "key Mouse1 up")
+        r.comment("Round the wall and into the ambush.")
+        t = walk(r, t + 0.3, -202.5, -45, 1.2)
+        t = walk(r, t, -202.5, -40.6, 0.8)
+        r.add(t, "key Mouse1 down")
+        t += 0.6
+        while r.count(t, "Ambush/Hunter"):
+            if t > 70:
+                raise RuntimeError("quest 5: the ambush outlasts 70 s")
+            if not shoot_if_seen(r, t, "Ambush/Hunter"):
+                t += 0.4
+                continue
             t += 1.5
         wait = 6
     elif q == 7:

@@ -179,8 +179,11 @@ QUESTS = [
         "start": (-215, 70.0, -100), "zone": (-205, 0, 20),
         "people": [("Hunter", -200, 30, "guard", {"ai": {"huntPlayer": True}}),
                    ("Hunter", -212, 40, "guard", {"ai": {"huntPlayer": True}})],
-        "reserve": ("Ambush", [("Hunter", -190, -20), ("Hunter", -225, -20)]),
-        "trap": ("FieldAmbush", (-205, -40), (50, 4, 8)),
+        # Behind the hedges, far enough that a player who springs the ambush has a few seconds.
+        "reserve": ("Ambush", [("Hunter", -190, -12), ("Hunter", -230, -12)]),
+        # Along the landing field's north edge, past its wall: springing it is the player's own
+        # move, from the raised field where he sees over the hedges.
+        "trap": ("FieldAmbush", (-205, -40.8), (50, 4, 2.4)),
         "drop": ((-215, -60), 40),
     },
     {   # 6: the warlord in the compound while a rival gang storms the gate.
@@ -275,6 +278,13 @@ def drop_in(q, d):
         {"type": "BoxCollider", "fields": {"size": [size, 0.4, size]}},
         {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [size, 0.4, size],
                                             "color": [0.55, 0.47, 0.33, 1]}}]}
+    # A field wall at the north end of the landing field, where the glide puts the player down,
+    # and a short one on its flank: cover to crouch behind from the hunters coming over the hedges,
+    # low enough to shoot over standing (the view is 0.95 m over the feet).
+    top = round(top, 2)
+    cover = [town.box(name, "Stone", (fx + dx, top + h / 2, fz + dz), size, town.col(0.6, 0.57, 0.52))
+             for name, dx, dz, size, h in (("FieldWall", 3, 17.5, (14, 0.85, 0.5), 0.85),
+                                           ("FieldWallFlank", -4.5, 14, (0.5, 0.85, 6), 0.85))]
     rig_obj = {"name": "DropIn", "position": [sx + 3, round(sy, 2), sz], "components": [
         {"type": "Rigidbody", "fields": {"mass": 1, "freezeRotation": True}},
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
@@ -297,7 +307,7 @@ def drop_in(q, d):
                 "startColor": [1, 1, 1, 0.6], "coneAngle": 20, "gravityModifier": 0}}]},
             {"name": "FlightCamera", "position": [0, 4, -9], "rotation": [20, 0, 0], "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 60, "depth": 5}}]}]}
-    return [field, rig_obj]
+    return [field, *cover, rig_obj]
 
 
 def objects():
