@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace ads {
@@ -42,7 +43,7 @@ engine::GameObject& TestAdView::Label(engine::Transform& parent, const std::stri
     rect->anchorMax = anchorMax;
     rect->sizeDelta = {0, 0};
     auto t = o.AddComponent<ui::Text>();
-    t->text = text;
+    if (!text.empty()) t->SetKey(text);  // the chrome around the test ad is the game's, in its language
     t->fontSize = fontSize;
     t->alignment = ui::TextAlignment::MiddleCenter;
     t->color = color;
@@ -70,23 +71,23 @@ void TestAdView::Awake() {
 
     engine::GameObject& rect = Panel("Rectangle", {0, 1}, {0, 1}, {0, 1}, {0, -52}, {300, 250}, kTestDark);
     Panel("Stripe", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40}, kTestYellow, &rect.transform());
-    Label(rect.transform(), "Badge", "TEST AD", 22, {0, 0.84f}, {1, 1}, kInk);
+    Label(rect.transform(), "Badge", "ads.badge", 22, {0, 0.84f}, {1, 1}, kInk);
     rectangleText_ = Label(rect.transform(), "Label", "", 15, {0, 0}, {1, 0.84f}).GetComponent<ui::Text>();
     rectangle_ = rect.ref();
 
     engine::GameObject& inter = Panel("Interstitial", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, kTestDark);
     inter.AddComponent<ui::Modal>();
     Panel("Stripe", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 44}, kTestYellow, &inter.transform());
-    Label(inter.transform(), "Badge", "TEST AD", 26, {0, 0.88f}, {1, 1}, kInk);
+    Label(inter.transform(), "Badge", "ads.badge", 26, {0, 0.88f}, {1, 1}, kInk);
     interstitialText_ = Label(inter.transform(), "Label", "", 20, {0, 0.2f}, {1, 0.8f}).GetComponent<ui::Text>();
-    CloseControl(inter.transform(), "Close", "Close  X", {-8, -52}, 96);
+    CloseControl(inter.transform(), "Close", "ads.close", {-8, -52}, 96);
     interstitial_ = inter.ref();
 
     engine::GameObject& video = Panel("RewardedVideo", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, kTestDark);
     video.AddComponent<ui::Modal>();
     Panel("Stripe", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 44}, kTestYellow, &video.transform());
-    Label(video.transform(), "Badge", "TEST AD", 26, {0, 0.88f}, {1, 1}, kInk);
-    Label(video.transform(), "Label", "Rewarded video", 22, {0, 0.55f}, {1, 0.8f});
+    Label(video.transform(), "Badge", "ads.badge", 26, {0, 0.88f}, {1, 1}, kInk);
+    Label(video.transform(), "Label", "ads.rewarded", 22, {0, 0.55f}, {1, 0.8f});
     countdown_ = Label(video.transform(), "Countdown", "", 20, {0, 0.35f}, {1, 0.55f}).GetComponent<ui::Text>();
     engine::GameObject& bar = Panel("ProgressBack", {0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0, 0}, {360, 12},
                                     {0.3f, 0.3f, 0.33f, 1}, &video.transform());
@@ -95,8 +96,8 @@ void TestAdView::Awake() {
     progress_ = fill.GetComponent<ui::Image>();
     progress_->fillMethod = ui::FillMethod::Horizontal;
     progress_->fillAmount = 0.0f;
-    rewardedSkip_ = CloseControl(video.transform(), "Skip", "Skip (no reward)", {-8, -52}, 150).ref();
-    rewardedClose_ = CloseControl(video.transform(), "Close", "Close  X", {-8, -52}, 96).ref();
+    rewardedSkip_ = CloseControl(video.transform(), "Skip", "ads.skip", {-8, -52}, 150).ref();
+    rewardedClose_ = CloseControl(video.transform(), "Close", "ads.close", {-8, -52}, 96).ref();
     rewarded_ = video.ref();
 
     for (auto* panel : {&banner_, &rectangle_, &interstitial_, &rewarded_}) (*panel)->SetActive(false);
@@ -129,7 +130,8 @@ void TestAdView::Update() {
         double left = shown->remainingSeconds();
         bool earned = shown->rewardEarned();
         countdown_->text =
-            earned ? "Reward earned" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+            earned ? ui::Tr("ads.reward_earned")
+                   : ui::Tr("ads.reward_in", {{"seconds", std::to_string(static_cast<int>(std::ceil(left)))}});
         progress_->fillAmount = static_cast<float>(earned || total <= 0 ? 1.0 : 1.0 - left / total);
         if (rewardedClose_->activeSelf() != earned) rewardedClose_->SetActive(earned);
         if (rewardedSkip_->activeSelf() == earned) rewardedSkip_->SetActive(!earned);

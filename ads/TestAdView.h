@@ -46,7 +46,8 @@ private:
     engine::GameObject& Panel(const std::string& name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                               engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size, engine::Color color,
                               engine::Transform* parent = nullptr);
-    engine::GameObject& Label(engine::Transform& parent, const std::string& name, const std::string& text, int fontSize,
+    // `key`: the text table's key of its words (empty: filled in later).
+    engine::GameObject& Label(engine::Transform& parent, const std::string& name, const std::string& key, int fontSize,
                               engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                               engine::Color color = engine::Color::white());
     engine::GameObject& CloseControl(engine::Transform& parent, const std::string& name, const std::string& text,

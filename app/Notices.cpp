@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace app {
@@ -57,9 +58,10 @@ void ShowLoadFailure(engine::Engine& e, const std::string& scene, const std::str
     engine::GameObject& shade = Rect(e, "Shade", &root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade.AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.85f};  // takes the clicks meant for below
     engine::GameObject& title = Rect(e, "Title", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 60}, {0, 110});
-    Label(title, "The scene \"" + scene + "\" could not be loaded.", 32);
+    Label(title, ui::Tr("notice.load_failed", {{"scene", scene}}), 32);
     engine::GameObject& why = Rect(e, "Reason", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 80}, {0, 40});
-    Label(why, reason + "\nThe game's files may be damaged: reinstalling the game mends them.", 18).scaleLimit = 1;
+    // The reason is the loader's own line (as logged); the advice under it is the player's language.
+    Label(why, reason + "\n" + ui::Tr("notice.files_damaged"), 18).scaleLimit = 1;
     engine::GameObject& button = Rect(e, "Button", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 64}, {0, -70});
     button.AddComponent<ui::Image>()->color = engine::Color{0.2f, 0.45f, 0.8f, 1};
     auto b = button.AddComponent<ui::Button>();
@@ -70,7 +72,7 @@ void ShowLoadFailure(engine::Engine& e, const std::string& scene, const std::str
         b->AddListener([engine] { engine->quitRequested = true; });
     button.AddComponent<ui::KeyShortcut>()->key = "Escape";
     engine::GameObject& label = Rect(e, "Label", &button.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Label(label, toMenu ? "Back to the menu" : "Quit", 24);
+    Label(label, ui::Tr(toMenu ? "notice.back_to_menu" : "notice.quit"), 24);
 }
 
 }  // namespace app

@@ -27,6 +27,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/TextTable.h"
 
 namespace app {
 
@@ -116,6 +117,23 @@ std::unique_ptr<engine::SaveBackend> OpenSave(const std::string& dataDir) {
     auto sqlite = std::make_unique<engine::SqliteSaveBackend>((std::filesystem::path(dataDir) / "save.db").string());
     if (sqlite->ok() || sqlite->readOnly()) return sqlite;
     return std::make_unique<engine::MemorySaveBackend>();  // logged already: play on without keeping progress
+}
+
+// The player's preferred languages as the system gives them (the desktop's locale, the browser's
+// languages), the first one the game has texts for; English when none.
+std::string SystemLanguage() {
+    std::string chosen = ui::texts::kEnglish;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = locales; l->language; ++l)
+            if (std::string lang = ui::texts::ForLocale(l->language);
+                lang != ui::texts::kEnglish || l->language == std::string("en")) {
+                chosen = lang;
+                break;
+            }
+        SDL_free(locales);
+    }
+    engine::Log("Texts: the system's language gives \"" + chosen + "\"");
+    return chosen;
 }
 
 // The window follows the saved display settings (changed on the settings page, or by F11, which
@@ -359,6 +377,9 @@ int Runner::Run() {
         else
             e.prefs.SetString(a[0], a[2]);
     }
+    // The first start in a window reads in the system's language, where the game has its texts;
+    // headless runs (tests, bots) stay in English unless told.
+    if (window && !e.prefs.HasKey("Language")) e.prefs.SetString("Language", SystemLanguage());
     e.prefs.Commit();
 
     if (!e.scenes.IsRegistered(opt_.scene)) {
@@ -500,9 +521,7 @@ void Runner::ShowSaveState(engine::Engine& e, bool windowed) {
 void Runner::ShowSavingStopped(engine::Engine& e) {
     // While commits fail (a disk filled in play), the player is told their progress waits in memory.
     if (e.prefs.failing() && !savingStopped_)
-        savingStopped_ = &ShowSaveNotice(e,
-                                         "Saving has stopped: the disk is full or cannot be written. "
-                                         "Your progress is kept and is saved as soon as it can be.");
+        savingStopped_ = &ShowSaveNotice(e, ui::Tr("notice.save_stopped"));
     else if (!e.prefs.failing() && savingStopped_) {
         e.Destroy(*savingStopped_);
         savingStopped_ = nullptr;

@@ -10,11 +10,11 @@ void AchievementUI::shotAtBodyPart(std::optional<std::string> part) {
     std::string msg;
     if (*part == "head") {
         if (headShotBanner) return;
-        msg = "HeadShot";
+        msg = "hud.shot_head";
     } else if (*part == "neck")
-        msg = "NeckShot";
+        msg = "hud.shot_neck";
     else if (*part == "leg")
-        msg = "LegShot";
+        msg = "hud.shot_leg";
     else {
         engine::Log("No Body Part found");
         return;
@@ -23,7 +23,7 @@ void AchievementUI::shotAtBodyPart(std::optional<std::string> part) {
 }
 
 engine::Routine AchievementUI::message(std::string msg) {
-    bodyShotText->text = msg;
+    bodyShotText->SetKey(msg);  // "HeadShot", "NeckShot", "LegShot" in English
     co_await engine::Wait(1);
     bodyShotText->gameObject().SetActive(true);
     co_await engine::Wait(2);

@@ -30,7 +30,7 @@ void NameTag::Start() {
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->sizeDelta = {220, 28};
     auto text = label.AddComponent<ui::Text>();
-    text->text = kit::DisplayName(gameObject().name);
+    text->SetKey("name." + kit::ObjectiveName(gameObject().name), {}, kit::DisplayName(gameObject().name));
     text->fontSize = fontSize;
     text->alignment = ui::TextAlignment::MiddleCenter;
     text->color = {1, 1, 1, 0.9f};

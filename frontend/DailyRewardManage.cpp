@@ -96,7 +96,7 @@ void DailyRewardManage::AvailDailyReward() {
     const int d = Days();
     if (stored != d) engine::LogWarning("Daily reward: \"Days\" held " + std::to_string(stored) + "; counted as day 1");
     Wallet().Change(CoinsFor(d), rules::CoinReason::DailyReward);
-    coinText->text = "You Got " + std::to_string(CoinsFor(d)) + " Free Coins!";
+    coinText->SetKey("reward.daily_coins", {{"coins", std::to_string(CoinsFor(d))}});
     rules::keys::Days.Set(prefs(), d + 1);
     const int n = DayCount();
     for (int i = 0; i < n; ++i) SetDay(i, false, false);

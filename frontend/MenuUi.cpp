@@ -42,7 +42,7 @@ void PlayClick(audio::AudioSource& source, const ClipRef& clip) {
 void SetFirstText(engine::GameObject& root, const std::string& value) {
     auto t = root.GetComponentInChildren<ui::Text>(true);
     if (!t) throw engine::ScriptError("'" + root.Path() + "' holds no text");
-    t->text = value;
+    t->SetPlain(value);
 }
 
 rules::Wallet Wallet() { return rules::Wallet(engine::Component::prefs(), services::Analytics::Event); }

@@ -34,7 +34,7 @@ void TimeReward::ClaimReward() {
     targetTime = services::Clock::Now() + timeInMinutes * 60.0;
     Wallet().Change(rewardCoins, rules::CoinReason::TimedReward);
     claimButtom->interactable = false;
-    coinText->text = "You Got 10 Free Coins!";
+    coinText->SetKey("reward.timed_coins");
 }
 
 void TimeReward::Describe(engine::Describer<TimeReward>& d) {

@@ -69,7 +69,10 @@ void WeaponManager::SetButtons() {
     Show(lockPanel, !owned);
     // An owned weapon has no price left to pay.
     if (!priceTxt) return;
-    priceTxt->text = owned ? "OWNED" : std::to_string(w.price);
+    if (owned)
+        priceTxt->SetKey("shop.owned");
+    else
+        priceTxt->SetPlain(std::to_string(w.price));
     if (engine::Transform* parent = priceTxt->transform().parent())
         if (engine::Transform* coin = parent->Find("Coin")) coin->gameObject().SetActive(!owned);
 }
@@ -91,11 +94,14 @@ void WeaponManager::UpdateStats() {
     if (weapons[0].Model) weapons[0].Model->SetActive(false);
     Weapon& w = Current();
     ShowModel(true);
-    NameTxt->text = w.name;
+    NameTxt->SetPlain(w.name);  // a weapon's name is its own in every language
     Bar(FireRateImg, &Weapon::firerate);
     Bar(RangeImg, &Weapon::range);
     Bar(MagazineImg, &Weapon::MagazineSize);
-    priceTxt->text = w.Unlocked ? "OWNED" : std::to_string(w.price);
+    if (w.Unlocked)
+        priceTxt->SetKey("shop.owned");
+    else
+        priceTxt->SetPlain(std::to_string(w.price));
     nameImage->sprite = w.nameSprite;
 }
 

@@ -41,7 +41,7 @@ void mainmenu::Start() {
 
 void mainmenu::Update() {
     if (back_.Held()) Exiitscreen();
-    score->text = std::to_string(Wallet().coins());
+    score->SetPlain(std::to_string(Wallet().coins()));
 }
 
 void mainmenu::Play_ButtonClickSound() { PlayClick(*audio, sound_touch); }

@@ -23,7 +23,7 @@ void ShowDifficultyLine(engine::GameObject& popup) {
         text->color = {0.85f, 0.9f, 1.0f, 1};
     }
     if (auto text = line->GetComponent<ui::Text>())
-        text->text = std::string("Difficulty: ") + kit::DifficultyName(kit::LoadDifficulty(e.prefs));
+        text->SetKey("difficulty.line", {{"level", kit::DifficultyShownName(kit::LoadDifficulty(e.prefs))}});
 }
 
 }  // namespace mission

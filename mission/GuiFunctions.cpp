@@ -135,7 +135,10 @@ void GuiFunctions::OnFailed() {
 
 void GuiFunctions::showLevelInfo(std::string mission) {
     ObjectOf(InfoPopUp).SetActive(true);
-    SetFirstText(ObjectOf(InfoPopUp), mission);
+    if (auto* m = GetComponent<LevelMission>().get(); m && mission == m->quest)
+        SetFirstTextToStatement(ObjectOf(InfoPopUp), m->statementKey(), mission);
+    else
+        SetFirstText(ObjectOf(InfoPopUp), mission);
 }
 
 void GuiFunctions::hideLevelInfo() {
@@ -148,7 +151,7 @@ void GuiFunctions::OpenInfoPanel() {
     questInfoPanel->SetActive(true);
     auto m = GetComponent<LevelMission>();
     if (!m) throw engine::ScriptError("no LevelMission on " + ObjectPath());
-    SetFirstText(*questInfoPanel, m->quest);
+    SetFirstTextToStatement(*questInfoPanel, m->statementKey(), m->quest);
 }
 
 void GuiFunctions::close(engine::Ref<engine::GameObject> p) { p->SetActive(false); }

@@ -103,7 +103,7 @@ void LevelManager::Update() {
                 StartSuccess();
             } else {
                 Log("HEllo");
-                NoteFailReason("Time is up.");
+                NoteFailReason("fail.time_up");
                 StartFailure();
             }
         }

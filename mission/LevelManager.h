@@ -71,7 +71,7 @@ public:
     CameraSettings cameraSettings;
     bool IsCutSceneRunning = false;
     // Why the mission failed, in the player's words ("Time is up."); shown on the failure popups in
-    // their child text named "Reason". The first failure's reason stands.
+    // their child text named "Reason" (in the language shown then). The first failure's reason stands.
     std::string failReason;
 
     // ---- engine hooks ----
@@ -139,7 +139,7 @@ public:
     // ---- hooks the player side calls ----
     void SetTimeLeft(float seconds) override {
         // Only the player's death sets the timer to 0 from outside.
-        if (seconds <= 0 && timeLeft > 0) NoteFailReason("You were killed.");
+        if (seconds <= 0 && timeLeft > 0) NoteFailReason("fail.killed");
         timeLeft = seconds;
     }
     void SetHealthFill(float fill) override;
@@ -169,8 +169,11 @@ private:
     void StartFailure();
     // Claims the mission's outcome; false when it is already decided.
     bool ClaimOutcome(Outcome o);
-    // Keeps `reason` as the failure's reason unless the outcome or an earlier reason is decided.
-    void NoteFailReason(const std::string& reason);
+    // Keeps the text `key` (with `args`) as the failure's reason unless the outcome or an earlier
+    // reason is decided.
+    void NoteFailReason(const char* key, std::vector<std::pair<std::string, std::string>> args = {});
+    std::string failReasonKey_;
+    std::vector<std::pair<std::string, std::string>> failReasonArgs_;
 
     Outcome outcome_ = Outcome::None;
 };

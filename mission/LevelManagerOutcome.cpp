@@ -11,6 +11,7 @@
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/ui/TextTable.h"
 #include "rules/Progress.h"
 #include "rules/Quests.h"
 #include "rules/SavedKeys.h"
@@ -91,8 +92,15 @@ void LevelManager::OnFailed() {
     if (SkipCounter > 1) SkipCounter = 0;
     // The reason line, when the popup has one.
     if (engine::Transform* line = popup.transform().Find("Reason"))
-        if (auto t = line->gameObject().GetComponent<ui::Text>())
-            t->text = failReason.empty() ? "Mission failed." : failReason;
+        if (auto t = line->gameObject().GetComponent<ui::Text>()) {
+            // Looked up again if the player changes the language while the popup is open.
+            if (!failReasonKey_.empty())
+                t->SetKey(failReasonKey_, failReasonArgs_);
+            else if (failReason.empty())
+                t->SetKey("fail.generic");
+            else
+                t->SetPlain(failReason);  // set from outside (a script)
+        }
     AdCalls::ShowNativeBanner();
     AdCalls::HideTopBanner();
     SendAnalyticsEvent("Level Failed" + std::to_string(levelID));

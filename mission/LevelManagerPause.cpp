@@ -106,7 +106,8 @@ void LevelManager::OpenInfoPanel() {
     } else {
         Log("PAUSED");
         questInfoPanel->SetActive(true);
-        SetFirstText(*questInfoPanel, Companion<LevelMission>(*this).quest);
+        const LevelMission& m = Companion<LevelMission>(*this);
+        SetFirstTextToStatement(*questInfoPanel, m.statementKey(), m.quest);
         infoPause = true;
         AdCalls::ShowNativeBanner();
         AdCalls::HideTopBanner();

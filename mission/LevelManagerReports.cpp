@@ -12,6 +12,7 @@
 #include "mission/Tutorials.h"
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerInput.h"
+#include "platform/ui/TextTable.h"
 #include "rules/Quests.h"
 #include "rules/SavedKeys.h"
 #include "rules/Wallet.h"
@@ -28,7 +29,7 @@ void LevelManager::targetKilled(std::string targetName) {
     const rules::QuestRules* quest = rules::QuestFor(levelID);
     if (quest && quest->protect && name == quest->protect) {
         if (levelFail) return;
-        NoteFailReason(name + " was killed.");
+        NoteFailReason("fail.target_killed", {{"name", kit::PersonName(name)}});
         StartFailure();
         levelFail = true;
         return;
@@ -44,7 +45,7 @@ void LevelManager::targetKilled(std::string targetName) {
         }
     }
     if (!matched && restriction) {
-        NoteFailReason("Wrong target: " + kit::DisplayName(name) + " was not to be hit.");
+        NoteFailReason("fail.wrong_target", {{"name", kit::PersonName(name)}});
         StartFailure();
         levelFail = true;
         Log("Mission Failed");
@@ -55,7 +56,7 @@ void LevelManager::escapedTarget(std::string targetName) {
     if (levelFail) return;
     for (const std::string& t : target) {
         if (t == targetName) {
-            NoteFailReason(kit::DisplayName(targetName) + " escaped.");
+            NoteFailReason("fail.escaped", {{"name", kit::PersonName(targetName)}});
             StartFailure();
             levelFail = true;
             return;
@@ -65,18 +66,21 @@ void LevelManager::escapedTarget(std::string targetName) {
 
 void LevelManager::outOfAmmo() {
     if (levelFail) return;
-    NoteFailReason("Out of ammunition.");
+    NoteFailReason("fail.out_of_ammo");
     StartFailure();
     levelFail = true;
 }
 
 void LevelManager::GameOver() {
-    NoteFailReason("The mission is over.");
+    NoteFailReason("fail.over");
     StartFailure();
 }
 
-void LevelManager::NoteFailReason(const std::string& reason) {
-    if (outcome_ == Outcome::None && failReason.empty()) failReason = reason;
+void LevelManager::NoteFailReason(const char* key, std::vector<std::pair<std::string, std::string>> args) {
+    if (outcome_ != Outcome::None || !failReason.empty()) return;
+    failReason = ui::Tr(key, args);
+    failReasonKey_ = key;
+    failReasonArgs_ = std::move(args);
 }
 
 void LevelManager::HeadShotFire() {

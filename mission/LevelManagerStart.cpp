@@ -82,7 +82,11 @@ void LevelManager::separateChildEnemies(engine::GameObject& enemies) {
 
 void LevelManager::showLevelInfo(std::string mission) {
     ObjectOf(InfoPopUp).SetActive(true);
-    SetFirstText(ObjectOf(InfoPopUp), mission);
+    // The quest's own statement is shown in the player's language; any other text as it is given.
+    if (auto* m = GetComponent<LevelMission>().get(); m && mission == m->quest)
+        SetFirstTextToStatement(ObjectOf(InfoPopUp), m->statementKey(), mission);
+    else
+        SetFirstText(ObjectOf(InfoPopUp), mission);
     ShowDifficultyLine(ObjectOf(InfoPopUp));
     AdCalls::ShowNativeBanner();
     AdCalls::HideTopBanner();

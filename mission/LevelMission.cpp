@@ -10,6 +10,7 @@ bool LevelMission::setQuest(int questId) {
     }
     const Levels& L = levels[static_cast<std::size_t>(questId)];
     quest = std::string() + L.statement;
+    questId_ = questId;
     restriction = L.restrictTarget;
     targets.Reset(L.objectives.size());
     Amount.Reset(L.objectives.size());

@@ -24,8 +24,16 @@ public:
     std::vector<int> getLevelTargetAmount();
     bool getRestrictionStatus();
     std::string getStatement();
+    // The statement's text key ("quest.3.statement"; empty before setQuest): other languages'
+    // tables translate the scene's English statement under it.
+    std::string statementKey() const {
+        return questId_ < 0 ? std::string() : "quest." + std::to_string(questId_) + ".statement";
+    }
 
     static void Describe(engine::Describer<LevelMission>& d);
+
+private:
+    int questId_ = -1;
 };
 
 }  // namespace mission

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui/TextTable.h"
 #include "rules/Stars.h"
 
 namespace mission {
@@ -23,9 +24,10 @@ std::vector<std::string> MissionRating::Breakdown(const MissionRecord& r) const 
     };
     int left = static_cast<int>(std::ceil(std::max(0.0f, r.timeLeft)));
     return {
-        "Time: " + std::to_string(left) + " s left" + mark(timeStar),
-        "Headshots: " + std::to_string(r.headshots) + " of " + std::to_string(r.kills) + mark(headshotStar),
-        std::string(unseenStar ? "Unseen: no alarm raised" : "Seen: the alarm was raised") + mark(unseenStar),
+        ui::Tr("rating.time", {{"seconds", std::to_string(left)}}) + mark(timeStar),
+        ui::Tr("rating.headshots", {{"headshots", std::to_string(r.headshots)}, {"kills", std::to_string(r.kills)}}) +
+            mark(headshotStar),
+        ui::Tr(unseenStar ? "rating.unseen" : "rating.seen") + mark(unseenStar),
     };
 }
 

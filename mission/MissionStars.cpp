@@ -5,6 +5,7 @@
 #include "mission/LevelManager.h"
 #include "platform/kit/SniperAim.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 #include "rules/Stars.h"
 
@@ -44,7 +45,7 @@ MissionRecord MissionStars::Record(float timeLeft) const {
 
 std::string MissionStars::StarsLine(int n) {
     n = std::clamp(n, 0, 3);
-    return "Rating: " + rules::StarsText(n) + " (" + std::to_string(n) + " of 3)";
+    return ui::Tr("rating.stars", {{"stars", rules::StarsText(n)}, {"count", std::to_string(n)}});
 }
 
 MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject* popup) {

@@ -18,12 +18,21 @@ T& Need(const engine::GameObject& o, const char* what) {
 engine::GameObject& ObjectOf(const ImageRef& image) { return image->gameObject(); }
 engine::GameObject& ObjectOf(const TextRef& text) { return text->gameObject(); }
 
-void SetText(const TextRef& text, const std::string& value) { text->text = value; }
+void SetText(const TextRef& text, const std::string& value) { text->SetPlain(value); }
 
 void SetFirstText(engine::GameObject& root, const std::string& value) {
     auto t = root.GetComponentInChildren<ui::Text>(true);
     if (!t) throw engine::ScriptError("'" + root.Path() + "' holds no text");
-    t->text = value;
+    t->SetPlain(value);
+}
+
+void SetFirstTextToStatement(engine::GameObject& root, const std::string& key, const std::string& english) {
+    auto t = root.GetComponentInChildren<ui::Text>(true);
+    if (!t) throw engine::ScriptError("'" + root.Path() + "' holds no text");
+    if (key.empty())
+        t->SetPlain(english);
+    else
+        t->SetKey(key, {}, english);
 }
 
 std::string FirstText(engine::GameObject& root) {

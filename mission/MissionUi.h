@@ -27,6 +27,8 @@ engine::GameObject& ObjectOf(const TextRef& text);
 void SetText(const TextRef& text, const std::string& value);
 // Sets the first text among the object and its children (inactive ones included).
 void SetFirstText(engine::GameObject& root, const std::string& value);
+// The same for the quest's statement: in the player's language, following a change of it.
+void SetFirstTextToStatement(engine::GameObject& root, const std::string& key, const std::string& english);
 std::string FirstText(engine::GameObject& root);
 void SetImageEnabled(const ImageRef& image, bool enabled);
 // Fill of the image on `o` (clamped to 0..1 by the image).

@@ -41,7 +41,7 @@ void watchvideo::Update() {
     rewarded_ = ads->lastVideoEarned();
     if (const auto& control = rewarded_ ? watchedControl : notWatchedControl) control->SetActive(true);
     if (rewarded_) Hide(videoControl);
-    if (offerLine) offerLine->text = rewarded_ ? earnedLine : notEarnedLine;
+    if (offerLine) offerLine->SetKey(rewarded_ ? earnedLine : notEarnedLine);
 }
 
 void watchvideo::ifVideoWatched() {

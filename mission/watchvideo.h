@@ -20,8 +20,9 @@ public:
     engine::Ref<engine::GameObject> notWatchedControl;
     engine::Ref<engine::GameObject> videoControl;  // the offer's "watch a video" control
     engine::Ref<ui::Text> offerLine;               // what the offer says
-    std::string earnedLine = "Reward earned: SKIP goes on to the next mission.";
-    std::string notEarnedLine = "The video did not finish: no skip. Watch again or restart.";
+    // The text keys of what the offer says after the video.
+    std::string earnedLine = "mission.skip_earned";
+    std::string notEarnedLine = "mission.skip_not_earned";
 
     void Update() override;
     void ifVideoWatched();

@@ -9,6 +9,7 @@
 #include "platform/kit/PlayerSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace kit {
@@ -33,18 +34,18 @@ void PostCaption(CaptionCue cue, Vec3 from) {
     for (CaptionLine* l : lines) l->Receive(cue, from);
 }
 
-const char* CaptionWords(CaptionCue cue) {
+std::string CaptionWords(CaptionCue cue) {
     switch (cue) {
         case CaptionCue::Gunshot:
-            return "Gunshot";
+            return ui::Tr("caption.gunshot");
         case CaptionCue::Alert:
-            return "Alarm raised";
+            return ui::Tr("caption.alert");
         case CaptionCue::Footsteps:
-            return "Footsteps close";
+            return ui::Tr("caption.footsteps");
         case CaptionCue::BulletImpact:
-            return "Bullet strikes near";
+            return ui::Tr("caption.impact");
     }
-    return "Sound";
+    return ui::Tr("caption.sound");
 }
 
 float CaptionRange(CaptionCue cue) {
@@ -71,16 +72,16 @@ std::string CaptionDirection(Vec3 offset, Vec3 forward) {
     float ahead = offset.x * fx + offset.z * fz;
     float right = offset.x * fz - offset.z * fx;
     float d = std::sqrt(ahead * ahead + right * right);
-    if (d < 0.5f) return "here";
+    if (d < 0.5f) return ui::Tr("direction.here");
     float a = std::atan2(right, ahead) * 180 / engine::Mathf::PI;  // 0 ahead, 90 right
-    if (a > -22.5f && a <= 22.5f) return "ahead";
-    if (a > 22.5f && a <= 67.5f) return "ahead right";
-    if (a > 67.5f && a <= 112.5f) return "right";
-    if (a > 112.5f && a <= 157.5f) return "behind right";
-    if (a > -67.5f && a <= -22.5f) return "ahead left";
-    if (a > -112.5f && a <= -67.5f) return "left";
-    if (a > -157.5f && a <= -112.5f) return "behind left";
-    return "behind";
+    if (a > -22.5f && a <= 22.5f) return ui::Tr("direction.ahead");
+    if (a > 22.5f && a <= 67.5f) return ui::Tr("direction.ahead_right");
+    if (a > 67.5f && a <= 112.5f) return ui::Tr("direction.right");
+    if (a > 112.5f && a <= 157.5f) return ui::Tr("direction.behind_right");
+    if (a > -67.5f && a <= -22.5f) return ui::Tr("direction.ahead_left");
+    if (a > -112.5f && a <= -67.5f) return ui::Tr("direction.left");
+    if (a > -157.5f && a <= -112.5f) return ui::Tr("direction.behind_left");
+    return ui::Tr("direction.behind");
 }
 
 std::string CaptionLine::Lines() const {
@@ -98,7 +99,8 @@ void CaptionLine::Receive(CaptionCue cue, Vec3 from) {
     if (offset.magnitude() > CaptionRange(cue)) return;
     Caption c;
     c.cue = cue;
-    c.line = std::string("[") + CaptionWords(cue) + ", " + CaptionDirection(offset, view->forward()) + "]";
+    c.line = ui::Tr("caption.line",
+                    {{"sound", CaptionWords(cue)}, {"direction", CaptionDirection(offset, view->forward())}});
     c.postedAt = time().time();
     std::erase_if(shown, [cue](const Caption& s) { return s.cue == cue; });
     shown.push_back(std::move(c));

@@ -28,7 +28,7 @@ struct Caption {
 // Tells every enabled caption line. `from` is the world position of the sound.
 void PostCaption(CaptionCue cue, engine::Vec3 from);
 // The words of a cue, and how far from the player it is still captioned (metres).
-const char* CaptionWords(CaptionCue cue);
+std::string CaptionWords(CaptionCue cue);
 float CaptionRange(CaptionCue cue);
 // "ahead", "behind", "left", "right" (or "ahead left" ...) of the sound at `offset` from the
 // listener, for a view facing `forward` (only x/z count).

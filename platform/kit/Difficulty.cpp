@@ -1,6 +1,7 @@
 #include "platform/kit/Difficulty.h"
 
 #include "platform/engine/Log.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -37,6 +38,18 @@ const char* DifficultyName(DifficultyLevel level) {
             break;
     }
     return "Normal";
+}
+
+std::string DifficultyShownName(DifficultyLevel level) {
+    switch (level) {
+        case DifficultyLevel::Easy:
+            return ui::Tr("difficulty.easy");
+        case DifficultyLevel::Hard:
+            return ui::Tr("difficulty.hard");
+        case DifficultyLevel::Normal:
+            break;
+    }
+    return ui::Tr("difficulty.normal");
 }
 
 DifficultyLevel LoadDifficulty(const engine::SavedState& prefs) {

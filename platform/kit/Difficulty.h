@@ -28,6 +28,8 @@ inline constexpr const char* kDifficultyKey = "Difficulty";
 DifficultyRules RulesFor(DifficultyLevel level);
 // "Easy", "Normal", "Hard".
 const char* DifficultyName(DifficultyLevel level);
+// The level as the player reads it, in their language.
+std::string DifficultyShownName(DifficultyLevel level);
 // The saved level; missing means Normal; a value out of range is logged and read as Normal.
 DifficultyLevel LoadDifficulty(const engine::SavedState& prefs);
 void SaveDifficulty(engine::SavedState& prefs, DifficultyLevel level);

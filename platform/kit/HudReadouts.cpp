@@ -5,6 +5,7 @@
 #include "platform/kit/WeaponInventory.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -34,9 +35,9 @@ void HideWhileScoped::Describe(engine::Describer<HideWhileScoped>& d) { d.field(
 
 std::string AmmoCounter::Line(const WeaponBehavior* w) {
     if (!w || w->photoCamera) return "";
-    if (w->reloading) return "RELOADING";
+    if (w->reloading) return ui::Tr("hud.reloading");
     if (w->infiniteAmmo) return std::to_string(w->bulletsLeft) + " / --";
-    if (w->bulletsLeft <= 0 && w->ammo <= 0) return "NO AMMO";
+    if (w->bulletsLeft <= 0 && w->ammo <= 0) return ui::Tr("hud.no_ammo");
     return std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo);
 }
 

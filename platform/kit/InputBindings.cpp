@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine/Log.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -44,6 +45,8 @@ std::string_view ActionName(Action a) {
     const auto i = static_cast<std::size_t>(a);
     return i < std::size(kActionNames) ? kActionNames[i] : std::string_view("?");
 }
+
+std::string ActionShownName(const std::string& name) { return ui::TrOr("action." + name, name); }
 
 std::optional<Action> ActionFromName(std::string_view name) {
     for (std::size_t i = 0; i < std::size(kActionNames); ++i)

@@ -44,6 +44,9 @@ enum class Action {
 };
 
 std::string_view ActionName(Action a);
+// An action's name as the controls page shows it, in the player's language ("HoldBreath" reads
+// "Hold Breath"); a name that is no action's is shown as it is.
+std::string ActionShownName(const std::string& name);
 // The action of that name, or none (the name is not an action's).
 std::optional<Action> ActionFromName(std::string_view name);
 

@@ -4,24 +4,27 @@
 #include "platform/kit/Markers.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
 std::string KillMessage::WhatIsLeft(const Open& open) {
-    std::string line;
+    // The targets are a list, joined as lists are; the sentence around it is the table's.
+    std::string list;
     for (const auto& o : open) {
         if (o.needed <= 0) continue;
-        line += (line.empty() ? "left: " : ", ") + DisplayName(o.target) + " x" + std::to_string(o.needed);
+        list += (list.empty() ? "" : ", ") +
+                ui::Tr("hud.kill_target", {{"name", PersonName(o.target)}, {"count", std::to_string(o.needed)}});
     }
-    return line.empty() ? "all targets done" : line;
+    return list.empty() ? ui::Tr("hud.kill_all_done") : ui::Tr("hud.kill_left", {{"targets", list}});
 }
 
 std::string KillMessage::Compose(const std::string& name, const Open& open) {
-    return DisplayName(name) + " down, " + WhatIsLeft(open);
+    return ui::Tr("hud.kill_down", {{"name", PersonName(name)}, {"left", WhatIsLeft(open)}});
 }
 
 std::string KillMessage::ComposePhoto(const std::string& name, const Open& open) {
-    return DisplayName(name) + " photographed, " + WhatIsLeft(open);
+    return ui::Tr("hud.kill_photographed", {{"name", PersonName(name)}, {"left", WhatIsLeft(open)}});
 }
 
 KillMessage::Open KillMessage::OpenNow() {

@@ -4,6 +4,7 @@
 
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -13,6 +14,8 @@ std::string ObjectiveName(const std::string& objectName) {
         if (!std::isspace(static_cast<unsigned char>(c))) name += c;
     return name;
 }
+
+std::string PersonName(const std::string& name) { return ui::TrOr("name." + ObjectiveName(name), DisplayName(name)); }
 
 std::string DisplayName(const std::string& raw) {
     auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };

@@ -28,6 +28,9 @@ std::string ObjectiveName(const std::string& objectName);
 // "Convoy Guard", "Boss1" is "Boss 1", "LeftControl" is "Left Control"); underscores read as
 // spaces and runs of spaces as one. A name already spaced stays as it is.
 std::string DisplayName(const std::string& name);
+// A person's name as the player reads it in their language: the text "name.<ObjectiveName>" where
+// a table has it, the DisplayName otherwise (the English is the scene's own name).
+std::string PersonName(const std::string& name);
 // The role of a person: a target when its ObjectiveName is an open objective of the mission
 // hooks; otherwise an enemy when its faction fights the player, a civilian when not.
 MarkerRole RoleOf(const std::string& objectName, int faction);

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -32,6 +33,7 @@ constexpr const char* kWindowWidth = "WindowWidth";
 constexpr const char* kWindowHeight = "WindowHeight";
 constexpr const char* kVsync = "VSync";
 constexpr const char* kFrameCap = "FrameCap";
+constexpr const char* kLanguage = "Language";  // kept by Forget
 constexpr const char* kAll[] = {kInvert,       kFov,         kReduce,      kFx,           kUi,     kText,
                                 kHud,          kMarkers,     kCaptions,    kMatch,        kScoped, kAimToggle,
                                 kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync,  kFrameCap};
@@ -104,6 +106,16 @@ int ReadInt(const engine::SavedState& p, const char* key, int def, int lo, int h
     return v;
 }
 
+std::string ReadString(const engine::SavedState& p, const char* key) {
+    if (!p.HasKey(key)) return "";
+    auto it = p.values().find(key);
+    if (!std::holds_alternative<std::string>(it->second)) {
+        Bad(key, "is not a string");
+        return "";
+    }
+    return std::get<std::string>(it->second);
+}
+
 int NearestFrameCap(int v) {
     int best = 0;
     for (int c : PlayerSettings::kFrameCaps)
@@ -144,6 +156,7 @@ PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
     s.windowHeight = ReadInt(p, kWindowHeight, s.windowHeight, kMinWindow * 9 / 16, kMaxWindow);
     s.vsync = ReadBool(p, kVsync, s.vsync);
     s.frameCap = NearestFrameCap(ReadInt(p, kFrameCap, s.frameCap, 0, 1000));
+    s.language = ReadString(p, kLanguage);
     return s;
 }
 
@@ -184,6 +197,7 @@ void PlayerSettings::Save(engine::SavedState& p) const {
     p.SetInt(kWindowHeight, s.windowHeight);
     p.SetInt(kVsync, s.vsync ? 1 : 0);
     p.SetInt(kFrameCap, s.frameCap);
+    if (!s.language.empty()) p.SetString(kLanguage, s.language);
 }
 
 const PlayerSettings& AppliedSettings() { return Applied(); }
@@ -193,6 +207,16 @@ void ApplyPlayerSettings(engine::Engine& e, const PlayerSettings& settings) {
     s.Clamp();
     Applied() = s;
     ui::Text::SetScale(s.textScale);
+    // A language without a table is logged once per choice, not at every scene.
+    static std::string lastAsked = ui::texts::kEnglish;
+    std::string asked = s.language.empty() ? std::string(ui::texts::kEnglish) : s.language;
+    if (asked != ui::texts::Current()) {
+        auto langs = ui::texts::Languages();
+        if (asked != lastAsked || std::find(langs.begin(), langs.end(), asked) != langs.end())
+            ui::texts::SetLanguage(asked);
+    }
+    lastAsked = asked;
+    ui::LocaliseTexts(e);
     ui::Canvas::SetHudScale(s.hudScale);
     if (auto* audio = e.GetModule<audio::AudioSystem>()) {
         audio->SetBusVolume(audio::Bus::Effects, s.effectsVolume);

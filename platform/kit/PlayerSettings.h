@@ -8,6 +8,8 @@
 // the player camera and gun sway (reduce motion), the mixer (effects and interface volumes), the UI
 // (text and HUD scale), enemy markers (colour-blind-safe shapes), the caption line (captions).
 // Written by: the settings popup and the main menu's settings panel.
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/SavedState.h"
 
@@ -27,6 +29,9 @@ struct PlayerSettings {
     float scopedSensitivity = 0.5f;   // the fixed share used when it does not
     bool aimToggle = false;           // one press aims, the next stops (instead of holding)
     bool breathToggle = false;        // one press holds the breath, the next lets it go
+    // The language of the texts (a table's code, "de"); empty until chosen, which reads as English.
+    // The game picks it from the system's locale at its first start.
+    std::string language;
 
     // The desktop window (phones and headless runs ignore these).
     enum class DisplayMode { Windowed, Fullscreen, Borderless };
@@ -48,7 +53,8 @@ struct PlayerSettings {
     void Save(engine::SavedState& prefs) const;
     // Pulls every value into its allowed range.
     void Clamp();
-    // Deletes every key this class owns (the main menu's reset).
+    // Deletes every key this class owns (the main menu's reset), except the language: erasing
+    // progress does not switch the player to a language they may not read.
     static void Forget(engine::SavedState& prefs);
 
     bool operator==(const PlayerSettings&) const = default;

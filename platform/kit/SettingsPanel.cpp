@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace kit {
@@ -22,13 +23,26 @@ namespace {
 
 // Two columns of settings above the bindings: the controls on the left, sound, reading and
 // markers on the right.
-constexpr int kFixedRows = 18;
-constexpr int kRowsPerColumn = 9;
+constexpr int kFixedRows = 19;
+constexpr int kRowsPerColumn = 10;
 // Window sizes the size row steps through (16:9, then the common wider and taller desktop ones).
 constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720},  {1366, 768}, {1600, 900}, {1920, 1080},
                                                 {2560, 1440}, {1280, 800}, {1920, 1200}};
 
-std::string OnOff(bool v) { return v ? "ON" : "OFF"; }
+std::string OnOff(bool v) { return ui::Tr(v ? "settings.on" : "settings.off"); }
+
+std::string Row(const char* key, std::string value) { return ui::Tr(key, {{"value", std::move(value)}}); }
+
+const char* DisplayModeKey(PlayerSettings::DisplayMode m) {
+    switch (m) {
+        case PlayerSettings::DisplayMode::Fullscreen:
+            return "settings.fullscreen";
+        case PlayerSettings::DisplayMode::Borderless:
+            return "settings.borderless";
+        default:
+            return "settings.windowed";
+    }
+}
 
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
@@ -45,6 +59,10 @@ float Step(float v, float step, float lo, float hi, int delta) {
     if (next > hi + 1e-4f) return lo;
     if (next < lo - 1e-4f) return hi;
     return std::clamp(next, lo, hi);
+}
+
+std::string Swapped(const std::string& a, const std::string& b) {
+    return ui::Tr("settings.status_swapped", {{"action", ActionShownName(a)}, {"other", ActionShownName(b)}});
 }
 
 std::string BindingLabel(Key k) { return k == Key::None ? std::string("--") : engine::KeyLabel(k); }
@@ -64,32 +82,34 @@ void SettingsPanel::Start() {
 
 std::vector<std::string> SettingsPanel::Lines() const {
     std::vector<std::string> out;
-    out.push_back(std::string("Difficulty: ") + DifficultyName(LoadDifficulty(prefs())));
-    out.push_back("Invert look: " + OnOff(settings_.invertLook));
-    out.push_back("Field of view: " + std::to_string(static_cast<int>(settings_.fieldOfView)));
-    out.push_back("Reduce motion: " + OnOff(settings_.reduceMotion));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Scoped look speed: %s", settings_.scopedMatchZoom ? "match the zoom" : "fixed");
-    out.push_back(buf);
-    out.push_back(std::string("Aim: ") + (settings_.aimToggle ? "press to toggle" : "hold"));
-    out.push_back(std::string("Hold breath: ") + (settings_.breathToggle ? "press to toggle" : "hold"));
-    out.push_back(std::string("Display: ") + DisplayModeName(settings_.displayMode));
-    out.push_back("Window size: " + std::to_string(settings_.windowWidth) + " x " +
-                  std::to_string(settings_.windowHeight));
-    out.push_back("Reset controls");
-    out.push_back("Effects volume: " + Percent(settings_.effectsVolume));
-    out.push_back("Interface volume: " + Percent(settings_.interfaceVolume));
-    out.push_back("Text size: " + Times(settings_.textScale));
-    out.push_back("HUD size: " + Times(settings_.hudScale));
-    out.push_back("Colour-blind markers: " + OnOff(settings_.colourBlindMarkers));
-    out.push_back("Captions: " + OnOff(settings_.captions));
-    out.push_back("VSync: " + OnOff(settings_.vsync));
-    out.push_back("Frame cap: " +
-                  (settings_.frameCap ? std::to_string(settings_.frameCap) + " fps" : std::string("off")));
+    out.push_back(Row("settings.row_difficulty", DifficultyShownName(LoadDifficulty(prefs()))));
+    out.push_back(Row("settings.row_invert", OnOff(settings_.invertLook)));
+    out.push_back(Row("settings.row_fov", std::to_string(static_cast<int>(settings_.fieldOfView))));
+    out.push_back(Row("settings.row_reduce_motion", OnOff(settings_.reduceMotion)));
+    out.push_back(
+        Row("settings.row_scoped_look", ui::Tr(settings_.scopedMatchZoom ? "settings.match_zoom" : "settings.fixed")));
+    const char* toggle = "settings.press_toggle";
+    out.push_back(Row("settings.row_aim", ui::Tr(settings_.aimToggle ? toggle : "settings.hold")));
+    out.push_back(Row("settings.row_breath", ui::Tr(settings_.breathToggle ? toggle : "settings.hold")));
+    out.push_back(Row("settings.row_display", ui::Tr(DisplayModeKey(settings_.displayMode))));
+    out.push_back(ui::Tr("settings.row_window_size", {{"width", std::to_string(settings_.windowWidth)},
+                                                      {"height", std::to_string(settings_.windowHeight)}}));
+    out.push_back(ui::Tr("settings.row_reset_controls"));
+    out.push_back(Row("settings.row_effects_volume", Percent(settings_.effectsVolume)));
+    out.push_back(Row("settings.row_interface_volume", Percent(settings_.interfaceVolume)));
+    out.push_back(Row("settings.row_text_size", Times(settings_.textScale)));
+    out.push_back(Row("settings.row_hud_size", Times(settings_.hudScale)));
+    out.push_back(Row("settings.row_markers", OnOff(settings_.colourBlindMarkers)));
+    out.push_back(Row("settings.row_captions", OnOff(settings_.captions)));
+    out.push_back(Row("settings.row_vsync", OnOff(settings_.vsync)));
+    out.push_back(Row("settings.row_frame_cap",
+                      settings_.frameCap ? ui::Tr("settings.fps", {{"count", std::to_string(settings_.frameCap)}})
+                                         : ui::Tr("settings.cap_off")));
+    out.push_back(Row("settings.row_language", ui::texts::LanguageName(ui::texts::Current())));
     for (const auto& b : bindings_.bindings()) {
         std::string k = listeningAction == b.action && !listeningPad ? "..." : BindingLabel(b.key);
         std::string p = listeningAction == b.action && listeningPad ? "..." : PadLabel(b.pad);
-        out.push_back(b.action + ": " + k + " / " + p);
+        out.push_back(ui::Tr("settings.row_binding", {{"action", ActionShownName(b.action)}, {"key", k}, {"pad", p}}));
     }
     return out;
 }
@@ -116,6 +136,16 @@ void SettingsPanel::CycleWindowSize() {
             next = (i + 1) % n;
     settings_.windowWidth = kWindowSizes[next].first;
     settings_.windowHeight = kWindowSizes[next].second;
+    Changed();
+}
+
+void SettingsPanel::CycleLanguage() {
+    std::vector<std::string> langs = ui::texts::Languages();
+    const std::string& now = ui::texts::Current();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < langs.size(); ++i)
+        if (langs[i] == now) next = (i + 1) % langs.size();
+    settings_.language = langs[next];
     Changed();
 }
 
@@ -185,6 +215,7 @@ void SettingsPanel::Build() {
     fixed(15, "Captions", [this] { ToggleCaptions(); });
     fixed(16, "VSync", [this] { ToggleVsync(); });
     fixed(17, "FrameCap", [this] { CycleFrameCap(); });
+    fixed(18, "Language", [this] { CycleLanguage(); });
     const int bindTop = kRowsPerColumn;
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
     float colW = width / 2 - 4;
@@ -198,7 +229,7 @@ void SettingsPanel::Build() {
                    [this, action] { StartRebind(action, true); });
     }
     makeButton("Close", top, {0, rowY(bindTop + perColumn + 1)}, {200, rh - 4}, [this] { Close(); });
-    labels_.back()->text = "Close";
+    labels_.back()->SetKey("settings.close");
     labels_.back()->alignment = ui::TextAlignment::MiddleCenter;
     engine::GameObject& s = engine().CreateObject("Status", &transform());
     auto rect = s.AddComponent<ui::UIRect>();
@@ -221,7 +252,7 @@ void SettingsPanel::Refresh() {
         const auto& b = actions[i];
         bool here = listeningAction == b.action;
         if (auto t = labels_[kFixedRows + 2 * i])
-            t->text = b.action + " " + (here && !listeningPad ? "..." : BindingLabel(b.key));
+            t->text = ActionShownName(b.action) + " " + (here && !listeningPad ? "..." : BindingLabel(b.key));
         if (auto t = labels_[kFixedRows + 2 * i + 1]) t->text = here && listeningPad ? "..." : PadLabel(b.pad);
     }
     if (statusText_) statusText_->text = status;
@@ -300,7 +331,7 @@ void SettingsPanel::ToggleCaptions() {
 void SettingsPanel::ResetControls() {
     bindings_.ResetToDefaults();
     listeningAction.clear();
-    status = "Controls reset to the defaults";
+    status = ui::Tr("settings.status_reset");
     Changed();
 }
 
@@ -318,8 +349,8 @@ void SettingsPanel::StartRebind(std::string action, bool pad) {
     pendingKey_ = Key::None;
     pendingPad_ = -1;
     listenFrame_ = time().frameCount();
-    status = pad ? "Press a gamepad button for " + listeningAction
-                 : "Press a key for " + listeningAction + " (Escape: keep it)";
+    status = ui::Tr(pad ? "settings.status_press_pad" : "settings.status_press_key",
+                    {{"action", ActionShownName(listeningAction)}});
     Refresh();
 }
 
@@ -330,16 +361,16 @@ void SettingsPanel::Offer(Key key) {
     RebindResult r = bindings_.RebindKey(listeningAction, key, confirm, &other);
     if (r == RebindResult::Conflict) {
         pendingKey_ = key;
-        status = BindingLabel(key) + " is used by " + other + ": press it again to swap";
+        status = ui::Tr("settings.status_conflict", {{"key", BindingLabel(key)}, {"other", ActionShownName(other)}});
         Refresh();
         return;
     }
     if (r == RebindResult::NotAllowed) {
-        status = BindingLabel(key) + " cannot be bound";
+        status = ui::Tr("settings.status_not_allowed", {{"key", BindingLabel(key)}});
         Refresh();
         return;
     }
-    status = r == RebindResult::Done && confirm ? listeningAction + " and " + other + " swapped" : "";
+    status = r == RebindResult::Done && confirm ? Swapped(listeningAction, other) : "";
     listeningAction.clear();
     pendingKey_ = Key::None;
     Changed();
@@ -352,11 +383,12 @@ void SettingsPanel::OfferPad(PadButton pad) {
     RebindResult r = bindings_.RebindPad(listeningAction, pad, confirm, &other);
     if (r == RebindResult::Conflict) {
         pendingPad_ = static_cast<int>(pad);
-        status = std::string(InputBindings::PadName(pad)) + " is used by " + other + ": press it again to swap";
+        status = ui::Tr("settings.status_conflict",
+                        {{"key", std::string(InputBindings::PadName(pad))}, {"other", ActionShownName(other)}});
         Refresh();
         return;
     }
-    status = r == RebindResult::Done && confirm ? listeningAction + " and " + other + " swapped" : "";
+    status = r == RebindResult::Done && confirm ? Swapped(listeningAction, other) : "";
     listeningAction.clear();
     pendingPad_ = -1;
     listenFrame_ = time().frameCount();  // the press that was bound does not also close the page

@@ -11,6 +11,7 @@
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace kit {
@@ -28,16 +29,16 @@ void SetText(engine::Component& c, const std::string& line) {
 std::string WindReadout::Line(Vec3 wind, Vec3 right, Vec3 forward) {
     Vec3 flat{wind.x, 0, wind.z};
     float speed = flat.magnitude();
-    if (speed < 0.3f) return "WIND CALM";
+    if (speed < 0.3f) return ui::Tr("hud.wind_calm");
     // Where it blows from, as the player sees it.
     Vec3 from = flat * -1.0f;
     float side = Vec3::Dot(from, Vec3{right.x, 0, right.z}.normalized());
     float ahead = Vec3::Dot(from, Vec3{forward.x, 0, forward.z}.normalized());
-    const char* dir = std::fabs(side) >= std::fabs(ahead) ? (side > 0 ? "FROM RIGHT" : "FROM LEFT")
-                                                          : (ahead > 0 ? "HEADWIND" : "TAILWIND");
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "WIND %.1f m/s %s", speed, dir);
-    return buf;
+    const char* key = std::fabs(side) >= std::fabs(ahead) ? (side > 0 ? "hud.wind_from_right" : "hud.wind_from_left")
+                                                          : (ahead > 0 ? "hud.wind_head" : "hud.wind_tail");
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", speed);
+    return ui::Tr(key, {{"speed", buf}});
 }
 
 void WindReadout::LateUpdate() {
@@ -71,14 +72,15 @@ std::string ScopeKeyLabel(engine::Key k) { return DisplayName(std::string(engine
 
 std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
     if (!aim || !aim->scoped) return "";
-    if (touch) return "Pinch: zoom   BREATH: hold breath";
-    std::string zoom = "Wheel";
+    if (touch) return ui::Tr("hud.scope_hint_touch");
+    // Two hints side by side; each is the table's, with the keys as the player's layout names them.
+    std::string zoom = ui::Tr("hud.scope_wheel");
     const engine::Key in = aim->bindings.KeyFor(Action::ZoomIn), out = aim->bindings.KeyFor(Action::ZoomOut);
     if (in != engine::Key::None && out != engine::Key::None)
         zoom += ", " + ScopeKeyLabel(in) + " / " + ScopeKeyLabel(out);
-    std::string line = zoom + ": zoom";
+    std::string line = ui::Tr("hud.scope_zoom", {{"keys", zoom}});
     const engine::Key breath = aim->bindings.KeyFor(Action::HoldBreath);
-    if (breath != engine::Key::None) line += "   " + ScopeKeyLabel(breath) + ": hold breath";
+    if (breath != engine::Key::None) line += "   " + ui::Tr("hud.scope_breath", {{"key", ScopeKeyLabel(breath)}});
     return line;
 }
 

@@ -2,8 +2,9 @@
 // A Text whose words follow how the player plays: the mouse-and-keyboard wording until the screen
 // is first touched, the touch wording from then on (tutorial pages, control hints).
 //
-// Scene file: { "type": "InputHintText", "fields": { "desktop": "Move the mouse to look around.",
-//                                                    "touch": "Drag on the right to look around." } }
+// Scene file: { "type": "InputHintText", "fields": { "desktopKey": "tutorial.look.desktop",
+//                                                    "touchKey": "tutorial.look.touch" } }
+// (keys of the text table; `desktop` and `touch` hold words as written, for a text no table has).
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -16,6 +17,8 @@ class InputHintText : public engine::Component {
 public:
     std::string desktop;
     std::string touch;
+    std::string desktopKey;
+    std::string touchKey;
     void OnEnable() override { Refresh(); }
     void LateUpdate() override { Refresh(); }
     void Refresh();

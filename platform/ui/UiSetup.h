@@ -9,7 +9,10 @@ class UIInput;
 
 // Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator.
 void Register();
-// Registers the components and adds the UIInput module (once per engine).
+// Registers the components and adds the UIInput module and the text localiser (once per engine).
 UIInput& Install(engine::Engine& e);
+// Reads the text tables of <assets>/text and keeps every keyed text in the current language, from
+// each scene's build on (once per engine).
+void InstallTextLocaliser(engine::Engine& e);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // colour-blind-safe markers, captions for the sounds that matter, and the breath's touch button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "KitTestScene.h"
@@ -233,6 +234,39 @@ TEST_F(Settings, TheOptionsPageStepsItsNewRowsAndBacksOutWithThePad) {
     EXPECT_TRUE(p.activeSelf()) << "the press that stopped listening does not also close the page";
     pad(PadButton::East);
     EXPECT_FALSE(p.activeSelf());
+}
+
+// The language row: every text changes at once, on the page and off it, and the choice is saved
+// and outlives the reset of progress.
+TEST_F(Settings, TheLanguageRowChangesEveryTextAtOnceAndIsKept) {
+    engine.assetsDir = LONGSHOT_ASSETS_DIR;
+    ui::Install(engine);
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    auto hud = engine.CreateObject("Ammo", &canvas.transform()).AddComponent<ui::Text>();
+    hud->SetKey("hud.ammo");
+    GameObject& p = engine.CreateObject("Options", &canvas.transform());
+    auto panel = p.AddComponent<kit::SettingsPanel>();
+    Frames(1);
+    auto has = [&](const std::string& line) {
+        auto lines = panel->Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Language: English"));
+    EXPECT_TRUE(has("Reload: R / West"));
+
+    panel->CycleLanguage();
+    EXPECT_EQ(hud->text, "MUNITION") << "in force at once, without a frame";
+    EXPECT_TRUE(has("Sprache: Deutsch"));
+    EXPECT_TRUE(has("Nachladen: R / West"));
+    EXPECT_EQ(p.transform().Find("Close")->GetChild(0).gameObject().GetComponent<ui::Text>()->text, "Schließen");
+    EXPECT_EQ(engine.prefs.GetString("Language"), "de");
+    kit::PlayerSettings::Forget(engine.prefs);
+    EXPECT_EQ(kit::PlayerSettings::Load(engine.prefs).language, "de");
+
+    panel->CycleLanguage();  // past the last language: English again
+    EXPECT_EQ(hud->text, "AMMO");
+    EXPECT_TRUE(has("Language: English"));
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ def main():
                 c["position"] = [x, 0, 0]
             for comp in c.get("components", []):
                 if c["name"] == "Name" and comp["type"] == "Text":
+                    # The English name stands beside the key other languages translate.
                     comp["fields"]["text"] = display_name(t)
+                    comp["fields"]["key"] = "name." + t
                     # A long name in smaller type, so that it fits between the icon and the count.
                     width = ENTRY_LAYOUT["Name"][1]
                     comp["fields"]["fontSize"] = max(11, min(18, int(width / (0.62 * len(display_name(t))))))
