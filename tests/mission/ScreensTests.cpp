@@ -292,7 +292,6 @@ TEST_F(Screens, TheSkipOfferSkipsOnlyAfterAVideoPaidItsRewardAndSaysSo) {
         EXPECT_EQ(Active(P + "Skip"), earned);
         EXPECT_EQ(Active(P + "Restart"), !earned);
         EXPECT_EQ(Active(P + "WatchVideo"), !earned);  // the reward is in: nothing more to watch for
-        const auto& v = *Find("GameManager")->GetComponent<mission::watchvideo>();
         EXPECT_EQ(Text(P + "Offer"), earned ? "Reward earned: SKIP goes on to the next mission."
                                             : "The video did not finish: no skip. Watch again or restart.");
         if (earned) {

@@ -44,6 +44,17 @@ SETTINGS = {
 }
 
 
+def shown_names(target):
+    """The target's name as every language's text table shows it (English: the scene's own)."""
+    names = [display_name(target)]
+    folder = os.path.join(ROOT, "assets", "text")
+    for f in sorted(os.listdir(folder)):
+        if f.endswith(".json"):
+            with open(os.path.join(folder, f), encoding="utf-8") as fh:
+                names.append(json.load(fh).get("name." + target, names[0]))
+    return names
+
+
 def main():
     town.write(os.path.join(ROOT, "assets", "prefabs", "Town.json"))
     for name, prefab in quests.outfit_prefabs().items():
@@ -101,7 +112,9 @@ def main():
                     comp["fields"]["key"] = "name." + t
                     # A long name in smaller type, so that it fits between the icon and the count.
                     width = ENTRY_LAYOUT["Name"][1]
-                    comp["fields"]["fontSize"] = max(11, min(18, int(width / (0.62 * len(display_name(t))))))
+                    # The longest of its names in every language decides.
+                    longest = max(len(n) for n in shown_names(t))
+                    comp["fields"]["fontSize"] = max(11, min(18, int(width / (0.62 * longest))))
                     comp["fields"]["scaleLimit"] = 1
                 if c["name"] == "Icon" and comp["type"] == "Image":
                     comp["fields"]["sprite"] = "target_" + t
