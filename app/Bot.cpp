@@ -159,6 +159,19 @@ void DemoBot::HoldKey(engine::Key key, bool down, engine::Key& held) {
     }
 }
 
+void DemoBot::HopWhenStuck(Vec3 at, double now, Key jump) {
+    // Walking on without getting anywhere: a low wall is in the way, and a player hops over it.
+    if (now < walkCheck_) return;
+    const float dx = at.x - walkFrom_.x, dz = at.z - walkFrom_.z;
+    if (walkCheck_ > 0 && dx * dx + dz * dz < 0.3f * 0.3f && tapKey_ == Key::None && jump != Key::None) {
+        Log("Bot: blocked, jumping");
+        engine().input.InjectKey(jump, true);
+        tapKey_ = jump;
+    }
+    walkFrom_ = at;
+    walkCheck_ = now + 0.6;
+}
+
 void DemoBot::ReleaseKeys() {
     HoldKey(Key::None, false, aimKey_);
     HoldKey(Key::None, false, breathKey_);
@@ -283,6 +296,9 @@ void DemoBot::Aim() {
                                    (look->invertY ? -1.0f : 1.0f) * Mathf::Clamp(dPitch, -maxStep, maxStep) / perPixel);
             if (nearestItem > player->useRange * 0.8f) {
                 if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, flat > 1.0f ? 1.0f : 0.0f);
+                if (std::fabs(dYaw) < 20 && flat > 1.0f)
+                    HopWhenStuck(player->transform().position(), now,
+                                 sniper ? sniper->bindings.KeyFor(kit::Action::Jump) : Key::Space);
             } else if (std::fabs(dYaw) < 5 && std::fabs(dPitch) < 5 && now >= nextShot_) {
                 Key use = sniper ? sniper->bindings.KeyFor(kit::Action::Use) : Key::F;
                 if (use != Key::None) {
@@ -312,7 +328,11 @@ void DemoBot::Aim() {
         Vec3 to = hidden->transform().position() - eye;
         float dYaw = Mathf::DeltaAngle(look->rotationX, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
         input->SetScriptedLook(Mathf::Clamp(dYaw, -maxStep, maxStep) / perPixel, 0);
-        if (std::fabs(dYaw) < 20) input->SetScriptedMove(0, 1);
+        if (std::fabs(dYaw) < 20) {
+            input->SetScriptedMove(0, 1);
+            HopWhenStuck(player->transform().position(), now,
+                         sniper ? sniper->bindings.KeyFor(kit::Action::Jump) : Key::Space);
+        }
         if (lastTarget_ != "search") {
             lastTarget_ = "search";
             Log("Bot: looking for " + hidden->name);

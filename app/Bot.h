@@ -42,6 +42,8 @@ private:
     // Presses `key` (releasing the one held before) or lets go, like a finger on a key.
     void HoldKey(engine::Key key, bool down, engine::Key& held);
     void ReleaseKeys();
+    // Called while walking towards something: taps `jump` when the last 0.6 s got it nowhere.
+    void HopWhenStuck(engine::Vec3 at, double now, engine::Key jump);
     // An active button at `path` that takes input now, or nullptr.
     ui::Button* Usable(const std::string& path) const;
     bool ClickPath(const std::string& path);
@@ -60,6 +62,8 @@ private:
     engine::Key tapKey_ = engine::Key::None;          // pressed last frame, released this one
     const engine::GameObject* leadTarget_ = nullptr;  // the target whose motion is being followed
     engine::Vec3 lastRelative_;                       // its offset from the muzzle last frame
+    engine::Vec3 walkFrom_;                           // where the last walking check stood
+    double walkCheck_ = 0;                            // when the next one is due
 };
 
 }  // namespace app

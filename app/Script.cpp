@@ -58,12 +58,11 @@ json DumpObject(GameObject& o) {
     json comps = json::array();
     for (auto& c : o.components())
         comps.push_back({{"type", c->typeName()}, {"enabled", c->isEnabled()}, {"fields", SaveFields(*c)}});
-    // Where it stands in the world, so a script's author can aim at it.
-    const engine::Vec3 at = o.transform().position();
-    return {{"active", o.activeSelf()},
-            {"activeInHierarchy", o.activeInHierarchy()},
-            {"position", {at.x, at.y, at.z}},
-            {"components", comps}};
+    // Where it stands in the world, so a script's author can aim at it, and which way it is turned.
+    const engine::Vec3 at = o.transform().position(), fwd = o.transform().forward(), up = o.transform().up();
+    return {{"active", o.activeSelf()},       {"activeInHierarchy", o.activeInHierarchy()},
+            {"position", {at.x, at.y, at.z}}, {"forward", {fwd.x, fwd.y, fwd.z}},
+            {"up", {up.x, up.y, up.z}},       {"components", comps}};
 }
 
 // Types a script's component name can mean: the class itself or any class naming it as a base.

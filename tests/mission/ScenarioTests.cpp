@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/common/RunCommand.h"
 
@@ -185,6 +188,110 @@ TEST(MissionScenario, TheMinimapAndTheTargetPanelMarkTheOpenObjectivesOfEveryQue
         ASSERT_NE(at, std::string::npos) << panel;
         const std::string bearing = panel.substr(at + 16, panel.find('"', at + 16) - at - 16);
         EXPECT_TRUE(bearing.size() > 4 && bearing.substr(bearing.size() - 2) == " m") << bearing;
+    }
+}
+
+// The level's small actors, each where it serves a quest or the town, doing its part in play.
+struct Actors {
+    Result r;
+    // The [dump] or [find] lines for `path` in order of output.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (std::size_t at = r.out.find(prefix); at != std::string::npos; at = r.out.find(prefix, at + 1))
+            if (at == 0 || r.out[at - 1] == '\n') out.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+        return out;
+    }
+    // The object's own position, forward or up: the last one in its dump (its components' come first).
+    static std::vector<float> Vector(const std::string& dump, const std::string& key) {
+        const std::string tag = "\"" + key + "\":[";
+        const std::size_t at = dump.rfind(tag);
+        std::vector<float> v;
+        if (at == std::string::npos) return v;
+        std::stringstream in(dump.substr(at + tag.size()));
+        for (float f; v.size() < 3 && in >> f;) {
+            v.push_back(f);
+            in.ignore(1);
+        }
+        return v;
+    }
+};
+
+Actors PlayActors(int quest, const std::string& lines) {
+    const auto dir = TempDir();
+    const auto script = dir / "actors.txt";
+    std::ofstream(script) << "set Tutorial int 1\nset Quest int " << quest << "\nset SelectedWeapon int 4\n" << lines;
+    return {
+        RunGame("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --script " + script.string())};
+}
+
+TEST(MissionScenario, QuestZerosPhotoSpotIsMarkedUntilThePlayerStepsIn) {
+    // The diamond turned to the camera over the spot; stepping in takes it away and bursts it.
+    const Actors a = PlayActors(0,
+                                "at 12.5 click PopupCanvas/InfoPopUp/Ok\n"
+                                "at 12.8 find OnInteraction\nat 12.8 find BillBoard\nat 12.8 find TriangleExplosion1\n"
+                                "at 12.8 dump PhotoTrigger/SpotMarker/Diamond\n"
+                                "at 13 key W down\nat 13.6 dump PhotoTrigger/SpotMarker/Diamond\nat 15 key W up\n"
+                                "at 15.1 find OnInteraction\nat 15.1 find MeshFilter\n"
+                                "at 17 find TriangleExplosion1\nat 17.1 quit\n");
+    ASSERT_EQ(a.r.code, 0) << a.r.out;
+    EXPECT_EQ(a.Lines("[find] OnInteraction"),
+              std::vector<std::string>{"[find] OnInteraction PhotoTrigger/SpotMarker"});
+    EXPECT_EQ(a.Lines("[find] BillBoard"),
+              std::vector<std::string>{"[find] BillBoard PhotoTrigger/SpotMarker/Diamond"});
+    // The diamond keeps its face to the camera as the player walks up.
+    const auto turned = a.Lines("[dump] PhotoTrigger/SpotMarker/Diamond");
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_NE(Actors::Vector(turned[0], "forward"), Actors::Vector(turned[1], "forward"));
+    // Fired once and gone, the burst flying in pieces, and the burst itself gone a second later.
+    EXPECT_EQ(a.Lines("[find] TriangleExplosion1").size(), 1u);
+    int pieces = 0;
+    for (const auto& l : a.Lines("[find] MeshFilter"))
+        pieces += l.find("/Triangle ") != std::string::npos || l.find(" Triangle ") != std::string::npos;
+    EXPECT_GT(pieces, 3) << a.r.out.substr(a.r.out.find("[find] MeshFilter"), 400);
+    EXPECT_EQ(a.r.LineStarting("[error]"), "");
+}
+
+TEST(MissionScenario, TheSmallActorsOfTheDropInTheMarketTheVillaAndTheFieldsDoTheirPart) {
+    {
+        SCOPED_TRACE("quest 5: the landing beacon goes when the player touches down");
+        const Actors a = PlayActors(5,
+                                    "at 1.5 click PopupCanvas/InfoPopUp/Ok\nat 2 find DestroyOnTouch\n"
+                                    "at 7 find DestroyOnTouch\nat 7 dump Player\nat 7.1 quit\n");
+        ASSERT_EQ(a.r.code, 0) << a.r.out;
+        EXPECT_EQ(a.Lines("[find] DestroyOnTouch"), std::vector<std::string>{"[find] DestroyOnTouch LandingBeacon"});
+        const auto at = Actors::Vector(a.r.LineStarting("[dump] Player"), "position");
+        ASSERT_EQ(at.size(), 3u);
+        EXPECT_LT(at[1], 4.0f);  // down on the field, not still in the air
+    }
+    {
+        SCOPED_TRACE("quest 3: the fishmonger flinches at the first shot");
+        const Actors a = PlayActors(3,
+                                    "at 1.5 click PopupCanvas/InfoPopUp/Ok\nat 2 dump Fishmonger\n"
+                                    "at 2.2 key Mouse1 down\nat 2.7 key Mouse0 press\nat 3 dump Fishmonger\n"
+                                    "at 3.1 quit\n");
+        ASSERT_EQ(a.r.code, 0) << a.r.out;
+        const auto dumps = a.Lines("[dump] Fishmonger");
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_NE(dumps[0].find("\"current\":\"idle\""), std::string::npos) << dumps[0].substr(0, 400);
+        EXPECT_NE(dumps[1].find("\"current\":\"hit\""), std::string::npos) << dumps[1].substr(0, 400);
+    }
+    {
+        SCOPED_TRACE("quest 9: the drone circles the villa; the windmill's sails turn");
+        const Actors a = PlayActors(9,
+                                    "at 1.5 click PopupCanvas/InfoPopUp/Ok\nat 2 dump Drone\n"
+                                    "at 2 dump Level/Town/Fields/Windmill/Sails\nat 4 dump Drone\n"
+                                    "at 4 dump Level/Town/Fields/Windmill/Sails\nat 4.1 quit\n");
+        ASSERT_EQ(a.r.code, 0) << a.r.out;
+        const auto drone = a.Lines("[dump] Drone");
+        ASSERT_EQ(drone.size(), 2u);
+        const auto p0 = Actors::Vector(drone[0], "position"), p1 = Actors::Vector(drone[1], "position");
+        ASSERT_EQ(p0.size(), 3u);
+        ASSERT_EQ(p1.size(), 3u);
+        EXPECT_GT(std::hypot(p1[0] - p0[0], p1[2] - p0[2]), 5.0f);  // 16 degrees a second on a 24 m circle
+        for (const auto& p : {p0, p1}) EXPECT_NEAR(std::hypot(p[0] - 292, p[2] + 86), 24, 0.5f);
+        const auto sails = a.Lines("[dump] Level/Town/Fields/Windmill/Sails");
+        ASSERT_EQ(sails.size(), 2u);
+        EXPECT_NE(Actors::Vector(sails[0], "up"), Actors::Vector(sails[1], "up"));
     }
 }
 

@@ -144,10 +144,12 @@ def main():
     frame["components"] = [c for c in frame["components"] if c["type"] != "KeyShortcut"] + [
         {"type": "KeyShortcut", "fields": {"key": "T"}}]
     doc.set(frame, *frame_path)
-    # Quest 0's photo spot: marked until the player has walked up to it.
+    # Quest 0's photo spot: marked on the map and the panel until the player has walked up to it,
+    # and in the town by a diamond floating over it that bursts when he steps in.
     trigger = doc.get("objects", {"name": "PhotoTrigger"})
     trigger["components"] = [c for c in trigger["components"] if c["type"] != "ObjectiveMarker"] + [
         {"type": "ObjectiveMarker", "fields": {"label": "Photo spot", "kind": "Spot", "reachRadius": 4}}]
+    trigger["children"] = photo_spot_marker()
     doc.set(trigger, "objects", {"name": "PhotoTrigger"})
 
     # The statement is the first text of both popups, so setting it leaves the heading alone.
@@ -185,6 +187,27 @@ def main():
 # the panel's inside.
 ENTRY_LAYOUT = {"Icon": (-100, 28), "Name": (-40, 92), "Count": (14, 20), "Where": (76, 76)}
 ENTRY_WIDTH = 232
+
+
+def photo_spot_marker():
+    """The photo spot's marker: a yellow diamond turned to the camera (BillBoard) 2.5 m over the
+    spot; stepping into the spot (OnInteraction, once) takes it away and lets loose a burst of its
+    colour (TriangleExplosion1 shatters its sphere as it appears)."""
+    yellow, glow = [1, 0.85, 0.2, 1], [0.6, 0.45, 0.05, 1]
+    face = {"name": "Face", "rotation": [0, 0, 45], "components": [{"type": "MeshRenderer", "fields": {
+        "primitive": "Box", "size": [0.6, 0.6, 0.06], "color": yellow, "emissive": glow, "castShadows": False}}]}
+    return [
+        {"name": "SpotMarker", "layer": 2, "position": [0, 1, 0], "components": [
+            # The spot itself, below the diamond (the trigger's own box is 8 by 6 by 8 about its middle).
+            {"type": "BoxCollider", "fields": {"size": [7, 5, 7], "center": [0, -1.5, 0], "isTrigger": True}},
+            {"type": "OnInteraction", "fields": {"touchTarget": "Player", "destroyOnTouch": True,
+                                                 "enableObjects": ["PhotoTrigger/SpotBurst"]}}],
+         "children": [{"name": "Diamond", "components": [{"type": "BillBoard"}], "children": [face]}]},
+        {"name": "SpotBurst", "active": False, "layer": 2, "position": [0, 1, 0], "components": [
+            {"type": "MeshRenderer", "fields": {"primitive": "Sphere", "size": [0.5, 0.5, 0.5], "color": yellow,
+                                                "emissive": glow}},
+            {"type": "TriangleExplosion1"}]},
+    ]
 
 
 def display_name(name):

@@ -109,11 +109,59 @@ def place_marker(label, kind, objective=""):
     return {"type": "ObjectiveMarker", "fields": {"label": label, "kind": kind, "objective": objective}}
 
 
-def flee_alarm(q, name):
-    """The first shot heard or the first casualty among the people around him sends `name` running."""
-    return {"type": "AlarmEvents", "fields": {
-        "casualtyRange": 30,
-        "triggerEvents": [{"target": f"Zones/Zone{q}/{name}", "component": "EvadeAI", "op": "evade"}]}}
+def flee_alarm(q, name, also=()):
+    """The first shot heard or the first casualty among the people around him sends `name` running
+    (and makes the calls in `also`, (object, component, op) in the zone)."""
+    events = [{"target": f"Zones/Zone{q}/{name}", "component": "EvadeAI", "op": "evade"}]
+    events += [{"target": f"Zones/Zone{q}/{o}", "component": c, "op": op} for o, c, op in also]
+    return {"type": "AlarmEvents", "fields": {"casualtyRange": 30, "triggerEvents": events}}
+
+
+def bystander(q, name, x, z, yaw, shirt, flinch="hit"):
+    """A townsman who keeps to his work: a figure without a brain (the body prefab standing, its
+    clean-up off), who plays `flinch` when the quest's alarm calls his AnimateObject."""
+    return {"prefab": "EnemyBody", "name": name, "position": [x, round(G(x, z) + HIP, 2), z], "rotation": [0, yaw, 0],
+            "overrides": {"Animator": {"entryState": "idle"}, "DeathRespawnEnemy": {"destroyBody": False,
+                                                                                   "destroyCamera": False},
+                          "Torso:MeshRenderer": {"color": shirt}},
+            "components": [{"type": "AnimateObject", "fields": {"model": f"Zones/Zone{q}/{name}", "animation": flinch}}]}
+
+
+def drone(q, centre, radius, height, speed):
+    """A surveillance drone circling `centre` (x, z), always facing it (RotateAround)."""
+    cx, cz = centre
+    watch = {"name": "DroneWatch", "position": [cx, round(G(cx, cz), 2), cz]}
+    rotors = [{"name": f"Rotor{k}", "position": [dx, 0.12, dz], "components": [
+        {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.42, 0.03, 0.42],
+                                            "color": [0.15, 0.15, 0.16, 1]}}]}
+              for k, (dx, dz) in enumerate([(0.38, 0.38), (-0.38, 0.38), (0.38, -0.38), (-0.38, -0.38)])]
+    light = {"name": "Light", "position": [0, -0.1, 0.3], "components": [
+        {"type": "MeshRenderer", "fields": {"primitive": "Sphere", "size": [0.09, 0.09, 0.09], "color": [1, 0.1, 0.1, 1],
+                                            "emissive": [0.9, 0.05, 0.05, 1]}}]}
+    body = {"name": "Drone", "position": [cx + radius, round(G(cx, cz) + height, 2), cz], "components": [
+        {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [0.5, 0.16, 0.5], "color": [0.2, 0.2, 0.22, 1]}},
+        {"type": "RotateAround", "fields": {"target": f"Zones/Zone{q}/DroneWatch", "speed": speed}}],
+        "children": rotors + [light]}
+    return [watch, body]
+
+
+def landing_beacon(top, fx, fz, size):
+    """A flag and orange smoke where the glide comes down, so the landing field reads from the
+    air; the player touching down clears it (DestroyOnTouch over the whole field)."""
+    return {"name": "LandingBeacon", "layer": 2, "position": [fx, top, fz], "components": [
+        # A thin sheet on the field: the feet of the one who lands go in, the glider (which stops at
+        # any trigger it meets) is already down by then.
+        {"type": "BoxCollider", "fields": {"size": [size, 0.6, size], "center": [0, 0.1, 0], "isTrigger": True}},
+        {"type": "DestroyOnTouch", "fields": {"touchTarget": "Player"}}],
+        "children": [
+            {"name": "Pole", "position": [-8, 0, 12], "components": [{"type": "MeshRenderer", "fields": {
+                "primitive": "Cylinder", "size": [0.1, 5, 0.1], "offset": [0, 2.5, 0], "color": [0.5, 0.5, 0.5, 1]}}],
+             "children": [{"name": "Flag", "position": [0.6, 4.5, 0], "components": [{"type": "MeshRenderer", "fields": {
+                 "primitive": "Box", "size": [1.2, 0.7, 0.04], "color": [0.95, 0.45, 0.1, 1]}}]}]},
+            {"name": "Smoke", "position": [-8, 0.3, 12], "rotation": [-90, 0, 0], "components": [
+                {"type": "ParticleSystem", "fields": {"emissionRate": 14, "startSpeed": 1.6, "startLifetime": 3.5,
+                                                      "startSize": 0.9, "startColor": [1, 0.55, 0.2, 0.55],
+                                                      "coneAngle": 12, "gravityModifier": -0.02}}]}]}
 
 
 # Vantage points: (x, y, z) where the player stands. Zone anchors: where the quest's people gather.
@@ -154,8 +202,10 @@ QUESTS = [
                        {"type": "EvadeAI", "fields": {"evadeType": "followWayPoint"}},
                        {"type": "MyWayPointManager", "fields": {"waypoint": "Level/Paths/LeaderPath", "lastwaypoint": 4,
                                                                 "speed": 9}},
-                       flee_alarm(3, "Leader")]}), ("Bodyguard", -59, 158, "guard"),
-                   ("Bodyguard", -65, 158, "guard")],
+                       flee_alarm(3, "Leader", also=[("Fishmonger", "AnimateObject", "Animate")])]}),
+                   ("Bodyguard", -59, 158, "guard"), ("Bodyguard", -65, 158, "guard")],
+        # At his stall by the leader: he flinches when the first shot rings out.
+        "bystanders": [("Fishmonger", -56, 164, 250, [0.92, 0.92, 0.88, 1])],
         "paths": [("LeaderPath", [(-52, 164), (-42, 168), (-40, 190, 0.3), (-40, 214, 0.3)])],
         # Over the path's last leg and its end: he is in the boat before the run is over.
         "escape": ("PierBoat", (-40, 1.3, 213), (6, 3, 6), "His boat"),
@@ -224,6 +274,8 @@ QUESTS = [
                    ("Guard", 285, -71, "guard"), ("Guard", 282, -101, "guard"), ("Guard", 276, -96, "guard")],
         "second": (200, -190),
         "hp": 150,
+        # The kingpin's drone circles the villa, watching it.
+        "drone": ((292, -86), 24, 16, 16),
     },
     {   # 10: protect: the witness on the warehouse roof, three assassins come for him.
         "statement": "A witness waits on the harbour warehouse roof to be taken into protection. Three assassins "
@@ -307,7 +359,7 @@ def drop_in(q, d):
                 "startColor": [1, 1, 1, 0.6], "coneAngle": 20, "gravityModifier": 0}}]},
             {"name": "FlightCamera", "position": [0, 4, -9], "rotation": [20, 0, 0], "components": [
                 {"type": "Camera", "fields": {"fieldOfView": 60, "depth": 5}}]}]}
-    return [field, *cover, rig_obj]
+    return [field, *cover, landing_beacon(top, fx, fz, size), rig_obj]
 
 
 def objects():
@@ -338,6 +390,10 @@ def objects():
             crate["components"] += [{"type": "TriangleExplosion", "fields": {"totalhealth": 30, "bonus": k % 5 == 0}},
                                     {"type": "MeshExploder"}]
             people.append(crate)
+        for name, x, z, yaw, shirt in d.get("bystanders", []):
+            people.append(bystander(q, name, x, z, yaw, shirt))
+        if "drone" in d:
+            people += drone(q, *d["drone"])
         if "place" in d:
             pname, (x, z) = d["place"]
             people.append({"name": pname, "position": [x, round(G(x, z) + 1, 2), z],

@@ -224,6 +224,25 @@ def sandbags(name, x, z, along_x=True):
     return box(name, "Dirt", (x, base + 0.5, z), size, col(0.62, 0.56, 0.4), blocks=False)
 
 
+def windmill(name, x, z):
+    """A field windmill whose sails turn (a landmark of the western fields, seen from the drop-in):
+    a whitewashed tower, a dark cap and four sails on a hub facing south."""
+    base = ground_at(x, z)
+    h = 11.0
+    tower_box = box(name, "Stone", (x, base + h / 2, z), (3.2, h, 3.2), col(0.88, 0.86, 0.8))
+    cap = visual("Cap", "Box", (0, 0, 0), (3.6, 1.4, 3.6), col(0.3, 0.22, 0.18))
+    cap["position"] = [0, h / 2 + 0.7, 0]
+    sails = [{"name": f"Sail{k}", "rotation": [0, 0, 90 * k], "components": [
+        {"type": "MeshRenderer", "fields": {"primitive": "Box", "size": [0.9, 5.2, 0.08], "offset": [0.3, 3.0, 0],
+                                            "color": [0.85, 0.82, 0.74, 1]}}]} for k in range(4)]
+    # The sails turn a little every frame about the hub's own axis (RotateCharacter).
+    hub = {"name": "Sails", "position": [0, h / 2 - 0.6, -1.9], "components": [
+        {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.5, 0.5, 0.5], "color": [0.3, 0.22, 0.18, 1]}},
+        {"type": "RotateCharacter", "fields": {"rotation": [0, 0, 0.8], "z": True}}], "children": sails}
+    tower_box["children"] = [cap, hub]
+    return tower_box
+
+
 def tower(name, x, z, h, w=4.0, tag="Stone", colour=None):
     """A solid tower with a walled platform on top: a vantage point."""
     base = ground_at(x, z)
@@ -407,6 +426,7 @@ def build():
         fields.append(low_wall(f"Hedge{i}", -230 + i * 12, -25, 10, True, h=1.3, tag="Wood"))
     for i in range(14):
         fields.append(tree(f"Windbreak{i}", -160, -40 + i * 10, rng))
+    fields.append(windmill("Windmill", -252, 100))
     groups["Fields"] = fields
 
     # Woods on the southern hills and the ridge; rocks.
