@@ -345,6 +345,7 @@ int Runner::Run() {
         } else {
             e.screenWidth = window->width();
             e.screenHeight = window->height();
+            e.input.SetPixelsPerPoint(window->pixelsPerPoint());
         }
     }
 
@@ -449,12 +450,15 @@ int Runner::Run() {
             // Holding Left Alt frees the pointer for the HUD's buttons.
             bool playing = !e.time.paused() && !ui::Modal::Top(e) && e.FindObjectOfType<kit::PlayerInput>() &&
                            !e.input.GetKey(Key::LeftAlt);
-            window->SetMouseMode(playing || e.input.cursorLock == CursorLock::Locked,
+            // Only a mouse is captured: a finger on a touch screen never asks for the pointer (a
+            // browser would take the tap for a pointer-lock request).
+            window->SetMouseMode((playing || e.input.cursorLock == CursorLock::Locked) && window->mouseInUse(),
                                  e.input.cursorLock == CursorLock::Confined);
             if (!window->PumpEvents(e.input)) return false;
             FollowDisplaySettings(*window, e);
             e.screenWidth = window->width();
             e.screenHeight = window->height();
+            e.input.SetPixelsPerPoint(window->pixelsPerPoint());
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;

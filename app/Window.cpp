@@ -116,6 +116,13 @@ engine::PadButton PadButtonOf(int b) {
     }
 }
 
+float PixelsPerPoint(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight) {
+    if (drawableWidth <= 0 || drawableHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return 1;
+    // Both sides scale alike; the larger one rounds least.
+    return drawableWidth >= drawableHeight ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth)
+                                           : static_cast<float>(drawableHeight) / static_cast<float>(windowHeight);
+}
+
 double Window::ProcessAgeSeconds() {
 #ifdef __linux__
     // Field 22 of /proc/self/stat: when the process started, in clock ticks since boot. The command
@@ -206,7 +213,7 @@ bool Window::Open(const char* title, int width, int height) {
 #ifndef __EMSCRIPTEN__
     SDL_GL_SetSwapInterval(1);  // the browser paces frames itself
 #endif
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    ReadSizes();
     engine::SetKeyLabels(&LayoutLabel);
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
         if (SDL_IsGameController(i)) OpenPad(i);
@@ -217,6 +224,9 @@ bool Window::PumpEvents(engine::Input& input) {
     SDL_Event ev;
     if (settle_ > 0) --settle_;
     input.SetPadConnected(pad_ != nullptr);
+    // The page's pixel ratio changes without a size event when the browser zooms.
+    ReadSizes();
+    const float ppp = pixelsPerPoint_;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
@@ -228,7 +238,10 @@ bool Window::PumpEvents(engine::Input& input) {
                     fullscreenAsked_ = true;
                 break;
             case SDL_MOUSEMOTION:
-                input.InjectMouseMove({static_cast<float>(ev.motion.x), static_cast<float>(height_ - ev.motion.y)});
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) mouseInUse_ = true;
+                // SDL's pointer is in window points, the game's in drawable pixels.
+                input.InjectMouseMove({static_cast<float>(ev.motion.x) * ppp,
+                                       static_cast<float>(height_) - static_cast<float>(ev.motion.y) * ppp});
                 // Only a captured mouse looks around: a free pointer entering the window or crossing
                 // it towards a button must not swing the view.
                 if (captured_ && settle_ == 0)
@@ -236,6 +249,7 @@ bool Window::PumpEvents(engine::Input& input) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which != SDL_TOUCH_MOUSEID) mouseInUse_ = true;
                 int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                 input.InjectKey(static_cast<engine::Key>(static_cast<int>(engine::Key::Mouse0) + b),
                                 ev.type == SDL_MOUSEBUTTONDOWN);
@@ -247,6 +261,7 @@ bool Window::PumpEvents(engine::Input& input) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                mouseInUse_ = false;
                 engine::TouchPhase ph = ev.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
                                         : ev.type == SDL_FINGERUP ? engine::TouchPhase::Ended
                                                                   : engine::TouchPhase::Moved;
@@ -288,7 +303,7 @@ bool Window::PumpEvents(engine::Input& input) {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadSizes();
                 break;
             default:
                 break;
@@ -307,8 +322,8 @@ void Window::OpenPad(int deviceIndex) {
 }
 
 void Window::SetMouseMode(bool captured, bool confine) {
-    if (captured != captured_) {
-        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // A capture refused (no pointer over the window yet) is asked for again next frame.
+    if (captured != captured_ && (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) == 0 || !captured)) {
         captured_ = captured;
         // Capturing warps the pointer to the middle; that jump is not the player's motion.
         SDL_GetRelativeMouseState(nullptr, nullptr);
@@ -358,7 +373,14 @@ void Window::ApplyDisplay(const Display& d) {
     if (first ? flags != 0 : d.mode != before.mode)
         if (SDL_SetWindowFullscreen(window_, flags) != 0)
             engine::LogWarning(std::string("Cannot switch the display mode: ") + SDL_GetError());
+    ReadSizes();
+}
+
+void Window::ReadSizes() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    pixelsPerPoint_ = PixelsPerPoint(width_, height_, w, h);
 }
 
 void Window::Present() {

@@ -14,6 +14,9 @@ engine::Key KeyAtPlace(int scancode);
 int PlaceOfKey(engine::Key key);  // SDL_SCANCODE_UNKNOWN (0) for keys with no place (mouse buttons)
 // A game-controller button as the game knows it; PadButton::Count for buttons the game does not use.
 engine::PadButton PadButtonOf(int sdlButton);
+// Drawable pixels per window point (2.6 on a phone's page at that device pixel ratio, 2 on a
+// desktop scaled twice, 1 on most): the larger side's ratio, 1 when a size is not known yet.
+float PixelsPerPoint(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
 
 class Window {
 public:
@@ -45,6 +48,10 @@ public:
     // cursor is free (confined to the window when `confine`), and motion only moves the pointer.
     void SetMouseMode(bool captured, bool confine);
     int width() const { return width_; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // Whether the pointer the player uses now is a mouse (the last pointer event came from one, not
+    // from a finger): only a mouse is captured for looking.
+    bool mouseInUse() const { return mouseInUse_; }
     // Seconds since this process started (the kernel's start time, to a clock tick); -1 if unknown.
     static double ProcessAgeSeconds();
     int height() const { return height_; }
@@ -54,6 +61,12 @@ private:
     void* gl_ = nullptr;
     ::_SDL_GameController* pad_ = nullptr;
     int width_ = 0, height_ = 0;
+    float pixelsPerPoint_ = 1;
+#ifdef __EMSCRIPTEN__
+    bool mouseInUse_ = false;  // a phone's page sees fingers first; a desktop's first mouse event says otherwise
+#else
+    bool mouseInUse_ = true;
+#endif
     bool captured_ = false, confined_ = false;
     int settle_ = 0;  // frames whose mouse motion is dropped after a capture
     bool presented_ = false;
@@ -65,6 +78,7 @@ private:
          fullscreenAsked_ = false;  // the open pad's instance id, which its events and its removal carry
 
     void OpenPad(int deviceIndex);
+    void ReadSizes();
 };
 
 }  // namespace app

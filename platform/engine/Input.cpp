@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -120,6 +121,10 @@ void Input::InjectScroll(float amount) { pendingScroll_ += amount; }
 void Input::InjectTouch(int fingerId, Vec2 position, TouchPhase phase) {
     touchEvents_.push_back({fingerId, position, phase});
     touchSeen_ = true;
+}
+void Input::SetPixelsPerPoint(float ratio) {
+    // Dividing by it must stay sane whatever a window reports (a minimised window has size 0).
+    pixelsPerPoint_ = std::isfinite(ratio) && ratio > 0.01f ? ratio : 1.0f;
 }
 void Input::InjectPadButton(PadButton b, bool down) { padEvents_.emplace_back(b, down); }
 void Input::InjectPadAxis(PadAxis a, float value) { padAxis_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }

@@ -152,6 +152,15 @@ public:
     bool padLost() const { return padLost_; }
     // Whether a touch has ever arrived (phones, touch screens): on-screen controls show from then on.
     bool touchSeen() const { return touchSeen_; }
+    // Drawable pixels per point of the screen (a CSS pixel in the browser, a window unit on the
+    // desktop): 2.6 on a phone whose page is 915 points wide and 2379 pixels. Positions stay in
+    // pixels; what a finger travels (drags, sticks, pinches) is measured in points, so the same
+    // swipe does the same on every screen density.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    float ToPoints(float pixels) const { return pixels / pixelsPerPoint_; }
+    Vec2 ToPoints(Vec2 pixels) const { return pixels * (1.0f / pixelsPerPoint_); }
+    // The window sets it from its drawable and window sizes; nonsense (zero, negative, NaN) is 1.
+    void SetPixelsPerPoint(float ratio);
 
     // Injection (window events, scripts, tests); takes effect at the next BeginFrame.
     void InjectKey(Key k, bool down);
@@ -190,6 +199,7 @@ private:
     Vec2 mousePosition_, pendingMouse_, mouseDelta_, pendingDelta_;
     float scroll_ = 0, pendingScroll_ = 0;
     bool mouseMoved_ = false, padConnected_ = false, touchSeen_ = false;
+    float pixelsPerPoint_ = 1;
     bool padLost_ = false, pendingPadLost_ = false;
 };
 

@@ -14,7 +14,7 @@ class LookController : public engine::Component {
 public:
     float baseSensitivity = 1.5f;
     float sensitivity = 1.5f;
-    float degreesPerPixel = 0.1f;  // at sensitivity 1
+    float degreesPerPixel = 0.1f;  // per point of look input (a mouse's or a finger's), at sensitivity 1
     float minimumY = -85;
     float maximumY = 85;
     bool invertY = false;       // the player's invert-look setting: up looks down
@@ -31,7 +31,7 @@ public:
     // Where look input comes from (the player's input; found in the scene when unset).
     engine::Ref<PlayerInput> input;
 
-    // Adds look input in pixels (mouse-equivalent).
+    // Adds look input in points (mouse-equivalent).
     void Look(float dx, float dy);
     void AddRecoil(float up, float side);
     // Pitch with the recoil kick, as applied.

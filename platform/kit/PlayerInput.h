@@ -49,7 +49,7 @@ public:
 
     // ---- actions of this frame ----
     float moveX = 0, moveY = 0;  // -1..1, strafe and forward
-    float lookX = 0, lookY = 0;  // look delta: mouse pixels, or stick/drag scaled to match
+    float lookX = 0, lookY = 0;  // look delta in points: the mouse's, or stick/drag scaled to match
     bool fireHold = false, firePress = false;
     bool zoomHold = false, zoomPress = false;
     bool reloadPress = false;
@@ -62,8 +62,11 @@ public:
     bool grenadeHold = false, meleePress = false;
     bool leftHold = false, rightHold = false;
     int selectSlotPress = -1;      // a weapon slot key pressed this frame, else -1
-    float gamepadLookSpeed = 600;  // pixels per second at full stick
-    float touchLookScale = 1;      // drag pixels to look pixels
+    float gamepadLookSpeed = 600;  // points per second at full stick
+    // A finger's drag on the look area (points, whatever the screen's density) to look points: at
+    // 1 and the default sensitivity a swipe across a phone held sideways (915 points) turns about
+    // 137 degrees.
+    float touchLookScale = 1;
     // The player's keys and pad buttons (saved; the settings page hands over a changed set).
     InputBindings bindings;
     // Set while a cutscene holds the player (the quest-0 intro): every action reads as idle, so a

@@ -48,18 +48,18 @@ int ScopeZoom::ReadInput(const engine::Input& in, const InputBindings* bindings)
         if (in.GetPadButtonDown(engine::PadButton::LeftShoulder)) steps -= 1;
     }
 
-    // Pinch: the spread of the first two fingers; apart zooms in, together zooms out.
+    // Pinch: the spread of the first two fingers, in points; apart zooms in, together zooms out.
     const auto& touches = in.touches();
     if (touches.size() >= 2) {
-        float spread = (touches[0].position - touches[1].position).magnitude();
+        float spread = in.ToPoints((touches[0].position - touches[1].position).magnitude());
         if (pinchLast_ >= 0) pinchAccum_ += spread - pinchLast_;
         pinchLast_ = spread;
-        while (pinchAccum_ >= pinchPixelsPerStep) {
-            pinchAccum_ -= pinchPixelsPerStep;
+        while (pinchAccum_ >= pinchPointsPerStep) {
+            pinchAccum_ -= pinchPointsPerStep;
             steps += 1;
         }
-        while (pinchAccum_ <= -pinchPixelsPerStep) {
-            pinchAccum_ += pinchPixelsPerStep;
+        while (pinchAccum_ <= -pinchPointsPerStep) {
+            pinchAccum_ += pinchPointsPerStep;
             steps -= 1;
         }
     } else {

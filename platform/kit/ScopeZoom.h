@@ -38,7 +38,7 @@ public:
     // The view's field of view at the current step, from the unzoomed one (degrees).
     float Fov(float baseFov) const;
 
-    float pinchPixelsPerStep = 90;  // fingers spreading this far apart step in once
+    float pinchPointsPerStep = 90;  // fingers spreading this far apart (points) step in once
 
 private:
     std::vector<float> levels_;

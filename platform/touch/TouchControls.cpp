@@ -88,7 +88,7 @@ void TouchControls::ProcessTouches() {
         if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled)
             owner->Release();
         else
-            owner->Move(t.position, t.deltaPosition);
+            owner->Move(t.position, t.deltaPosition, input().pixelsPerPoint());
     }
     // A zone switched off (or its object hidden) while held lets go.
     for (auto& z : list)

@@ -41,11 +41,12 @@ void TouchZone::Press(int finger, Vec2 pixel) {
     axis = {};
 }
 
-void TouchZone::Move(Vec2 pixel, Vec2 delta) {
+void TouchZone::Move(Vec2 pixel, Vec2 delta, float pixelsPerPoint) {
     if (finger_ < 0) return;
-    drag += delta;
+    float perPixel = pixelsPerPoint > 0 ? 1.0f / pixelsPerPoint : 1.0f;
+    drag += delta * perPixel;
     if (kind == ZoneKind::Stick) {
-        Vec2 d = pixel - origin_;
+        Vec2 d = (pixel - origin_) * perPixel;
         float r = stickRadius > 1 ? stickRadius : 1;
         axis = {engine::Mathf::Clamp(d.x / r, -1.0f, 1.0f), engine::Mathf::Clamp(d.y / r, -1.0f, 1.0f)};
     }

@@ -23,7 +23,8 @@ public:
     // Screen rectangle in fractions of the screen: x, y from the bottom-left, then width, height.
     engine::Vec2 rectMin{0, 0};
     engine::Vec2 rectSize{0.1f, 0.1f};
-    // Stick travel for a full deflection, in pixels.
+    // Stick travel for a full deflection, in points (CSS pixels in the browser), so a thumb pushes
+    // as far on a dense phone screen as on a desktop window.
     float stickRadius = 80;
     float fadeTime = 0.25f;
 
@@ -36,7 +37,7 @@ public:
     bool pressed = false;   // went down this frame
     bool released = false;  // went up this frame
     engine::Vec2 axis;      // stick deflection -1..1 per axis
-    engine::Vec2 drag;      // area: finger movement this frame, pixels
+    engine::Vec2 drag;      // area: finger movement this frame, points (not drawable pixels)
 
     const std::string& name() const { return zoneName.empty() ? engine::Component::name() : zoneName; }
     void Enable() { SetZoneEnabled(true); }
@@ -49,7 +50,8 @@ public:
     // Driven by TouchControls.
     void BeginFrame();
     void Press(int finger, engine::Vec2 pixel);
-    void Move(engine::Vec2 pixel, engine::Vec2 delta);
+    // `pixel` and `delta` in drawable pixels; `pixelsPerPoint` turns them into the finger's travel.
+    void Move(engine::Vec2 pixel, engine::Vec2 delta, float pixelsPerPoint = 1);
     void Release();
     int finger() const { return finger_; }
 

@@ -41,6 +41,21 @@ TEST(WindowInput, MenusShowTheLayoutsLabelWhenTheWindowGivesOne) {
     EXPECT_EQ(engine::KeyLabel(Key::W), "W");
 }
 
+TEST(WindowInput, PixelsPerPointComesFromTheDrawableAndWindowSizes) {
+    struct Case {
+        int dw, dh, ww, wh;
+        float ratio;
+    } cases[] = {
+        {2379, 1071, 915, 412, 2.6f},                        // a phone's page held sideways at 2.6
+        {1071, 2379, 412, 915, 2.6f},                        // the same upright
+        {2560, 1440, 1280, 720, 2},                          // a desktop scaled twice
+        {1280, 720, 1280, 720, 1},    {0, 0, 1280, 720, 1},  // sizes not known yet (a minimised window)
+        {1280, 720, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(app::PixelsPerPoint(c.dw, c.dh, c.ww, c.wh), c.ratio, 1e-3f) << c.dw << "x" << c.dh;
+}
+
 TEST(WindowInput, AnUnpluggedPadReadsAsLostForOneFrame) {
     engine::Input in;
     in.InjectPadLost();

@@ -74,6 +74,29 @@ TEST(ScopeZoom, TheWheelShouldersAndAPinchEachStep) {
     EXPECT_EQ(z.Label(), "12x");
 }
 
+// A pinch is measured in points: on a phone's page of 2.6 pixels a point, fingers spreading 200
+// points (520 pixels) step twice, as 200 pixels do on a desktop window.
+TEST(ScopeZoom, APinchStepsByPointsWhateverTheScreensDensity) {
+    for (float ratio : {1.0f, 2.6f}) {
+        kit::ScopeZoom z({4, 8, 12});
+        Input in;
+        in.SetPixelsPerPoint(ratio);
+        in.InjectTouch(0, Vec2{500, 300} * ratio, TouchPhase::Began);
+        in.InjectTouch(1, Vec2{600, 300} * ratio, TouchPhase::Began);
+        in.BeginFrame();
+        EXPECT_EQ(z.ReadInput(in), 0);
+        in.InjectTouch(0, Vec2{400, 300} * ratio, TouchPhase::Moved);
+        in.InjectTouch(1, Vec2{700, 300} * ratio, TouchPhase::Moved);
+        in.BeginFrame();
+        EXPECT_EQ(z.ReadInput(in), 2) << ratio;
+        // Back together by 120 points: one step out (20 were left over from the way in).
+        in.InjectTouch(0, Vec2{460, 300} * ratio, TouchPhase::Moved);
+        in.InjectTouch(1, Vec2{640, 300} * ratio, TouchPhase::Moved);
+        in.BeginFrame();
+        EXPECT_EQ(z.ReadInput(in), -1) << ratio;
+    }
+}
+
 TEST(ScopeZoom, MatchTheZoomKeepsTheCrosshairSpeedTheSameShareOfTheView) {
     const float base = 65;
     for (float m : {4.0f, 8.0f, 12.0f}) {

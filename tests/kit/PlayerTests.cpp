@@ -2,6 +2,7 @@
 #include "KitTestScene.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/touch/TouchControls.h"
 
 using namespace kittest;
 
@@ -174,6 +175,53 @@ struct Heading : KitFixture {
 
 TEST_F(Heading, ThePlayerTurnedBeforeTheViewStarts) { Check(true); }
 TEST_F(Heading, ThePlayerTurnedAfterTheViewStarted) { Check(false); }
+
+// A finger's swipe on the look area turns the view by the points it travelled, not the drawable
+// pixels: a phone's page at 2.6 pixels a point turns as a desktop window does, and the player's
+// sensitivity setting scales it.
+TEST_F(KitFixture, ALookSwipeTurnsByPointsWhateverTheScreensDensity) {
+    engine.screenWidth = 2379;
+    engine.screenHeight = 1071;
+    GameObject& controls = engine.CreateObject("TouchControls");
+    controls.AddComponent<touch::TouchControls>();
+    auto area = engine.CreateObject("Look", &controls.transform()).AddComponent<touch::TouchZone>();
+    area->kind = touch::ZoneKind::Area;
+    area->rectMin = {0, 0};
+    area->rectSize = {1, 1};
+    BuildBasics();
+    auto look = engine.CreateObject("CameraRig", &player->transform()).AddComponent<kit::LookController>();
+    Frames(1);
+    struct Case {
+        float pixelsPerPoint, sensitivity, points, degrees;
+    } cases[] = {
+        {1.0f, 1.5f, 100, 15},       // a desktop window
+        {2.6f, 1.5f, 100, 15},       // a phone's page: 260 drawable pixels
+        {2.6f, 1.5f, 915, 137.25f},  // the whole width of a phone held sideways
+        {2.6f, 3.0f, 100, 30},       // the settings' sensitivity doubled
+    };
+    int finger = 1;
+    for (const Case& c : cases) {
+        engine.input.SetPixelsPerPoint(c.pixelsPerPoint);
+        look->sensitivity = look->baseSensitivity = c.sensitivity;
+        float before = look->rotationX;
+        Vec2 from{200, 500};
+        engine.input.InjectTouch(finger, from, TouchPhase::Began);
+        Frames(1);
+        // In three moves over three frames, as a finger goes.
+        for (int i = 1; i <= 3; ++i) {
+            engine.input.InjectTouch(finger, from + Vec2{c.points * c.pixelsPerPoint * static_cast<float>(i) / 3, 0},
+                                     TouchPhase::Moved);
+            Frames(1);
+        }
+        engine.input.InjectTouch(finger++, from + Vec2{c.points * c.pixelsPerPoint, 0}, TouchPhase::Ended);
+        Frames(2);
+        EXPECT_NEAR(Mathf::DeltaAngle(before, look->rotationX), c.degrees, 0.01f)
+            << c.points << " points at " << c.pixelsPerPoint << " pixels a point, sensitivity " << c.sensitivity;
+    }
+    // A window that reports nonsense sizes counts a pixel a point.
+    engine.input.SetPixelsPerPoint(0);
+    EXPECT_FLOAT_EQ(engine.input.pixelsPerPoint(), 1);
+}
 
 }  // namespace
 

@@ -124,6 +124,26 @@ TEST_F(TouchFixture, TheTopmostZoneTakesAFingerAndTwoFingersWorkApart) {
     EXPECT_TRUE(Controls().IsHeld("Fire"));
 }
 
+// What a thumb travels is counted in points: on a screen of 2.6 pixels a point the stick needs
+// 2.6 times the pixels for the same deflection, and a drag reports the same points.
+TEST_F(TouchFixture, SticksAndDragsCountPointsNotPixels) {
+    for (float ratio : {1.0f, 2.6f}) {
+        engine.input.SetPixelsPerPoint(ratio);
+        Finger(2, {100, 100}, TouchPhase::Began);  // stick
+        Finger(3, {600, 200}, TouchPhase::Began);  // look area
+        Frame();
+        Finger(2, {100 + 40 * ratio, 100}, TouchPhase::Moved);  // 40 points of an 80-point stick
+        Finger(3, {600 + 30 * ratio, 200 - 10 * ratio}, TouchPhase::Moved);
+        Frame();
+        EXPECT_NEAR(Controls().Axis("Move").x, 0.5f, 1e-5f) << ratio;
+        EXPECT_NEAR(Controls().Drag("Look").x, 30, 1e-4f) << ratio;
+        EXPECT_NEAR(Controls().Drag("Look").y, -10, 1e-4f) << ratio;
+        Finger(2, {100 + 40 * ratio, 100}, TouchPhase::Ended);
+        Finger(3, {600 + 30 * ratio, 200 - 10 * ratio}, TouchPhase::Ended);
+        Frame();
+    }
+}
+
 TEST_F(TouchFixture, ADragAreaReportsTheMovementOfThisFrameOnly) {
     Finger(3, {700, 200}, TouchPhase::Began);
     Frame();
