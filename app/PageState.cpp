@@ -97,11 +97,17 @@ std::string PageStateJson(Engine& e) {
     render::Camera* cam = render::Camera::main();
     if (cam) {
         const Transform& t = cam->transform();
-        json centre = nullptr;
+        json centre = nullptr, centreTag = nullptr;
         RaycastHit hit;
-        if (Physics::Raycast(t.position(), t.forward(), hit, 500, kDefaultRaycastLayers) && hit.collider)
+        if (Physics::Raycast(t.position(), t.forward(), hit, 500, kDefaultRaycastLayers) && hit.collider) {
             centre = hit.collider->gameObject().transform().root().gameObject().name;
-        out["view"] = {{"position", VecJson(t.position())}, {"forward", VecJson(t.forward())}, {"centre", centre}};
+            // A photograph counts only on a body ("Flesh"), not on what a person carries.
+            centreTag = hit.collider->gameObject().tag;
+        }
+        out["view"] = {{"position", VecJson(t.position())},
+                       {"forward", VecJson(t.forward())},
+                       {"centre", centre},
+                       {"centreTag", centreTag}};
     } else {
         out["view"] = nullptr;
     }

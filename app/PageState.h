@@ -7,7 +7,8 @@
 //                (image: the sprite of the button's own image, "lock" on a locked level)
 //     "texts":   [{ "path", "text", "rect" }],                               active, non-empty texts
 //     "zones":   [{ "name", "kind", "rect", "visible", "enabled", "held" }], on-screen touch controls
-//     "view":    { "position", "forward", "centre": root object at the middle of the view or null },
+//     "view":    { "position", "forward", "centre": root object at the middle of the view or null,
+//                  "centreTag": the tag of the collider there },
 //     "targets": [{ "name", "needed", "position", "screen": [x, y, depth] or null }],  open objectives
 //     "spots":   [{ "name", "position", "active" }],                         the photo spot
 //     "aim":     { "scoped", "magnification", "holdingBreath", "breathGauge" } or null,

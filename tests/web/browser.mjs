@@ -67,7 +67,7 @@ export async function startServer(dir, options = {}) {
 }
 
 // A tab held as a phone, with its console kept. `errors` collects the game's "[error]" lines and
-// the page's own failures.
+// the page's own failures; `pointerLockAsks()` counts the page's requests for pointer lock.
 export async function phoneTab(browser, { touch = true } = {}) {
     const page = await browser.newPage();
     if (touch) {
@@ -75,6 +75,16 @@ export async function phoneTab(browser, { touch = true } = {}) {
     } else {
         await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     }
+    // Every request for pointer lock is counted: a finger must never ask for it, a mouse must.
+    await page.evaluateOnNewDocument(() => {
+        window.longshotPointerLockAsks = 0;
+        const ask = Element.prototype.requestPointerLock;
+        Element.prototype.requestPointerLock = function (...args) {
+            window.longshotPointerLockAsks++;
+            return ask.apply(this, args);
+        };
+    });
+    const pointerLockAsks = () => page.evaluate(() => window.longshotPointerLockAsks || 0);
     const log = [];
     const errors = [];
     page.on('console', (m) => {
@@ -83,7 +93,7 @@ export async function phoneTab(browser, { touch = true } = {}) {
         if (text.includes('[error]') || (text.startsWith('[page] ') && m.type() === 'error')) errors.push(text);
     });
     page.on('pageerror', (e) => errors.push('page error: ' + (e && e.message ? e.message : String(e))));
-    return { page, log, errors };
+    return { page, log, errors, pointerLockAsks };
 }
 
 export async function waitFor(what, fn, { timeout = 60000, every = 100 } = {}) {
@@ -140,6 +150,9 @@ export class Player {
         return { x: box.left + (gx / sw) * box.width, y: box.top + (1 - gy / sh) * box.height };
     }
 
+    // Chromium's touch events (as it sends them to the page): 'touchStart' and 'touchMove' list the
+    // fingers down, a finger not yet down is put down and a listed one moves; 'touchEnd' lifts the
+    // fingers it lists, and every finger when it lists none.
     async touch(type, points) {
         if (!this.cdp) this.cdp = await this.page.createCDPSession();
         await this.cdp.send('Input.dispatchTouchEvent', {
@@ -160,7 +173,7 @@ export class Player {
         const id = this.nextId++;
         await this.touch('touchStart', [{ ...point, id }]);
         await sleep(holdMs);
-        await this.touch('touchEnd', []);
+        await this.touch('touchEnd', [{ ...point, id }]);
     }
 
     // A finger put down at `from`, moved to `to` in `steps`, held there `holdMs`, and lifted (or not).
@@ -173,7 +186,7 @@ export class Player {
             await this.touch('touchMove', [...others, p]);
         }
         if (holdMs) await sleep(holdMs);
-        if (lift) await this.touch('touchEnd', others);
+        if (lift) await this.touch('touchEnd', [{ ...to, id }]);
         return { ...to, id };
     }
 

@@ -148,6 +148,7 @@ async function main() {
             const box = await player.canvasBox();
             await tab.page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
             await waitFor('pointer lock on the canvas', () => tab.page.evaluate(() => document.pointerLockElement === document.getElementById('canvas')), { timeout: 10000 });
+            check((await tab.pointerLockAsks()) > 0, 'the game asked for pointer lock for the mouse');
             const yaw = (v) => (Math.atan2(v[0], v[2]) * 180) / Math.PI;
             const before = yaw(s.view.forward);
             for (let i = 0; i < 10; i++) {

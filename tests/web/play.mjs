@@ -32,7 +32,10 @@ async function look(player, s, dx, dy) {
     const box = await player.canvasBox();
     const area = player.zone(s, 'Look');
     check(area && area.visible && area.enabled, 'the look area is on screen');
-    const from = player.toPage(s, area.rect, box, 0.5 - Math.sign(dx) * 0.3, 0.5 - Math.sign(dy) * 0.25);
+    const at = player.toPage(s, area.rect, box, 0.5 - Math.sign(dx) * 0.3, 0.5 - Math.sign(dy) * 0.25);
+    // Whole CSS pixels: the game is handed whole pixels of a finger's position, so a drag of n
+    // pixels from a whole pixel moves it exactly n.
+    const from = { x: Math.round(at.x), y: Math.round(at.y) };
     const room = { x: (area.rect[2] / s.screen[0]) * box.width * 0.55, y: (area.rect[3] / s.screen[1]) * box.height * 0.45 };
     const to = { x: from.x + Math.max(-room.x, Math.min(room.x, dx)), y: from.y + Math.max(-room.y, Math.min(room.y, dy)) };
     await player.drag(from, to, { steps: 6, stepMs: 50, holdMs: 80 });
@@ -67,7 +70,8 @@ async function walkToPhotoSpot(player) {
         const off = deltaAngle(yawOf(s.view.forward), yawOf(to));
         if (Math.abs(off) > 12 && flat(to) > 1.5) {
             log(`turning ${off.toFixed(0)} degrees towards the photo spot`);
-            await look(player, s, Math.sign(off) * Math.min(120, Math.abs(off) * 3), 0);
+            // About 0.15 degrees a CSS pixel at the default sensitivity: most of the way.
+            await look(player, s, Math.sign(off) * Math.min(150, Math.round(Math.abs(off) * 5)), 0);
             continue;
         }
         // The stick: a thumb down on its middle and pushed up past its edge, held while walking.
@@ -94,12 +98,13 @@ async function walkToPhotoSpot(player) {
 
 // Centres a target in the view with the look area, then taps the snap control; the photograph
 // counts when the objective closes. Each drag is measured against the view once it has settled
-// (a slow frame turns it late), and steered by a fixed, cautious gain: half-way each time.
+// (a slow frame turns it late), and the next is steered by what the last one did: the drawable
+// pixels the target moved for each CSS pixel of drag, per axis, learnt as it goes.
 async function photograph(player, name) {
     const settled = async () => {
         let last = await player.state();
         for (let i = 0; i < 20; i++) {
-            await sleep(120);
+            await sleep(100);
             const s = await player.state();
             const f = s.view.forward, g = last.view.forward;
             if (Math.abs(f[0] - g[0]) + Math.abs(f[1] - g[1]) + Math.abs(f[2] - g[2]) < 1e-4) return s;
@@ -108,52 +113,58 @@ async function photograph(player, name) {
         return last;
     };
     const strip = (n) => (n || '').replace(/\s/g, '');
-    // Which way a drag turns each axis is learnt from the first steps: an offset that grew after a
-    // step on its axis flips that axis.
-    let sx = 1, sy = 1, last = null, nudge = false;
-    for (let attempt = 0; attempt < 40; attempt++) {
+    // A cautious first guess of the response (more than the game's default look gives, so the first
+    // step falls short), signed as a drag turns the view: right moves the target left, down moves
+    // it up.
+    const response = { x: -4, y: 4 };
+    const learn = (axis, moved, dragged) => {
+        if (Math.abs(dragged) < 2) return;  // a pixel or so of drag says little
+        const r = moved / dragged;
+        if (Math.sign(r) === Math.sign(response[axis]) && Math.abs(r) > 0.5 && Math.abs(r) < 60) response[axis] = r;
+        else if (Math.sign(r) !== Math.sign(response[axis]) && Math.abs(r) > 0.5) response[axis] = -response[axis];
+    };
+    let last = null;
+    for (let attempt = 0; attempt < 30; attempt++) {
         const s = await settled();
         const t = s.targets.find((x) => x.name === name);
         if (!t) return s;  // the objective is met
         check(t.screen && t.screen[2] > 0, `${name} is in front of the camera`);
         const dx = t.screen[0] - s.screen[0] / 2;
         const dy = t.screen[1] - s.screen[1] / 2;
-        // The middle of the view on the person (if it is on something of theirs that is not the
-        // body, the photograph does not count and the next step nudges the view).
-        if (strip(s.view.centre) === name && !nudge) {
-            log(`photograph ${name}`);
+        if (last) {
+            learn('x', dx - last.dx, last.x);
+            learn('y', dy - last.dy, last.y);
+        }
+        // The middle of the view on the person's body: the photograph counts.
+        if (strip(s.view.centre) === name && s.view.centreTag === 'Flesh') {
+            log(`photograph ${name} (${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle of the body)`);
             await player.tapButton('HUDCanvas/SnapButton');
             const counted = await waitFor(`the photograph of ${name} to count`, async () => {
                 const after = await player.state();
                 return after && !after.targets.some((x) => x.name === name) ? after : null;
             }, { timeout: 5000 }).catch(() => null);
-            if (!counted) {
-                // On something of theirs that is not the body: a pixel closer to its middle.
-                nudge = true;
-                const now = await player.state();
-                log(`not counted: paused ${now.paused}, modal ${now.modal}, centre ${now.view.centre}, snap ${JSON.stringify(player.button(now, 'HUDCanvas/SnapButton'))}; last lines: ${player.tab.log.slice(-4).join(' | ')}`);
-            }
+            if (counted) return counted;
+            const now = await player.state();
+            log(`not counted: paused ${now.paused}, modal ${now.modal}, centre ${now.view.centre} (${now.view.centreTag}), snap ${JSON.stringify(player.button(now, 'HUDCanvas/SnapButton'))}; last lines: ${player.tab.log.slice(-4).join(' | ')}`);
+        }
+        // Most of the way there, in whole CSS pixels (the browser hands the game whole pixels of a
+        // finger's move), and at least one while the middle is off the body.
+        const steer = (off, r) => {
+            const want = (-off / r) * 0.8;
+            const whole = Math.round(want);
+            if (whole !== 0) return Math.max(-150, Math.min(150, whole));
+            return Math.abs(off) >= 2 ? -Math.sign(off) * Math.sign(r) : 0;
+        };
+        const x = steer(dx, response.x), y = steer(dy, response.y);
+        log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle (centre on ${s.view.centre || 'nothing'}): drag ${x}, ${y}`);
+        if (x === 0 && y === 0) {
+            // On the middle of the body yet the ray finds something else: a pixel up, towards the chest.
+            await look(player, s, 0, -1);
+            last = null;
             continue;
         }
-        // Drawable pixels of the target's offset to CSS pixels of drag: the look turns about 0.39
-        // degrees per CSS pixel and the view spans about 0.056 degrees per drawable pixel.
-        const gain = 0.07;
-        // At least a whole pixel: the browser hands the game whole CSS pixels of a finger's move.
-        const step = (v) => (Math.abs(v) < 1 ? 0 : Math.sign(v) * Math.max(1, Math.min(150, Math.abs(v) * gain)));
-        if (last && last.name === name) {
-            // Further off on the same side: that axis turned the wrong way (an overshoot changes side).
-            if (last.x !== 0 && Math.sign(dx) === Math.sign(last.dx) && Math.abs(dx) > Math.abs(last.dx) * 1.2 + 3) sx = -sx;
-            if (last.y !== 0 && Math.sign(dy) === Math.sign(last.dy) && Math.abs(dy) > Math.abs(last.dy) * 1.2 + 3) sy = -sy;
-        }
-        let x = sx * step(dx), y = -sy * step(dy);
-        if (nudge) {
-            x = sx * Math.sign(dx);
-            y = -sy * Math.sign(dy);
-            nudge = false;
-        }
-        log(`${name} is ${dx.toFixed(0)}, ${dy.toFixed(0)} px off the middle`);
         await look(player, s, x, y);
-        last = { name, dx, dy, x, y };
+        last = { dx, dy, x, y };
     }
     throw new Error(`could not photograph ${name}`);
 }
@@ -164,11 +175,17 @@ async function photograph(player, name) {
 async function scopeByTouch(player) {
     await player.page.goBack();  // level selection's back is the shop
     await sceneIs(player, 'InAppPurchase');
-    await player.tapButton('ShopCanvas/Previous');
-    const rifle = await waitFor('the sniper rifle on show', async () => {
+    // Back through the weapons (the shop opens on the chosen one) until the Dragunov is on show.
+    let rifle = null;
+    for (let i = 0; i < 8 && !rifle; i++) {
         const s = await player.state();
-        return s.texts.some((t) => t.text === 'Dragunov') ? s : null;
-    });
+        if (s.texts.some((t) => t.text === 'Dragunov')) rifle = s;
+        else {
+            await player.tapButton('ShopCanvas/Previous');
+            await sleep(400);
+        }
+    }
+    check(rifle, 'the shop shows the Dragunov');
     if (player.button(rifle, 'ShopCanvas/BuyButton')?.usable) {
         await player.tapButton('ShopCanvas/BuyButton');
         // "Buy this weapon?": its BUY.
@@ -200,15 +217,17 @@ async function scopeByTouch(player) {
     const look = player.zone(s, 'Look');
     const from = { ...player.toPage(s, look.rect, box, 0.55, 0.5), id: 802 };
     await player.touch('touchStart', [aim, from]);
+    let spread = from;
     for (let i = 1; i <= 10; i++) {
         await sleep(60);
-        await player.touch('touchMove', [aim, { ...from, x: from.x - i * 22 }]);
+        spread = { ...from, x: from.x - i * 22 };
+        await player.touch('touchMove', [aim, spread]);
     }
     const zoomed = await waitFor('the pinch to zoom in', async () => {
         const st = await player.state();
         return st.aim && st.aim.magnification > before ? st : null;
     }, { timeout: 10000 }).catch(() => null);
-    await player.touch('touchEnd', [aim]);
+    await player.touch('touchEnd', [spread]);  // the second finger up; the thumb stays on AIM
     check(zoomed, `the pinch zooms the scope in (from ${before}x)`);
     log(`pinch: the scope went from ${before}x to ${zoomed.aim.magnification}x`);
     // The Breath button, with AIM still held.
@@ -218,7 +237,7 @@ async function scopeByTouch(player) {
         return b && b.visible && b.enabled ? st : null;
     }, { timeout: 10000 });
     const breath = { ...player.toPage(s, player.zone(s, 'Breath').rect, box), id: 803 };
-    await player.touch('touchStart', [aim, breath]);
+    await player.touch('touchStart', [aim, breath]);  // AIM is still down: only Breath is new
     const held = await waitFor('the breath held', async () => {
         const st = await player.state();
         return st.aim && st.aim.holdingBreath ? st : null;
@@ -297,6 +316,10 @@ async function main() {
         await player.screenshot('web-07-photo-spot.png');
         for (const name of targets) await photograph(player, name);
         await player.screenshot('web-08-photographs-taken.png');
+        // Walking, looking and the snap control by touch never asked for the mouse pointer.
+        const asks = await tab.pointerLockAsks();
+        check(asks === 0, `a touch player is never asked for pointer lock (asked ${asks} times)`);
+        check(await page.evaluate(() => !document.pointerLockElement), 'no pointer lock on a touch screen');
 
         // The success popup.
         const success = await waitFor('the success popup', async () => {
