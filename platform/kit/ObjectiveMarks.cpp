@@ -12,6 +12,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
 
 namespace kit {
@@ -83,17 +84,18 @@ std::vector<ObjectiveMark> ObjectiveMarks::Collect(engine::Engine& e) {
         if (!h || h->dead || !h->gameObject().activeInHierarchy()) continue;
         const std::string& name = h->gameObject().name;
         if (Wanted(wanted, name))
-            out.push_back({ObjectiveName(name), DisplayName(name), MarkKind::Person, h->transform().position()});
+            out.push_back({ObjectiveName(name), DisplayName(name), "", MarkKind::Person, h->transform().position()});
     }
     for (auto& o : pickUps_)
         if (o && o->activeInHierarchy() && Wanted(wanted, o->name))
-            out.push_back({ObjectiveName(o->name), DisplayName(o->name), MarkKind::Item, o->transform().position()});
+            out.push_back(
+                {ObjectiveName(o->name), DisplayName(o->name), "", MarkKind::Item, o->transform().position()});
     for (auto& ref : places_) {
         ObjectiveMarker* m = ref.get();
         if (!m || m->reached || !m->isEnabled() || !m->gameObject().activeInHierarchy()) continue;
         if (!m->objective.empty() && !wanted.count(m->objective)) continue;
-        out.push_back({m->objective, m->label.empty() ? DisplayName(m->gameObject().name) : m->label, m->kind,
-                       m->transform().position()});
+        out.push_back({m->objective, m->label.empty() ? DisplayName(m->gameObject().name) : m->label,
+                       "place." + ObjectiveName(m->gameObject().name), m->kind, m->transform().position()});
     }
     return out;
 }
@@ -229,7 +231,8 @@ void ObjectiveBearings::LateUpdate() {
         engine::GameObject& row = PlaceRow(n);
         row.transform().localPosition = {0, lowest - rowStep * static_cast<float>(n + 1), 0};
         ui::Text& name = TextChild(row, "Name", -40, 140, ui::TextAlignment::MiddleLeft);
-        if (name.text != m.label) name.text = m.label;
+        const std::string label = ui::TrOr(m.textKey, m.label);
+        if (name.text != label) name.text = label;
         const std::string where = BearingText(BearingTo(m.position - at, forward));
         ui::Text& text = TextChild(row, "Where", 76, 76, ui::TextAlignment::MiddleCenter);
         if (text.text != where) text.text = where;

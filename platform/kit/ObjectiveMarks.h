@@ -42,6 +42,7 @@ public:
 struct ObjectiveMark {
     std::string objective;  // the open objective it serves (empty for a quest-wide place)
     std::string label;      // the place's label; people and items: their name as the player reads it
+    std::string textKey;    // a place's label in the text tables ("place.<its object's name>")
     MarkKind kind = MarkKind::Person;
     engine::Vec3 position;
 };
@@ -73,7 +74,8 @@ std::string BearingText(const Bearing& b);
 // On the target panel's entry list (the mission's TargetPanel): writes where each shown entry's
 // objective is into the entry's child text "Where" (made when missing): the nearest mark's
 // bearing, "?" when none is in the level yet (hidden reinforcements), "✓" once the objective is
-// met. Below the entries it keeps one row per marked place ("Photo spot ↑ 8 m").
+// met. Below the entries it keeps one row per marked place ("Photo spot ↑ 8 m"), its label in the
+// player's language where the text tables have it.
 class ObjectiveBearings : public engine::Component {
     LS_COMPONENT(ObjectiveBearings)
 public:

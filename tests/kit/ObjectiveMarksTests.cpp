@@ -6,6 +6,7 @@
 
 #include "platform/kit/ObjectiveMarks.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UiSetup.h"
 #include "tests/kit/KitTestScene.h"
 
@@ -148,6 +149,12 @@ TEST_F(Marks, TheTargetPanelSaysWhereEachOpenObjectiveIsAndListsThePlaces) {
     EXPECT_FLOAT_EQ(row->localPosition.y, 0);
     EXPECT_EQ(row->Find("Name")->gameObject().GetComponent<ui::Text>()->text, "Photo spot");
     EXPECT_EQ(where("Place0"), "\u2197 85 m");
+    // The place's label in the player's language, where the tables have it.
+    ASSERT_TRUE(ui::texts::LoadTable("xx", R"({"language.name": "X", "place.Photospot": "Fotostelle"})", "test"));
+    ASSERT_TRUE(ui::texts::SetLanguage("xx"));
+    Frames(1);
+    EXPECT_EQ(row->Find("Name")->gameObject().GetComponent<ui::Text>()->text, "Fotostelle");
+    ui::texts::SetLanguage(ui::texts::kEnglish);
 
     quest->open = {{"Sentry", 2}, {"Hunter", 2}};  // the case was taken
     Frames(1);

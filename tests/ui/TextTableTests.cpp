@@ -41,7 +41,9 @@ std::set<std::string> Placeholders(const std::string& text) {
 
 // Keys whose English is the scene's own words (a quest's statement, a person's name): only the
 // other languages list them.
-bool SceneEnglish(const std::string& key) { return key.rfind("quest.", 0) == 0 || key.rfind("name.", 0) == 0; }
+bool SceneEnglish(const std::string& key) {
+    return key.rfind("quest.", 0) == 0 || key.rfind("name.", 0) == 0 || key.rfind("place.", 0) == 0;
+}
 
 // Every test leaves the game in English, as it found it.
 struct Texts : ::testing::Test {
