@@ -11,6 +11,7 @@
 #include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
 
@@ -566,6 +567,7 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                     // Its name on it: a new player must see which box aims, runs or fires.
                     std::string label = z->name();
                     for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                    label = ui::TrOr("touch." + z->name(), label);  // in the player's language
                     float size = std::min(r.height * 0.3f,
                                           r.width * 1.6f / static_cast<float>(std::max<std::size_t>(label.size(), 3)));
                     AddText(label, "DejaVuSans", size, ui::TextAlignment::MiddleCenter, r, {1, 1, 1, 0.8f * a});

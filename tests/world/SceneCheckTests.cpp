@@ -35,9 +35,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchZone.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
+#include "platform/ui/UIRect.h"
 #include "platform/ui/UiSetup.h"
 #include "rules/Quests.h"
 #include "rules/Weapons.h"
@@ -420,6 +423,60 @@ TEST_F(SceneCheck, EveryWeaponOfTheTableIsArmedAndOnSale) {
         EXPECT_EQ(shop->weapons[static_cast<std::size_t>(i)].price, rules::WeaponFor(i)->price);
         EXPECT_TRUE(shop->weapons[static_cast<std::size_t>(i)].Model) << i;
     }
+}
+
+// How far the glyphs of `t`, laid out as the UI pass draws them (wrapped at spaces, at the drawn
+// size), reach outside its rectangle, in pixels; 0 when inside.
+// Texts laid out at all are counted in `measured`.
+float OverflowOf(render::UiBuilder& b, const ui::Text& t, int& measured) {
+    ui::UIFrame f;
+    if (!ui::ComputeFrame(t.gameObject(), f)) return 0;
+    ui::Rect r = f.ToScreen();
+    if (r.width <= 0 || r.height <= 0 || t.text.empty()) return 0;
+    const float size = t.drawnFontSize() * std::fabs(f.scale.y);
+    b.Clear();
+    b.AddText(t.text, t.font, size, t.alignment, r, Color::white());
+    if (b.vertices().empty()) return 0;
+    ++measured;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const render::UiVertex& v : b.vertices()) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    // A descender or an accent may touch the edge of a tight row: a quarter of the type's size.
+    const float slack = 0.25f * size + 1;
+    return std::max({r.x - x0 - 1, x1 - r.xMax() - 1, r.y - y0 - slack, y1 - r.yMax() - slack, 0.0f});
+}
+
+// Every looked-up text of every scene fits its rectangle in every language, on a desktop window
+// and on a phone held sideways (the longest words are the German ones).
+TEST_F(SceneCheck, EveryLookedUpTextFitsItsRectangleInEveryLanguage) {
+    render::FontAtlas atlas;
+    render::FontAtlas::FontDir() = std::string(LONGSHOT_ASSETS_DIR) + "/fonts";
+    render::UiBuilder builder(atlas);
+    std::vector<std::string> spilling;
+    int measured = 0;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{915, 412}})
+        for (const std::string& lang : ui::texts::Languages()) {
+            e->screenWidth = w;
+            e->screenHeight = h;
+            ui::texts::SetLanguage(lang);
+            for (const std::string& scene : SceneNames()) {
+                Load(scene);
+                for (auto& t : e->FindObjectsOfType<ui::Text>(true)) {
+                    if (!t || t->key.empty()) continue;
+                    if (float by = OverflowOf(builder, *t, measured); by > 0)
+                        spilling.push_back(std::to_string(w) + "x" + std::to_string(h) + " " + lang + " " +
+                                           t->gameObject().Path() + " (" + t->key + ") by " +
+                                           std::to_string(static_cast<int>(std::ceil(by))) + " px: " + t->text);
+                }
+            }
+        }
+    ui::texts::SetLanguage(ui::texts::kEnglish);
+    EXPECT_GT(measured, 400) << "the scenes' texts were laid out";
+    std::string list;
+    for (const auto& s : spilling) list += s + "\n";
+    EXPECT_TRUE(spilling.empty()) << spilling.size() << " texts spill out of their rectangles:\n" << list;
 }
 
 }  // namespace
