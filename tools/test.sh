@@ -34,9 +34,11 @@ tools/fuzz.sh 12
 echo "== the browser build's own JavaScript =="
 node --test tests/webbuild/
 
-# The browser build's page and a game played by touch in headless Chromium, whenever that build
-# exists (tools/web.sh --build-only makes it).
-if [ -f build/web/app/index.html ]; then
-  echo "== the browser build, played in headless Chromium =="
-  tests/web/run.sh
-fi
+# The browser build: its libraries from Debian's source packages (built once into
+# LONGSHOT_WEB_CACHE, ~/.cache/longshot-web), the game with emscripten, then the page and a game
+# played by touch in headless Chromium. From an empty cache on two cores this adds about 30 minutes
+# (docs/performance.md).
+echo "== the browser build =="
+JOBS="$JOBS" tools/web.sh --build-only
+echo "== the browser build, played in headless Chromium =="
+tests/web/run.sh

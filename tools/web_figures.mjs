@@ -1,12 +1,13 @@
 #!/usr/bin/env node
 // The browser build's figures, measured in one run next to the native build's:
 //   node tools/web_figures.mjs [--native build/release/app/longshot] [--seconds 20] [--loads 3]
+//                              [--compare DIR [--rounds 2]]
 // - the page's download: every file of build/web/app, gzip-compressed as the server sends it;
 // - navigation to the first menu frame (the game's "longshot-first-frame" event), median of fresh loads;
 // - quest 1 at 1280 x 720: median and 95th-percentile frame time (the game's own --frame-stats line)
 //   in headless Chromium (software WebGL) and in the native build drawing offscreen (software GL);
-// - the page's memory at the end of the quest (the game's memory only grows, so it is the peak) and
-//   the JavaScript heap.
+// - the page's memory at the end of the quest (the game's memory only grows, so it is the peak), the
+//   JavaScript heap, and the peak resident memory of Chromium's page, GPU and browser processes.
 // Needs the browser build (tools/web.sh --build-only), Debian's chromium and puppeteer-core (the
 // browser test's, tests/web/node_modules).
 import { execFileSync, spawn } from 'node:child_process';
@@ -22,7 +23,7 @@ const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 const { findChromium } = await import(join(root, 'tests', 'web', 'browser.mjs'));
 
-const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3 };
+const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3, compare: '', rounds: 2 };
 const argv = process.argv.slice(2);
 for (let i = 0; i < argv.length; i++) {
   const key = argv[i].replace(/^--/, '');
@@ -30,7 +31,7 @@ for (let i = 0; i < argv.length; i++) {
     console.error(`web_figures: unknown or incomplete option ${argv[i]}`);
     process.exit(2);
   }
-  opts[key] = key === 'native' ? argv[++i] : Number(argv[++i]);
+  opts[key] = key === 'native' || key === 'compare' ? argv[++i] : Number(argv[++i]);
 }
 const app = join(root, 'build', 'web', 'app');
 if (!existsSync(join(app, 'index.html'))) {
@@ -71,8 +72,8 @@ function perfLine(text) {
   return m ? { frames: Number(m[1]), median: Number(m[2]), p95: Number(m[3]), cpu: Number(m[4]), cpuP95: Number(m[5]) } : null;
 }
 
-async function serve() {
-  const child = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), app, '--host', '127.0.0.1', '--port', '0'],
+async function serve(dir = app) {
+  const child = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), dir, '--host', '127.0.0.1', '--port', '0'],
                       { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, LONGSHOT_WEB_QUIET: '1' } });
   const url = await new Promise((ok, fail) => {
     let out = '';
@@ -99,6 +100,27 @@ async function browser() {
   const close = b.close.bind(b);
   b.close = async () => { await close().catch(() => {}); rmSync(profile, { recursive: true, force: true }); };
   return b;
+}
+
+// The peak resident memory (the kernel's VmHWM) of Chromium's processes by kind: the page's own
+// process ("renderer": the game's memory, its JavaScript), the GPU process (where the software
+// rasteriser draws the game's WebGL) and the browser process. Several of a kind: the largest.
+async function processPeaks(b) {
+  const session = await b.target().createCDPSession();
+  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+  const peaks = {};
+  for (const p of processInfo) {
+    let kb = 0;
+    try {
+      const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${p.id}/status`, 'utf8'));
+      kb = m ? Number(m[1]) : 0;
+    } catch (e) {
+      continue;  // gone already, or not this machine's
+    }
+    peaks[p.type] = Math.max(peaks[p.type] || 0, kb * 1024);
+  }
+  await session.detach();
+  return peaks;
 }
 
 async function firstFrame(url) {
@@ -140,9 +162,10 @@ async function questInBrowser(url) {
     const pct = (v, p) => { const q = [...v].sort((a, b) => a - b); return q[Math.min(q.length - 1, Math.round(p * (q.length - 1)))]; };
     const memory = await page.evaluate(() => ({ wasm: window.HEAPU8 ? window.HEAPU8.length : wasmMemory.buffer.byteLength }));
     const metrics = await page.metrics();
+    const peaks = await processPeaks(b);
     const perf = perfLine(lines.join('\n'));
     if (!perf) throw new Error('no [perf] line from the page:\n' + lines.slice(-20).join('\n'));
-    return { ...perf, gapMedian: pct(gaps, 0.5), gapP95: pct(gaps, 0.95), gaps: gaps.length, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, errors: lines.filter((l) => l.startsWith('[error]')) };
+    return { ...perf, gapMedian: pct(gaps, 0.5), gapP95: pct(gaps, 0.95), gaps: gaps.length, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, peaks, errors: lines.filter((l) => l.startsWith('[error]')) };
   } finally {
     await b.close();
   }
@@ -159,6 +182,27 @@ function questNative() {
     return perfLine(out);
   } finally {
     rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// This build against another one (`--compare DIR`, a copy of an earlier build/web/app), quest 1 in
+// each by turns, `--rounds` times, so both see the same load on the machine.
+async function compare(url) {
+  const other = await serve(opts.compare);
+  try {
+    const runs = { this: [], other: [] };
+    for (let r = 0; r < opts.rounds; r++) {
+      for (const [who, u] of [['this', url], ['other', other.url]]) {
+        const q = await questInBrowser(u);
+        runs[who].push(q);
+        console.log(`  round ${r + 1}, ${who === 'this' ? 'this build' : opts.compare}: median ${q.median} ms, p95 ${q.p95} ms`);
+      }
+    }
+    for (const who of ['this', 'other'])
+      console.log(`${who === 'this' ? 'this build' : opts.compare}: median of the rounds' medians ` +
+                  `${median(runs[who].map((q) => q.median))} ms, of their p95 ${median(runs[who].map((q) => q.p95))} ms`);
+  } finally {
+    other.stop();
   }
 }
 
@@ -186,7 +230,10 @@ try {
     console.log(`no native build at ${opts.native}: no side-by-side figure`);
   }
   console.log(`page memory at the end (peak): game ${mb(web.wasm)}, JavaScript heap ${mb(web.jsHeap)}`);
+  const kinds = Object.entries(web.peaks).map(([k, v]) => `${k} ${mb(v)}`).join(', ');
+  console.log(`peak resident memory of Chromium's processes (VmHWM) after the quest: ${kinds || 'not readable here'}`);
   if (web.errors.length) console.log('errors in the page:\n' + web.errors.join('\n'));
+  if (opts.compare) await compare(server.url);
 } finally {
   server.stop();
 }
