@@ -404,10 +404,10 @@ void DemoBot::Aim() {
     if (errorDeg > std::min(fireCone, tolerance) || now < nextShot_) return;
     if (photo) {
         // The picture counts when the middle of the frame is on the character: look before pressing.
-        RaycastHit hit;
+        physics::RaycastHit hit;
         const Transform& t = cam->transform();
-        if (!Physics::Raycast(t.position(), t.forward(), hit, 500, engine::kDefaultRaycastLayers) || !hit.collider ||
-            &hit.collider->gameObject().transform().root().gameObject() != &target->gameObject())
+        if (!physics::Physics::Raycast(t.position(), t.forward(), hit, 500, physics::kDefaultRaycastLayers) ||
+            !hit.collider || &hit.collider->gameObject().transform().root().gameObject() != &target->gameObject())
             return;
         if (!snap) return;
         Log("Bot: photograph " + lastTarget_);

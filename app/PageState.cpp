@@ -24,6 +24,7 @@
 namespace app {
 
 using namespace engine;
+using namespace physics;
 
 namespace {
 

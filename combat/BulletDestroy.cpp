@@ -5,11 +5,11 @@
 
 namespace combat {
 
-void BulletDestroy::OnCollisionEnter(engine::Collision& collision) {
+void BulletDestroy::OnCollisionEnter(physics::Collision& collision) {
     if (collision.gameObject) Touch(*collision.gameObject);
 }
 
-void BulletDestroy::OnTriggerEnter(engine::Collider& other) { Touch(other.gameObject()); }
+void BulletDestroy::OnTriggerEnter(physics::Collider& other) { Touch(other.gameObject()); }
 
 void BulletDestroy::Touch(engine::GameObject& other) {
     if (gameObject().destroyRequested()) return;

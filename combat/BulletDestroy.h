@@ -11,8 +11,8 @@ public:
     // The part this bullet flies to (set at launch).
     engine::Ref<engine::Transform> target;
 
-    void OnCollisionEnter(engine::Collision& collision) override;
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(physics::Collision& collision) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     static void Describe(engine::Describer<BulletDestroy>& d);
 
 private:

@@ -155,15 +155,15 @@ void CameraControl::ScopeSwitching() {
 }
 
 float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
-    engine::SphereQuery q;
+    physics::SphereQuery q;
     q.origin = target;
     q.radius = sphereSizeTpCol;
     q.direction = dir.normalized();
     q.maxDistance = zoomDistance;
     q.layerMask = static_cast<std::uint32_t>(clipMask);
-    q.triggers = engine::QueryTriggers::Ignore;
+    q.triggers = physics::QueryTriggers::Ignore;
     if (q.direction.sqrMagnitude() == 0 || !(zoomDistance > 0)) return 0;
-    auto hits = engine::Physics::SphereCastAll(q);
+    auto hits = physics::Physics::SphereCastAll(q);
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     for (const auto& hit : hits) {
         engine::GameObject* o = hit.gameObject();

@@ -20,8 +20,8 @@ void FreeItemPickUp::Start() {
     controller_ = playerObj->GetComponent<kit::PlayerController>();
     if (controller_) inventory_ = controller_->Weapons();
     auto walker = playerObj->GetComponent<kit::PlayerWalker>();
-    auto mine = GetComponent<engine::Collider>();
-    if (walker && walker->capsule && mine) engine::Physics::IgnoreCollision(*mine, *walker->capsule);
+    auto mine = GetComponent<physics::Collider>();
+    if (walker && walker->capsule && mine) physics::Physics::IgnoreCollision(*mine, *walker->capsule);
 }
 
 void FreeItemPickUp::Update() {

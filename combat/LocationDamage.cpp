@@ -21,7 +21,7 @@ using engine::Vec3;
 
 void LocationDamage::OnEnable() {
     myTransform = transform().ref();
-    thisRigidBody = GetComponent<engine::Rigidbody>();
+    thisRigidBody = GetComponent<physics::Rigidbody>();
     headShotState = false;
 }
 
@@ -71,7 +71,7 @@ void LocationDamage::executeApplyDamage(float damage, Vec3 attackDir, Vec3 attac
     if (bodyPart == BodyPart::Head) {
         HeadShotBanner();
         PlayHeadShot();
-        if (auto sphere = GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
+        if (auto sphere = GetComponent<physics::SphereCollider>()) sphere->SetEnabled(false);
     }
     if (!isPlayer) {
         health.ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, thisRigidBody, damageForce);
@@ -127,13 +127,13 @@ void LocationDamage::KillSHOT() {
     kit::SlowMotion::ClearAll();
 }
 
-void LocationDamage::OnCollisionEnter(engine::Collision& collision) {
+void LocationDamage::OnCollisionEnter(physics::Collision& collision) {
     if (!AIComponent || !AIComponent->brainComponent().isEnabled()) return;
     if (!collision.gameObject) return;
     auto other = collision.gameObject->GetComponent<LocationDamage>();
     if (!other || !other->AIComponent || other->AIComponent->brainComponent().isEnabled()) return;
-    auto mine = GetComponent<engine::Collider>();
-    if (mine && collision.collider) engine::Physics::IgnoreCollision(*collision.collider, *mine);
+    auto mine = GetComponent<physics::Collider>();
+    if (mine && collision.collider) physics::Physics::IgnoreCollision(*collision.collider, *mine);
 }
 
 void LocationDamage::Describe(engine::Describer<LocationDamage>& d) {

@@ -14,9 +14,6 @@
 namespace physics {
 class Rigidbody;
 }  // namespace physics
-namespace engine {
-using physics::Rigidbody;
-}
 
 namespace combat {
 
@@ -46,7 +43,7 @@ public:
     bool headShotDone() const { return headShotState; }
 
     void OnEnable() override;
-    void OnCollisionEnter(engine::Collision& collision) override;
+    void OnCollisionEnter(physics::Collision& collision) override;
     static void Describe(engine::Describer<LocationDamage>& d);
 
 private:
@@ -65,7 +62,7 @@ private:
     bool temp_isExplosion = false;
     bool temp_pending = false;
     engine::Ref<engine::Transform> myTransform;
-    engine::Ref<engine::Rigidbody> thisRigidBody;
+    engine::Ref<physics::Rigidbody> thisRigidBody;
 };
 
 }  // namespace combat

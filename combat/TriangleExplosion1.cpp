@@ -12,7 +12,7 @@ void TriangleExplosion1::Start() { StartRoutine(SplitMesh(true), "SplitMesh"); }
 engine::Routine TriangleExplosion1::SplitMesh(bool destroy) {
     // Our drawn objects have no skinned renderer, so this always gives the mesh a frame to appear.
     co_await engine::NextFrame();
-    if (auto col = GetComponent<engine::Collider>()) col->SetEnabled(false);
+    if (auto col = GetComponent<physics::Collider>()) col->SetEnabled(false);
     fx::Mesh mesh;
     if (!fx::MeshOf(gameObject(), mesh)) {
         engine::LogError("TriangleExplosion1 on '" + ObjectPath() + "': no mesh to split");
@@ -28,7 +28,7 @@ engine::Routine TriangleExplosion1::SplitMesh(bool destroy) {
                                                   "Triangle " + std::to_string(i / 3), fx::kParticleLayer);
             engine::Vec3 from = self.position() + engine::Vec3{random().Range(-0.5f, 0.5f), random().Range(0.0f, 0.5f),
                                                                random().Range(-0.5f, 0.5f)};
-            if (auto rb = piece->GetComponent<engine::Rigidbody>())
+            if (auto rb = piece->GetComponent<physics::Rigidbody>())
                 rb->AddExplosionForce(static_cast<float>(random().Range(300, 500)), from, 5);
             engine().Destroy(*piece, 1 + random().Range(0.0f, 5.0f));
         }

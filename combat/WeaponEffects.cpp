@@ -65,12 +65,12 @@ WeaponEffects::Row WeaponEffects::RowFor(const std::string& tag) const {
     return {metalImpact, false, &defaultImpactSounds, &defaultImpactSoundsMelee, &dirtMarksID, &dirtMarksMeleeID};
 }
 
-bool WeaponEffects::ImpactEffects(engine::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+bool WeaponEffects::ImpactEffects(physics::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
                                   Vec3 rayNormal) {
     return Impact(hitcol.gameObject().tag, hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
 }
 
-void WeaponEffects::BodyPartImpact(engine::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+void WeaponEffects::BodyPartImpact(physics::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
                                    Vec3 rayNormal) {
     Impact("Flesh", hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
 }

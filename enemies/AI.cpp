@@ -159,7 +159,7 @@ void AI::OnEnable() {
         agent->speed = runSpeed;
         agent->acceleration = 60;
     }
-    colliders = gameObject().GetComponentsInChildren<engine::Collider>(true);
+    colliders = gameObject().GetComponentsInChildren<physics::Collider>(true);
     attackRangeAmt = attackRange;
     SetAnimState(0);
 

@@ -46,7 +46,7 @@ public:
     Ref<kit::CharacterHealth> TargetCharacterDamageComponent;
     // (CharacterDamageComponent, NPCSpawnerComponent, NPCRegistryComponent, TargetAIComponent: NpcBrain)
     Ref<nav::NavMeshAgent> agent;
-    std::vector<Ref<engine::Collider>> colliders;
+    std::vector<Ref<physics::Collider>> colliders;
     bool collisionState = false;
     Ref<anim::Animator> AnimationComponent;
     Ref<anim::Animator> AnimatorComponent;
@@ -134,7 +134,7 @@ public:
     bool followed = false;
     float targetDistance = 0;
     Vec3 targetDirection;
-    std::vector<engine::RaycastHit> hits;
+    std::vector<physics::RaycastHit> hits;
     bool sightBlocked = false;
     // (playerIsBehind, targetEyeHeight: NpcBrain)
     bool pursueTarget = false;
@@ -146,7 +146,7 @@ public:
     bool damagedState = false;
     float lastDamageTime = 0;
     int searchMask = 0;
-    engine::RaycastHit attackHit;
+    physics::RaycastHit attackHit;
 
     // Held still by the bullet camera (see FreezeForBulletCam).
     bool frozenForBulletCam = false;

@@ -75,7 +75,7 @@ void AI::DrawDebug() const {
     DebugDraw::WireSphere(pos, 0.2f, yellow);
     DebugDraw::WireSphere(pos + Vec3::up() * eyeHeight, 0.2f, red);
     Vec3 eye = pos + transform().up() * eyeHeight;
-    bool blocked = engine::Physics::Linecast(eye, lastVisibleTargetPosition);
+    bool blocked = physics::Physics::Linecast(eye, lastVisibleTargetPosition);
     DebugDraw::Line(eye, lastVisibleTargetPosition, blocked ? red : green);
     DebugDraw::WireSphere(lastVisibleTargetPosition, 0.2f, blocked ? red : green);
     if (target) DebugDraw::Line(eye, target->position() + transform().up() * targetEyeHeight, yellow);

@@ -95,12 +95,12 @@ void AI::CanSeeTarget() {
     }
     hits.clear();
     if (targetDistance > 1e-4f) {
-        engine::RayQuery q;
+        physics::RayQuery q;
         q.origin = eye;
         q.direction = targetDirection;
         q.maxDistance = targetDistance;
         q.layerMask = static_cast<std::uint32_t>(searchMask);
-        hits = engine::Physics::RaycastAll(q);
+        hits = physics::Physics::RaycastAll(q);
     }
     sightBlocked = false;
 

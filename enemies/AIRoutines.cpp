@@ -26,7 +26,7 @@ void AI::UpdateAttackRange() { attackRangeAmt = Now() < attackedTime + 6 ? 6 * a
 void AI::PlayerCollisionSetup() {
     if (collisionState || !playerObj || !playerObj->activeInHierarchy() || !HasCapsule()) return;
     for (auto& c : colliders)
-        if (c) engine::Physics::IgnoreCollision(*c, *FPSWalker->capsule, true);
+        if (c) physics::Physics::IgnoreCollision(*c, *FPSWalker->capsule, true);
     collisionState = true;
 }
 

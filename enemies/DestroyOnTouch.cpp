@@ -9,7 +9,7 @@ void DestroyOnTouch::Execute() {
     RunTouchEffects(*this, "DestroyOnTouch", enableObjects, disableObjects, triggerEvents);
 }
 
-void DestroyOnTouch::OnTriggerEnter(engine::Collider& other) {
+void DestroyOnTouch::OnTriggerEnter(physics::Collider& other) {
     if (other.gameObject().tag != touchTarget) return;
     Execute();
     engine().Destroy(gameObject());

@@ -18,7 +18,7 @@ public:
     std::vector<engine::OpBinding> triggerEvents;
 
     void Execute();
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     static void Describe(engine::Describer<DestroyOnTouch>& d);
 };
 

@@ -26,7 +26,7 @@ void DrawingWaypoint::Update() {
         render::DebugDraw::WireSphere(p, 0.3f, red);
         if (i + 1 < points.size()) {
             engine::Vec3 q = points[i + 1]->position();
-            render::DebugDraw::Line(p, q, engine::Physics::Linecast(p, q) ? red : green);
+            render::DebugDraw::Line(p, q, physics::Physics::Linecast(p, q) ? red : green);
         }
     }
 }

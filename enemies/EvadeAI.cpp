@@ -69,7 +69,7 @@ void EvadeAI::Update() {
     }
 }
 
-void EvadeAI::OnTriggerEnter(engine::Collider& other) {
+void EvadeAI::OnTriggerEnter(physics::Collider& other) {
     if (!other.gameObject().CompareTag("Escaped") || Dead()) return;
     // Several body parts entering the same zone in one frame are one escape.
     long long frame = time().frameCount();

@@ -27,7 +27,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     static void Describe(engine::Describer<EvadeAI>& d);
 
 private:

@@ -27,7 +27,7 @@ void Freefall::Start() {
     engine::Log("diving");
     landed_ = false;
     Flying() = ref<Freefall>();
-    rigidbody = GetComponent<engine::Rigidbody>();
+    rigidbody = GetComponent<physics::Rigidbody>();
     auto active = gameManager ? gameManager->GetComponent<PlayerActive>() : engine::Ref<PlayerActive>();
     int n = active ? active->selectedplayer : 0;
     if (n < 0 || n >= static_cast<int>(models.size())) {
@@ -46,8 +46,8 @@ void Freefall::Start() {
 }
 
 bool Freefall::GroundWithin(float distance) const {
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(transform().position(), Vec3{0, -1, 0}, hit, distance)) return false;
+    physics::RaycastHit hit;
+    if (!physics::Physics::Raycast(transform().position(), Vec3{0, -1, 0}, hit, distance)) return false;
     return hit.collider && hit.collider->gameObject().CompareTag("Environment");
 }
 
@@ -98,7 +98,7 @@ engine::Routine Freefall::ActivePlayer() {
     gameObject().SetActive(false);
 }
 
-void Freefall::OnTriggerEnter(engine::Collider&) {
+void Freefall::OnTriggerEnter(physics::Collider&) {
     speedfwd = 0;
     speeddown = 0;
     if (rigidbody) rigidbody->drag = 0;

@@ -10,9 +10,6 @@
 namespace physics {
 class Rigidbody;
 }  // namespace physics
-namespace engine {
-using physics::Rigidbody;
-}
 namespace anim {
 class Animator;
 }
@@ -48,12 +45,12 @@ public:
     void Start() override;
     void OnDisable() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     static void Describe(engine::Describer<Freefall>& d);
 
 private:
     bool GroundWithin(float distance) const;
-    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<physics::Rigidbody> rigidbody;
     bool landed_ = false;
     static engine::Ref<Freefall>& Flying();
 };

@@ -29,7 +29,7 @@ void MyWayPointManager::Update() {
     self.SetPosition(engine::Vec3::MoveTowards(self.position(), currentTarget->position(), speed / 100.0f));
 }
 
-void MyWayPointManager::OnTriggerEnter(engine::Collider& other) {
+void MyWayPointManager::OnTriggerEnter(physics::Collider& other) {
     if (!other.gameObject().CompareTag("WayPoint") || !isMovingOnPoint) return;
     long long frame = time().frameCount();
     if (&other.gameObject() == lastTouched_ && frame == lastTouchFrame_) return;

@@ -26,7 +26,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     static void Describe(engine::Describer<MyWayPointManager>& d);
 
 private:

@@ -7,7 +7,7 @@ namespace enemies {
 
 void OnInteraction::Execute() { RunTouchEffects(*this, "OnInteraction", enableObjects, disableObjects, triggerEvents); }
 
-void OnInteraction::OnTriggerEnter(engine::Collider& other) {
+void OnInteraction::OnTriggerEnter(physics::Collider& other) {
     if (other.gameObject().tag != touchTarget) return;
     Execute();
     if (destroyOnTouch) engine().Destroy(gameObject());

@@ -18,9 +18,9 @@ void CameraSnap::TakeSnap() {
     next = now + 1;
     render::Camera* cam = render::Camera::main();
     if (!cam) throw engine::ScriptError("no main camera to take the photograph with");
-    engine::RaycastHit hit;
+    physics::RaycastHit hit;
     const engine::Transform& t = cam->transform();
-    if (engine::Physics::Raycast(t.position(), t.forward(), hit, kRange, engine::kDefaultRaycastLayers) &&
+    if (physics::Physics::Raycast(t.position(), t.forward(), hit, kRange, physics::kDefaultRaycastLayers) &&
         hit.collider && hit.collider->gameObject().CompareTag("Flesh")) {
         engine::GameObject& root = hit.collider->gameObject().transform().root().gameObject();
         LevelManager::levelManager->targetKilled(root.name);

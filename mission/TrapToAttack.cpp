@@ -4,7 +4,7 @@
 
 namespace mission {
 
-void TrapToAttack::OnTriggerEnter(engine::Collider& other) {
+void TrapToAttack::OnTriggerEnter(physics::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     for (auto& o : lvlObjects) o->SetActive(true);
     StartRoutine(TrapObjectOff(), "TrapObjectOff");

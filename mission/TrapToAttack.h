@@ -14,7 +14,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> lvlObjects;
     std::vector<engine::Ref<engine::GameObject>> TrapObjects;
 
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     engine::Routine TrapObjectOff();
 
     static void Describe(engine::Describer<TrapToAttack>& d) {

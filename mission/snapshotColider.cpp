@@ -15,7 +15,7 @@ LevelManager& GameManagerController() {
 }
 }  // namespace
 
-void snapshotColider::OnTriggerEnter(engine::Collider& other) {
+void snapshotColider::OnTriggerEnter(physics::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     GameManagerController().ToggleCameraSnap();
 }

@@ -7,7 +7,7 @@ namespace mission {
 class snapshotColider : public engine::Component {
     LS_COMPONENT(snapshotColider)
 public:
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(physics::Collider& other) override;
     engine::Routine waitforsnap(float wait);
 
     static void Describe(engine::Describer<snapshotColider>& d) { d.op("waitforsnap", &snapshotColider::waitforsnap); }

@@ -30,6 +30,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
+using namespace physics;
 
 // Every C++ allocation of the program is counted, so the bench can report those of a frame.
 // (GCC takes the library's inlined new paired with this free for a mismatch; they are both ours.)

@@ -28,6 +28,7 @@
 #include "platform/physics/SphereCollider.h"
 
 using namespace engine;
+using namespace physics;
 
 namespace {
 

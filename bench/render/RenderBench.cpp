@@ -27,6 +27,7 @@
 #include "platform/ui/UiSetup.h"
 
 using namespace engine;
+using namespace physics;
 
 namespace {
 

@@ -29,8 +29,6 @@ class Input;
 class Random;
 class SavedState;
 class SceneManager;
-using physics::Collider;
-using physics::Collision;
 struct TypeInfo;
 struct TypeBucket;
 class ComponentIndex;
@@ -56,9 +54,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnTriggerEnter(physics::Collider&) {}
+    virtual void OnTriggerExit(physics::Collider&) {}
+    virtual void OnCollisionEnter(physics::Collision&) {}
     // A character whose colliders sit on its body parts says so here: the physics world then tells
     // the components of its object about those parts' trigger contacts, once per character and
     // zone (the first part in enters, the last part out leaves).

@@ -35,13 +35,13 @@ void MeshExploder::Explode() {
                                               "Fragment " + std::to_string(t), kParticleLayer);
             engine::Vec3 from = centre + engine::Vec3{random().Range(-0.3f, 0.3f), random().Range(-0.3f, 0.1f),
                                                       random().Range(-0.3f, 0.3f)};
-            if (auto rb = piece->GetComponent<engine::Rigidbody>())
+            if (auto rb = piece->GetComponent<physics::Rigidbody>())
                 rb->AddExplosionForce(force + random().Range(0.0f, forceJitter), from, radius, 0.5f);
             engine().Destroy(*piece, fragmentLifetime + random().Range(0.0f, lifetimeJitter));
         }
     }
     for (auto& r : gameObject().GetComponents<render::MeshRenderer>()) r->SetEnabled(false);
-    for (auto& c : gameObject().GetComponents<engine::Collider>()) c->SetEnabled(false);
+    for (auto& c : gameObject().GetComponents<physics::Collider>()) c->SetEnabled(false);
 }
 
 void MeshExploder::Describe(engine::Describer<MeshExploder>& d) {

@@ -125,13 +125,13 @@ engine::Ref<engine::GameObject> MakeTriangleFragment(const Mesh& mesh, int a, in
     r->color = material;
     r->castShadows = false;
     r->SetMesh(piece.vertices, piece.subMeshes[0]);
-    auto box = o.AddComponent<engine::BoxCollider>();
+    auto box = o.AddComponent<physics::BoxCollider>();
     Vec3 lo = Vec3::Min(piece.vertices[0], Vec3::Min(piece.vertices[1], piece.vertices[2]));
     Vec3 hi = Vec3::Max(piece.vertices[0], Vec3::Max(piece.vertices[1], piece.vertices[2]));
     box->center = (lo + hi) * 0.5f;
     box->size = Vec3::Max(hi - lo, Vec3{0.02f, 0.02f, 0.02f});
     box->MarkShapeDirty();
-    o.AddComponent<engine::Rigidbody>()->mass = 0.2f;
+    o.AddComponent<physics::Rigidbody>()->mass = 0.2f;
     return o.ref();
 }
 

@@ -55,7 +55,7 @@ void ParticleSystem::SetParticles(const Particle* buffer, int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    Vec3 g = engine::Physics::gravity() * gravityModifier;
+    Vec3 g = physics::Physics::gravity() * gravityModifier;
     for (Particle& p : particles_) {
         p.velocity = p.velocity + g * dt;
         p.position = p.position + p.velocity * dt;

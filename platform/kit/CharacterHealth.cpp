@@ -82,7 +82,7 @@ void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos
 }
 
 void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 /*attackerPos*/, Ref<engine::Transform> attacker,
-                                  bool isPlayer, bool isExplosion, Ref<engine::Rigidbody> /*hitBody*/,
+                                  bool isPlayer, bool isExplosion, Ref<physics::Rigidbody> /*hitBody*/,
                                   float bodyForce) {
     if (dead || hitPoints <= 0) return;
     if (NpcBrain* brain = Brain()) {

@@ -18,9 +18,6 @@
 namespace physics {
 class Rigidbody;
 }  // namespace physics
-namespace engine {
-using physics::Rigidbody;
-}
 
 namespace kit {
 
@@ -45,7 +42,7 @@ public:
     // The eight-argument damage operation.
     void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
                      engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion,
-                     engine::Ref<engine::Rigidbody> hitBody, float bodyForce);
+                     engine::Ref<physics::Rigidbody> hitBody, float bodyForce);
     // DamageReceiver: a hit straight on the NPC's own collider (no body parts).
     void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
                      engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;

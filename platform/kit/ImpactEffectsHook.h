@@ -10,15 +10,12 @@
 namespace physics {
 class Collider;
 }  // namespace physics
-namespace engine {
-using physics::Collider;
-}
 
 namespace kit {
 
 // One ray hit, as the firing code saw it.
 struct ShotHit {
-    engine::Ref<engine::Collider> collider;
+    engine::Ref<physics::Collider> collider;
     engine::Ref<engine::Transform> transform;  // the hit collider's object
     engine::Vec3 point;
     engine::Vec3 normal;
@@ -28,13 +25,13 @@ struct ShotHit {
 class ImpactEffectsHook {
 public:
     virtual ~ImpactEffectsHook() = default;
-    virtual bool ImpactEffects(engine::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
+    virtual bool ImpactEffects(physics::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
                                engine::Vec3 rayNormal) = 0;
     virtual void BulletMarks(const ShotHit& hit, bool meleeAttack) = 0;
     virtual void BulletTracers(engine::Vec3 direction, engine::Vec3 position, float tracerDist, float tracerDistSwim,
                                bool isPlayer) = 0;
     virtual void ExplosionEffect(engine::Vec3 /*position*/) {}
-    virtual void BodyPartImpact(engine::Collider& /*hitcol*/, engine::Vec3 /*hitPoint*/, bool /*NpcAttack*/,
+    virtual void BodyPartImpact(physics::Collider& /*hitcol*/, engine::Vec3 /*hitPoint*/, bool /*NpcAttack*/,
                                 bool /*meleeAttack*/, engine::Vec3 /*rayNormal*/) {}
 };
 

@@ -21,11 +21,11 @@ float PlayerWalker::capsuleRadius() const { return capsule ? capsule->radius : 0
 
 namespace {
 // The capsule's centre above the object's origin (upright player, unscaled).
-float CentreOffset(const engine::CapsuleCollider* c) { return c ? c->center.y : 0.0f; }
+float CentreOffset(const physics::CapsuleCollider* c) { return c ? c->center.y : 0.0f; }
 }  // namespace
 
 void PlayerWalker::Start() {
-    if (!capsule) capsule = GetComponent<engine::CapsuleCollider>();
+    if (!capsule) capsule = GetComponent<physics::CapsuleCollider>();
     ApplyStance();
     fallStartY_ = transform().position().y + CentreOffset(capsule.get());
 }

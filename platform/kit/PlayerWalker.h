@@ -13,10 +13,6 @@ namespace physics {
 class CapsuleCollider;
 class Collider;
 }  // namespace physics
-namespace engine {
-using physics::CapsuleCollider;
-using physics::Collider;
-}  // namespace engine
 
 namespace kit {
 
@@ -42,9 +38,9 @@ public:
     float leanDistance = 0.6f;   // metres at full lean
     float leanSpeed = 4;         // lean amount per second
     int groundMask = ~(1 << 2);  // layers the ground and ceiling tests hit
-    engine::Ref<engine::CapsuleCollider> capsule;
+    engine::Ref<physics::CapsuleCollider> capsule;
     engine::Ref<engine::GameObject> leanObj;  // the lean point
-    engine::Ref<engine::Collider> leanCol;    // its collider
+    engine::Ref<physics::Collider> leanCol;   // its collider
     engine::Ref<engine::GameObject> mainObj;  // the object the player is normally parented to
 
     // ---- state the camera and the NPCs read ----

@@ -16,13 +16,13 @@ bool InHierarchy(const engine::GameObject& object, const engine::GameObject& roo
 std::optional<ShotHit> CastShot(Vec3 origin, Vec3 direction, float range, const engine::GameObject& shooter,
                                 const engine::GameObject* alsoIgnore, std::uint32_t mask) {
     if (direction.sqrMagnitude() < 1e-8f || !(range > 0)) return std::nullopt;
-    engine::RayQuery q;
+    physics::RayQuery q;
     q.origin = origin;
     q.direction = direction.normalized();
     q.maxDistance = range;
     q.layerMask = mask;
-    q.triggers = engine::QueryTriggers::Ignore;
-    std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(q);
+    q.triggers = physics::QueryTriggers::Ignore;
+    std::vector<physics::RaycastHit> hits = physics::Physics::RaycastAll(q);
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     for (const auto& h : hits) {
         engine::GameObject* o = h.gameObject();
@@ -43,13 +43,13 @@ std::optional<ShotHit> CastShot(Vec3 origin, Vec3 direction, float range, const 
 void PushAt(const ShotHit& hit, Vec3 impulse) {
     if (!hit.collider) return;
     if (auto rb = hit.collider->attachedRigidbody(); rb && !rb->isKinematic)
-        rb->AddForceAtPosition(impulse, hit.point, engine::ForceMode::Impulse);
+        rb->AddForceAtPosition(impulse, hit.point, physics::ForceMode::Impulse);
 }
 
 void PushBodies(engine::GameObject& root, Vec3 impulse) {
     if (impulse.sqrMagnitude() <= 0) return;
-    for (auto& rb : root.GetComponentsInChildren<engine::Rigidbody>())
-        if (!rb->isKinematic) rb->AddForce(impulse, engine::ForceMode::Impulse);
+    for (auto& rb : root.GetComponentsInChildren<physics::Rigidbody>())
+        if (!rb->isKinematic) rb->AddForce(impulse, physics::ForceMode::Impulse);
 }
 
 Vec3 Spread(Vec3 forward, float degrees, engine::Random& random) {

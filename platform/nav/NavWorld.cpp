@@ -140,7 +140,7 @@ void NavWorld::OnSceneBuilt() { BuildFromScene(); }
 
 namespace {
 
-void AddCollider(const engine::Collider& c, NavGeometry& g) {
+void AddCollider(const physics::Collider& c, NavGeometry& g) {
     const engine::Transform& t = c.transform();
     Vec3 pos = t.position();
     Quat rot = t.rotation();
@@ -148,20 +148,20 @@ void AddCollider(const engine::Collider& c, NavGeometry& g) {
     auto abs3 = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
     Vec3 center = pos + rot * Vec3::Scale(c.center, scale);
     switch (c.shape()) {
-        case engine::ColliderShape::Box: {
-            Vec3 size = abs3(Vec3::Scale(static_cast<const engine::BoxCollider&>(c).size, scale));
+        case physics::ColliderShape::Box: {
+            Vec3 size = abs3(Vec3::Scale(static_cast<const physics::BoxCollider&>(c).size, scale));
             g.AddBox(center, size * 0.5f, rot);
             break;
         }
-        case engine::ColliderShape::Sphere:
-        case engine::ColliderShape::Capsule: {
+        case physics::ColliderShape::Sphere:
+        case physics::ColliderShape::Capsule: {
             // Round shapes block as their bounding box: agents keep a little further away.
-            engine::Bounds b = c.bounds();
+            physics::Bounds b = c.bounds();
             g.AddBox(b.center, b.extents);
             break;
         }
-        case engine::ColliderShape::Mesh: {
-            auto& mc = static_cast<const engine::MeshCollider&>(c);
+        case physics::ColliderShape::Mesh: {
+            auto& mc = static_cast<const physics::MeshCollider&>(c);
             std::string why = mc.Validate();
             if (!why.empty()) {
                 engine::LogError("Navigation: MeshCollider on '" + c.ObjectPath() + "' left out: " + why);
@@ -190,8 +190,8 @@ NavBuildResult NavWorld::BuildFromScene() {
         engine::LogError("Navigation: " + errors);
     }
     NavGeometry g;
-    for (auto& c : engine_.FindObjectsOfType<engine::Collider>(false)) {
-        engine::Collider* col = c.get();
+    for (auto& c : engine_.FindObjectsOfType<physics::Collider>(false)) {
+        physics::Collider* col = c.get();
         if (!col || !col->navigationStatic || col->isTrigger || !col->isActiveAndEnabled()) continue;
         AddCollider(*col, g);
     }

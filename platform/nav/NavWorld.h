@@ -87,10 +87,14 @@ public:
     // Moves the agents by dt seconds (AfterPhysics does this with the frame time).
     void UpdateAgents(float dt);
 
+    // The Detour side, seen only inside platform/nav.
     struct Impl;
-    Impl& impl() const { return *impl_; }
 
 private:
+    // The agents steer through the crowd held here.
+    friend class NavMeshAgent;
+    Impl& impl() const { return *impl_; }
+
     // The scene path of BuildFromScene: the bake when its key matches, else a build.
     NavBuildResult BuildOrReadBake(const NavBuildSettings& s, const NavGeometry& g);
     bool ReadBake(const std::string& path, const std::string& key, NavBuildResult& r, std::string& why);

@@ -78,12 +78,3 @@ private:
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::Bounds;
-using physics::Collider;
-using physics::ColliderShape;
-using physics::PhysicsWorld;
-using physics::Rigidbody;
-}  // namespace engine

@@ -35,9 +35,3 @@ public:
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::Collision;
-using physics::ContactPoint;
-}  // namespace engine

@@ -93,14 +93,3 @@ public:
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::kAllLayers;
-using physics::kDefaultRaycastLayers;
-using physics::kIgnoreRaycastLayer;
-using physics::Physics;
-using physics::QueryTriggers;
-using physics::RayQuery;
-using physics::SphereQuery;
-}  // namespace engine

@@ -519,14 +519,14 @@ int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->handles
 namespace physics {
 
 void Register() {
-    engine::RegisterComponents<engine::Collider, engine::BoxCollider, engine::SphereCollider, engine::CapsuleCollider,
-                               engine::MeshCollider, engine::Rigidbody>();
+    engine::RegisterComponents<physics::Collider, physics::BoxCollider, physics::SphereCollider,
+                               physics::CapsuleCollider, physics::MeshCollider, physics::Rigidbody>();
 }
 
-engine::PhysicsWorld& Install(engine::Engine& e) {
+physics::PhysicsWorld& Install(engine::Engine& e) {
     Register();
-    if (auto* w = e.GetModule<engine::PhysicsWorld>()) return *w;
-    return e.AddModule<engine::PhysicsWorld>(e);
+    if (auto* w = e.GetModule<physics::PhysicsWorld>()) return *w;
+    return e.AddModule<physics::PhysicsWorld>(e);
 }
 
 }  // namespace physics

@@ -69,9 +69,4 @@ private:
 
 }  // namespace physics
 
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::PhysicsWorld;
-}  // namespace engine
-
 #include "PhysicsSetup.h"

@@ -24,8 +24,3 @@ struct RaycastHit {
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::RaycastHit;
-}  // namespace engine

@@ -73,9 +73,3 @@ private:
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::ForceMode;
-using physics::Rigidbody;
-}  // namespace engine

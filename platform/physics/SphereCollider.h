@@ -15,8 +15,3 @@ public:
 };
 
 }  // namespace physics
-
-// The engine's spellings of these names, kept for the code written against them.
-namespace engine {
-using physics::SphereCollider;
-}  // namespace engine

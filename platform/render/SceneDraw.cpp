@@ -41,11 +41,11 @@ bool Matches(const GreyboxRule& r, const engine::GameObject& o) {
     return false;
 }
 
-engine::Color GreyboxColor(const engine::GameObject& o, const engine::Collider& c, Vec3 worldSize,
+engine::Color GreyboxColor(const engine::GameObject& o, const physics::Collider& c, Vec3 worldSize,
                            const GreyboxPalette& palette) {
     for (const GreyboxRule& r : palette.rules)
         if (Matches(r, o)) return r.color;
-    if (c.shape() == engine::ColliderShape::Box && !c.attachedRigidbody() && MaxAbs(worldSize) > 8)
+    if (c.shape() == physics::ColliderShape::Box && !c.attachedRigidbody() && MaxAbs(worldSize) > 8)
         return palette.largeStatic;
     return palette.other;
 }
@@ -67,7 +67,7 @@ MeshId PrimitiveMesh(PrimitiveType p) {
     }
 }
 
-bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDraw& out) {
+bool AddGreybox(const engine::GameObject& o, const physics::Collider& c, SceneDraw& out) {
     const engine::Transform& t = o.transform();
     Vec3 pos = t.position(), scale = t.lossyScale();
     Quat rot = t.rotation();
@@ -75,21 +75,21 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
     DrawItem d;
     Vec3 worldSize;
     switch (c.shape()) {
-        case engine::ColliderShape::Box: {
-            worldSize = Abs(Vec3::Scale(static_cast<const engine::BoxCollider&>(c).size, scale));
+        case physics::ColliderShape::Box: {
+            worldSize = Abs(Vec3::Scale(static_cast<const physics::BoxCollider&>(c).size, scale));
             d.mesh = {MeshKind::Box, 0};
             d.model = Mat4::TRS(centre, rot, worldSize);
             break;
         }
-        case engine::ColliderShape::Sphere: {
-            float r = std::fabs(static_cast<const engine::SphereCollider&>(c).radius) * MaxAbs(scale);
+        case physics::ColliderShape::Sphere: {
+            float r = std::fabs(static_cast<const physics::SphereCollider&>(c).radius) * MaxAbs(scale);
             worldSize = Vec3::one() * (2 * r);
             d.mesh = {MeshKind::Sphere, 0};
             d.model = Mat4::TRS(centre, rot, worldSize);
             break;
         }
-        case engine::ColliderShape::Capsule: {
-            auto& k = static_cast<const engine::CapsuleCollider&>(c);
+        case physics::ColliderShape::Capsule: {
+            auto& k = static_cast<const physics::CapsuleCollider&>(c);
             int dir = engine::Mathf::Clamp(k.direction, 0, 2);
             Vec3 sc = Abs(scale);
             float r = std::fabs(k.radius) * std::max(sc[(dir + 1) % 3], sc[(dir + 2) % 3]);
@@ -106,8 +106,8 @@ bool AddGreybox(const engine::GameObject& o, const engine::Collider& c, SceneDra
             worldSize = {2 * r, h, 2 * r};
             break;
         }
-        case engine::ColliderShape::Mesh: {
-            auto& m = static_cast<const engine::MeshCollider&>(c);
+        case physics::ColliderShape::Mesh: {
+            auto& m = static_cast<const physics::MeshCollider&>(c);
             if (m.triangles.empty()) return false;
             d.mesh = {MeshKind::Custom,
                       kColliderMeshBit | (static_cast<std::uint64_t>(c.id()) << 32) | c.shapeVersion()};
@@ -175,7 +175,7 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
     }
     if (!hasMesh && !underPlayer)
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<const engine::Collider*>(comp.get()); c && c->isEnabled() && !c->isTrigger)
+            if (auto* c = dynamic_cast<const physics::Collider*>(comp.get()); c && c->isEnabled() && !c->isTrigger)
                 AddGreybox(o, *c, out);
     for (const engine::GameObject* child : o.transform().children()) Visit(*child, underPlayer, inView, out, sunFound);
 }

@@ -34,6 +34,7 @@
 namespace combattest {
 
 using namespace engine;
+using namespace physics;
 
 // The mission controller's side: records the calls the combat folder makes.
 class StubMission : public Component, public kit::MissionHooks {

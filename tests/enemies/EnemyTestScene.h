@@ -32,6 +32,7 @@
 namespace enemytest {
 
 using namespace engine;
+using namespace physics;
 
 class RecordingMission : public Component, public kit::MissionHooks {
     LS_COMPONENT(RecordingMission)

@@ -31,6 +31,7 @@
 namespace {
 
 using namespace engine;
+using namespace physics;
 
 // ---------------------------------------------------------------- scope zoom
 

@@ -21,6 +21,7 @@
 namespace kittest {
 
 using namespace engine;
+using namespace physics;
 
 // The mission controller's side of the hooks: records every call in order.
 class TestMission : public Component, public kit::MissionHooks {

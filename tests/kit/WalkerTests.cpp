@@ -33,7 +33,7 @@ struct Ground : KitFixture {
               bool leanR = false) {
         for (int i = 0; i < frames; ++i) {
             Walker().Step(1.0f / 60.0f, x, y, sprint, jump && i == 0, leanL, leanR);
-            engine::Physics::SyncTransforms();
+            physics::Physics::SyncTransforms();
         }
     }
 };

@@ -453,7 +453,7 @@ TEST_F(MissionScene, TheLeanPointServesTheEnemiesRulesInTheRealScene) {
     bool leanHit = false, capsuleHit = false;
     for (const auto& h : guard.hits) {
         leanHit = leanHit || h.collider.get() == walker->leanCol.get();
-        capsuleHit = capsuleHit || h.collider.get() == static_cast<engine::Collider*>(walker->capsule.get());
+        capsuleHit = capsuleHit || h.collider.get() == static_cast<physics::Collider*>(walker->capsule.get());
     }
     EXPECT_TRUE(leanHit);
     EXPECT_FALSE(capsuleHit);  // the lean collider alone blocks it

@@ -35,6 +35,7 @@
 namespace missiontest {
 
 using namespace engine;
+using namespace physics;
 using namespace mission;
 
 inline void RegisterEverything() {

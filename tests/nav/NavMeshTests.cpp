@@ -4,6 +4,7 @@
 #include "platform/physics/SphereCollider.h"
 
 using namespace engine;
+using namespace physics;
 using namespace navtest;
 
 namespace {

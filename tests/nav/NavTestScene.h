@@ -14,6 +14,7 @@
 namespace navtest {
 
 using namespace engine;
+using namespace physics;
 
 inline GameObject& AddBox(Engine& e, const char* name, Vec3 center, Vec3 size, bool nav = true) {
     GameObject& o = e.CreateObject(name);

@@ -39,6 +39,7 @@ struct LeakCheckBack {
 };
 
 using namespace engine;
+using namespace physics;
 
 namespace {
 

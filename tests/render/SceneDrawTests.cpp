@@ -19,6 +19,7 @@
 #include "platform/render/SceneDraw.h"
 
 using namespace engine;
+using namespace physics;
 using render::DrawItem;
 using render::MeshKind;
 

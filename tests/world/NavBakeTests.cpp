@@ -13,6 +13,7 @@
 namespace {
 
 using namespace engine;
+using namespace physics;
 namespace fs = std::filesystem;
 
 class NavBake : public ::testing::Test {

@@ -49,6 +49,7 @@
 namespace {
 
 using namespace engine;
+using namespace physics;
 namespace fs = std::filesystem;
 
 void RegisterEverything() {
