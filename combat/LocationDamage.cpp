@@ -1,5 +1,7 @@
 #include "combat/LocationDamage.h"
 
+#include <utility>
+
 #include "combat/AchievementUI.h"
 #include "combat/BulletCamShot.h"
 #include "combat/Manager.h"
@@ -8,7 +10,6 @@
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/SlowMotion.h"
-#include "platform/kit/WeaponInventory.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,29 +28,33 @@ void LocationDamage::OnEnable() {
 
 void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<engine::Transform> attacker,
                                  bool isPlayer, bool isExplosion) {
+    TakeHit(kit::Hit::From(damage, attackDir, attackerPos, std::move(attacker), isPlayer, isExplosion));
+}
+
+void LocationDamage::TakeHit(const kit::Hit& arriving) {
     if (!AIComponent || !AIComponent->CharacterDamageComponent) {
         engine::Log(
             "<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script "
             "component, please set reference in inspector.");
         return;
     }
+    kit::Hit hit = arriving;
+    hit.part = bodyPart;
+    // Cached when enabled; a body added after this part (a part built in code) is found now.
+    if (!thisRigidBody) thisRigidBody = GetComponent<physics::Rigidbody>();
+    hit.body = thisRigidBody;
+    hit.push = damageForce;
     // Only the player's own shots are replayed by the bullet camera; the rest land at once.
-    if (specialAttack && isPlayer && !isExplosion && gameManager) {
+    if (specialAttack && hit.flags.fromPlayer && !hit.flags.explosion && gameManager) {
         if (auto cam = gameManager->GetComponent<BulletCamShot>()) {
-            temp_damage = damage;
-            temp_attackDir = attackDir;
-            temp_attackerPos = attackerPos;
-            temp_attacker = attacker;
-            temp_isPlayer = isPlayer;
-            temp_isExplosion = isExplosion;
-            temp_pending = true;
+            deferred_ = hit;
             cam->startBulletCam(transform().ref(), AIComponent);
             return;
         }
         engine::LogWarning("LocationDamage on '" + ObjectPath() + "': '" + gameManager->name +
                            "' has no BulletCamShot; the hit lands at once");
     }
-    executeApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion);
+    executeApplyDamage(hit);
 }
 
 void LocationDamage::HeadShotBanner() {
@@ -60,8 +65,7 @@ void LocationDamage::PlayHeadShot() {
     kit::OneShotAudio::PlayClipAt(headShot, transform().position(), 0.6f, 0, 1, 1, 500);
 }
 
-void LocationDamage::executeApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<engine::Transform> attacker,
-                                        bool isPlayer, bool isExplosion) {
+void LocationDamage::executeApplyDamage(const kit::Hit& hit) {
     engine::Log("executedam");
     if (!AIComponent || !AIComponent->CharacterDamageComponent) {
         engine::LogWarning("LocationDamage on '" + ObjectPath() + "': the enemy's health is gone; the hit is lost");
@@ -73,27 +77,30 @@ void LocationDamage::executeApplyDamage(float damage, Vec3 attackDir, Vec3 attac
         PlayHeadShot();
         if (auto sphere = GetComponent<physics::SphereCollider>()) sphere->SetEnabled(false);
     }
-    if (!isPlayer) {
-        health.ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, thisRigidBody, damageForce);
+    if (!hit.flags.fromPlayer) {
+        health.TakeHit(hit);
         return;
     }
     checkAttackOnPart();
-    health.ApplyDamage(damageMultiplier * damage, attackDir, attackerPos, attacker, true, isExplosion, thisRigidBody,
-                       damageForce);
-    // Kill moment, tested in this order.
+    kit::Hit scaled = hit;
+    scaled.amount = damageMultiplier * hit.amount;
+    health.TakeHit(scaled);
+    KillMoment(scaled, health);
+}
+
+void LocationDamage::KillMoment(const kit::Hit& hit, const kit::CharacterHealth& health) {
+    // Tested in this order.
     if (!headShot || headShotState) return;
     if (health.hitPoints > 0) return;
     Vec3 here = myTransform ? myTransform->position() : transform().position();
-    if (!(Vec3::Distance(here, attackerPos) < 15)) return;
-    if (isExplosion) return;
+    if (!(Vec3::Distance(here, hit.sourcePosition) < 15)) return;
+    if (hit.flags.explosion) return;
     PlayHeadShot();
     ++killMoments;
     float r = random().Value();
     if (sloMoKillChance >= r) {
-        kit::PlayerController* pc = nullptr;
-        if (AIComponent->PlayerWeaponsComponent) pc = AIComponent->PlayerWeaponsComponent->playerController.get();
-        if (pc)
-            pc->StartRoutine(pc->BulletTime(sloMoTime), "BulletTime");
+        if (kit::PlayerController* pc = kit::PlayerController::Of(hit))
+            pc->StartBulletTime(sloMoTime);
         else
             engine::LogWarning("LocationDamage on '" + ObjectPath() + "': no player controller for the slow motion");
     }
@@ -119,10 +126,9 @@ void LocationDamage::checkAttackOnPart() {
 void LocationDamage::KillSHOT() {
     engine::Log("kill shot");
     // A stored hit lands once; a second call (a second bullet) has nothing to deliver.
-    if (temp_pending) {
-        temp_pending = false;
-        executeApplyDamage(temp_damage, temp_attackDir, temp_attackerPos, temp_attacker, temp_isPlayer,
-                           temp_isExplosion);
+    if (deferred_) {
+        kit::Hit hit = *std::exchange(deferred_, std::nullopt);
+        executeApplyDamage(hit);
     }
     kit::SlowMotion::ClearAll();
 }

@@ -5,19 +5,24 @@
 // player shot from close by plays the kill sound and may start slow motion; the player's shots on
 // a special-attack part are held back and replayed by the bullet camera, which delivers them with
 // KillSHOT when its bullet reaches this head.
+#include <optional>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/ui/EnumCodec.h"
 
+namespace kit {
+class CharacterHealth;
+}  // namespace kit
 namespace physics {
 class Rigidbody;
 }  // namespace physics
 
 namespace combat {
 
-enum class BodyPart : std::int32_t { Body = 0, Head = 1, Leg = 2, Neck = 3 };
+using kit::BodyPart;
 
 class LocationDamage : public engine::Component, public kit::DamageReceiver {
     LS_COMPONENT(LocationDamage)
@@ -35,11 +40,16 @@ public:
     // Kill moments this part produced (its kill sound played); a dump shows it.
     int killMoments = 0;
 
+    // Every hit on this part: it becomes this part's hit (its part, body and push) and goes on to
+    // the health and the effects, or waits for the bullet camera.
+    void TakeHit(const kit::Hit& hit) override;
+    // The six-argument hit of scene files and scripts.
     void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;
+                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion);
     void KillSHOT();
-    // A deferred hit is waiting for the bullet camera.
-    bool hasDeferredHit() const { return temp_pending; }
+    // The hit waiting for the bullet camera, if any.
+    const std::optional<kit::Hit>& deferredHit() const { return deferred_; }
+    bool hasDeferredHit() const { return deferred_.has_value(); }
     bool headShotDone() const { return headShotState; }
 
     void OnEnable() override;
@@ -47,24 +57,19 @@ public:
     static void Describe(engine::Describer<LocationDamage>& d);
 
 private:
-    void executeApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                            engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion);
+    void executeApplyDamage(const kit::Hit& hit);
+    void KillMoment(const kit::Hit& hit, const kit::CharacterHealth& health);
     void checkAttackOnPart();
     void PlayHeadShot();
     void HeadShotBanner();
 
     bool headShotState = false;
-    float temp_damage = 0;
-    engine::Vec3 temp_attackDir;
-    engine::Vec3 temp_attackerPos;
-    engine::Ref<engine::Transform> temp_attacker;
-    bool temp_isPlayer = false;
-    bool temp_isExplosion = false;
-    bool temp_pending = false;
+    // One deferred hit at most: a later special-attack hit overwrites it, KillSHOT lands it once.
+    std::optional<kit::Hit> deferred_;
     engine::Ref<engine::Transform> myTransform;
     engine::Ref<physics::Rigidbody> thisRigidBody;
 };
 
 }  // namespace combat
 
-LS_ENUM_CODEC(combat::BodyPart, {"Body", "Head", "Leg", "Neck"});
+LS_ENUM_CODEC(kit::BodyPart, {"Body", "Head", "Leg", "Neck"});

@@ -65,14 +65,15 @@ WeaponEffects::Row WeaponEffects::RowFor(const std::string& tag) const {
     return {metalImpact, false, &defaultImpactSounds, &defaultImpactSoundsMelee, &dirtMarksID, &dirtMarksMeleeID};
 }
 
-bool WeaponEffects::ImpactEffects(physics::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
-                                  Vec3 rayNormal) {
-    return Impact(hitcol.gameObject().tag, hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
+bool WeaponEffects::ImpactEffects(const kit::Hit& hit) {
+    if (!hit.collider) return false;
+    engine::GameObject& struck = hit.collider->gameObject();
+    return Impact(struck.tag, struck, hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal);
 }
 
-void WeaponEffects::BodyPartImpact(physics::Collider& hitcol, Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
-                                   Vec3 rayNormal) {
-    Impact("Flesh", hitcol.gameObject(), hitPoint, NpcAttack, meleeAttack, rayNormal);
+void WeaponEffects::BodyPartImpact(const kit::Hit& hit) {
+    if (!hit.collider) return;
+    Impact("Flesh", hit.collider->gameObject(), hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal);
 }
 
 bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject, Vec3 hitPoint, bool NpcAttack,
@@ -134,9 +135,10 @@ void WeaponEffects::EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysT
     ps.SetParticles(activeParticles.data(), numParticlesAlive);
 }
 
-void WeaponEffects::BulletMarks(const kit::ShotHit& hit, bool meleeAttack) {
-    if (!hit.transform) return;
-    engine::GameObject& hitObject = hit.transform->gameObject();
+void WeaponEffects::BulletMarks(const kit::Hit& hit) {
+    if (!hit.collider) return;
+    const bool meleeAttack = hit.flags.melee;
+    engine::GameObject& hitObject = hit.collider->gameObject();
     // Exclusions first: no mark is chosen or spawned for these.
     if (hitObject.layer == 9 || hitObject.layer == 13) return;
     for (const char* t : {"NoHitMark", "PickUp", "Flesh", "Usable", "Water"})
@@ -167,7 +169,7 @@ void WeaponEffects::BulletMarks(const kit::ShotHit& hit, bool meleeAttack) {
     decalT.SetRotation(Quat::FromToRotation(Vec3::up(), hit.normal));
     Vec3 decalScale = decalT.localScale;
 
-    engine::Transform& surface = *hit.transform;
+    engine::Transform& surface = hitObject.transform();
     parent.SetParent(&surface, true);
     parent.localScale = Vec3::one();
     parent.SetRotation(surface.rotation());

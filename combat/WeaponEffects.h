@@ -45,15 +45,13 @@ public:
     bool rotateParticle = false;
     float randvel = 0;
 
-    bool ImpactEffects(physics::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
-                       engine::Vec3 rayNormal) override;
-    void BulletMarks(const kit::ShotHit& hit, bool meleeAttack) override;
+    bool ImpactEffects(const kit::Hit& hit) override;
+    void BulletMarks(const kit::Hit& hit) override;
     void BulletTracers(engine::Vec3 direction, engine::Vec3 position, float tracerDist, float tracerDistSwim,
                        bool isPlayer) override;
     void ExplosionEffect(engine::Vec3 position) override;
     // A hit on a body part: the "Flesh" row, whatever the part's tag; no mark.
-    void BodyPartImpact(physics::Collider& hitcol, engine::Vec3 hitPoint, bool NpcAttack, bool meleeAttack,
-                        engine::Vec3 rayNormal) override;
+    void BodyPartImpact(const kit::Hit& hit) override;
     void EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, engine::Vec3 direction);
     void hiteffct(engine::GameObject& other);
     engine::Routine timescale();

@@ -76,27 +76,22 @@ void CharacterHealth::OnEnable() {
     if (NpcBrain* b = Brain(); b && !b->CharacterDamageComponent) b->CharacterDamageComponent = ref<CharacterHealth>();
 }
 
-void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<engine::Transform> attacker,
-                                  bool isPlayer, bool isExplosion) {
-    ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, {}, 0);
-}
-
-void CharacterHealth::ApplyDamage(float damage, Vec3 attackDir, Vec3 /*attackerPos*/, Ref<engine::Transform> attacker,
-                                  bool isPlayer, bool isExplosion, Ref<physics::Rigidbody> /*hitBody*/,
-                                  float bodyForce) {
+void CharacterHealth::TakeHit(const Hit& hit) {
     if (dead || hitPoints <= 0) return;
+    lastHit = hit;
     if (NpcBrain* brain = Brain()) {
-        ReactToHit(*brain, attacker.get(), isPlayer, isExplosion);
+        ReactToHit(*brain, hit);
         brain->attackedTime = time().time();
     }
-    hitPoints -= damage;
-    if (hitPoints <= 0) Die(attackDir, bodyForce);
+    hitPoints -= hit.amount;
+    if (hitPoints <= 0) Die(hit.direction, hit.push);
 }
 
-void CharacterHealth::ReactToHit(NpcBrain& brain, engine::Transform* attacker, bool isPlayer, bool isExplosion) {
-    if (brain.damaged || brain.huntPlayer || isExplosion || !attacker) return;
+void CharacterHealth::ReactToHit(NpcBrain& brain, const Hit& hit) {
+    engine::Transform* attacker = hit.source.get();
+    if (brain.damaged || brain.huntPlayer || hit.flags.explosion || !attacker) return;
     if (!(hitPoints < 0.65f * initialHitPoints)) return;
-    if (isPlayer) {
+    if (hit.flags.fromPlayer) {
         if (brain.ignoreFriendlyFire) return;
         auto walker = engine().FindObjectOfType<PlayerWalker>(true);
         brain.target = walker ? walker->transform().ref() : attacker->ref();
@@ -107,8 +102,7 @@ void CharacterHealth::ReactToHit(NpcBrain& brain, engine::Transform* attacker, b
         return;
     }
     NpcBrain* other = nullptr;
-    for (engine::GameObject* o = &attacker->gameObject(); o && !other;
-         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (engine::GameObject* o = &attacker->gameObject(); o && !other; o = o->parentObject())
         for (auto& c : o->components())
             if ((other = dynamic_cast<NpcBrain*>(c.get()))) break;
     if (!other || other == &brain || other->factionNum == brain.factionNum) return;

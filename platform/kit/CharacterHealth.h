@@ -1,23 +1,23 @@
 #pragma once
 // An NPC's hit points and what a hit does to its brain (NpcBrain, on the same object).
 //
-// ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, hitBody, bodyForce):
+// TakeHit(hit), from a body part (which has scaled the amount and set the part, its body and push)
+// or straight on the NPC's own collider:
 //   1. already dead (hit points 0 or less): nothing;
 //   2. once, before the hit points drop: when the brain is not `damaged`, not a hunter, the hit
-//      points before this hit are below 65 % of the initial ones, an attacker is given and the hit
-//      is no explosion, the brain turns on the attacker: the player (unless `ignoreFriendlyFire`)
-//      or an NPC of another faction (see NpcBrain.h);
-//   3. every hit: `attackedTime` = now; the hit points drop by `damage`;
+//      points before this hit are below 65 % of the initial ones, the hit has a source and is no
+//      explosion, the brain turns on the source: the player (unless `ignoreFriendlyFire`) or an NPC
+//      of another faction (see NpcBrain.h);
+//   3. every hit: `attackedTime` = now; the hit points drop by the hit's amount;
 //   4. at 0 or less, death: unregister from the NPC registry (and the spawner), stop the brain's
 //      routines and StopForDeath(), put the replacement body in its place, dressed as the victim
-//      (CopyFigureLook), pushed along the attack direction by `bodyForce`, and destroy the NPC, or deactivate it when
-//      there is no replacement, then report the object's name once with MissionHooks::targetKilled.
+//      (CopyFigureLook), pushed along the hit's direction by its push, and destroy the NPC, or
+//      deactivate it when there is no replacement, then report the object's name once with
+//      MissionHooks::targetKilled.
+#include <optional>
+
 #include "platform/engine/Engine.h"
 #include "platform/kit/DamageReceiver.h"
-
-namespace physics {
-class Rigidbody;
-}  // namespace physics
 
 namespace kit {
 
@@ -38,14 +38,10 @@ public:
     float replacementLifetime = 0;
     bool dead = false;
     engine::Ref<engine::GameObject> lastReplacement;  // the body put in place at death
+    // The last hit taken, as its body part passed it on: once dead, what killed it.
+    std::optional<Hit> lastHit;
 
-    // The eight-argument damage operation.
-    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion,
-                     engine::Ref<physics::Rigidbody> hitBody, float bodyForce);
-    // DamageReceiver: a hit straight on the NPC's own collider (no body parts).
-    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;
+    void TakeHit(const Hit& hit) override;
 
     NpcBrain* Brain() const;
 
@@ -55,7 +51,7 @@ public:
     static void Describe(engine::Describer<CharacterHealth>& d);
 
 private:
-    void ReactToHit(NpcBrain& brain, engine::Transform* attacker, bool isPlayer, bool isExplosion);
+    void ReactToHit(NpcBrain& brain, const Hit& hit);
     void Die(engine::Vec3 attackDir, float bodyForce);
 };
 

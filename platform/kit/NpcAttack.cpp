@@ -67,25 +67,24 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     if (fireSound) OneShotAudio::PlayClipAt(fireSound, origin, fireVolume, 1, 1, 1, 60);
     PostCaption(CaptionCue::Gunshot, origin);
 
-    // Looked up again at most once a second while the scene has none.
-    if (!effects_ && time().unscaledTime() >= effectsSearchTime_ + 1) {
-        effectsSearchTime_ = time().unscaledTime();
-        for (auto& e : engine().FindObjectsOfType<ImpactEffectsHook>(true))
-            if (e) {
-                effects_ = e;
-                break;
-            }
-    }
-    ImpactEffectsHook* effects = effects_.get();
+    ImpactEffectsHook* effects = effects_.Get();
     if (effects) effects->BulletTracers(dir, origin, 1.0f, 0.5f, false);
 
-    auto hit = CastShot(origin, dir, range, gameObject());
-    if (!hit) return;
-    lastHits.push_back(*hit);
-    engine::GameObject& o = hit->transform->gameObject();
-    Hit h{damage, dir, origin, self.ref(), false, false};
-    if (SendDamage(o, h)) {
-        if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, true, false, hit->normal);
+    auto shot = CastShot(origin, dir, range, gameObject());
+    if (!shot) return;
+    lastHits.push_back(*shot);
+    engine::GameObject& o = shot->transform->gameObject();
+    Hit hit;
+    hit.amount = damage;
+    hit.point = shot->point;
+    hit.normal = shot->normal;
+    hit.direction = dir;
+    hit.sourcePosition = origin;
+    hit.source = self.ref();
+    hit.weapon = ref<engine::Component>();
+    hit.collider = shot->collider;
+    if (SendDamage(o, hit)) {
+        if (effects && hit.collider) effects->BodyPartImpact(hit);
         return;
     }
     // The player's lean collider and other parts without a receiver of their own.
@@ -93,10 +92,10 @@ void NpcAttack::Shoot(NpcBrain& brain) {
         pc->TakeDamage(damage);
         return;
     }
-    PushAt(*hit, dir * force);
-    if (effects && hit->collider) {
-        effects->ImpactEffects(*hit->collider, hit->point, true, false, hit->normal);
-        effects->BulletMarks(*hit, false);
+    PushAt(*shot, dir * force);
+    if (effects && hit.collider) {
+        effects->ImpactEffects(hit);
+        effects->BulletMarks(hit);
     }
 }
 

@@ -48,8 +48,7 @@ private:
     void Shoot(NpcBrain& brain);
     // Scene lookups kept between shots (they test as none once their object is gone).
     mutable engine::Ref<PlayerWalker> walker_;
-    engine::Ref<ImpactEffectsHook> effects_;
-    float effectsSearchTime_ = -16;
+    ImpactEffectsLink effects_;
 };
 
 }  // namespace kit

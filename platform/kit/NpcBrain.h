@@ -18,8 +18,8 @@
 //   NpcAttack::Fire                  reads target, TargetAIComponent, lastVisibleTargetPosition,
 //                                    eyeHeight, upVec
 //   NpcSpawner                       sets spawned and NPCSpawnerComponent, calls SpawnNPC()
-//   LocationDamage (combat)          reads CharacterDamageComponent, PlayerWeaponsComponent and
-//                                    whether the brain is enabled
+//   LocationDamage (combat)          reads CharacterDamageComponent and whether the brain is
+//                                    enabled
 //   BulletCamShot (combat)           FreezeForBulletCam() when its bullet launches (the brain sets
 //                                    its walk speed to 0, freezes its animated model, stops
 //                                    evading, stops and disables its agent, and neither walks its

@@ -80,7 +80,15 @@ void PlayerController::TakeDamage(float damage) {
         OneShotAudio::PlayClipAt(painSound, transform().position(), 1, 0, 1, 1, 500);
 }
 
-void PlayerController::ApplyDamage(float damage, Vec3, Vec3, Ref<engine::Transform>, bool, bool) { TakeDamage(damage); }
+void PlayerController::TakeHit(const Hit& hit) { TakeDamage(hit.amount); }
+
+PlayerController* PlayerController::Of(const Hit& hit) {
+    if (hit.source)
+        if (auto pc = hit.source->gameObject().GetComponentInParent<PlayerController>()) return pc.get();
+    auto* e = engine::Engine::TryCurrent();
+    if (!e) return nullptr;
+    return e->FindObjectOfType<PlayerController>().get();
+}
 
 void PlayerController::Heal(float amount) {
     if (dead || amount <= 0) return;

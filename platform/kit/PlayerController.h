@@ -47,16 +47,18 @@ public:
     // Pause toggle presses answered (tests, the runner's dump).
     int pauseToggles = 0;
 
-    // The player's damage operation (also the DamageReceiver entry with the NPC gun's flags).
+    // The player's damage operation; a hit on the player's object (DamageReceiver) takes its amount.
     void TakeDamage(float damage);
-    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                     engine::Ref<engine::Transform> attacker, bool isPlayer, bool isExplosion) override;
+    void TakeHit(const Hit& hit) override;
     void Heal(float amount);
     // The pause toggle: one press.
     void TogglePause();
     // Bullet time for `duration` seconds; started as a routine on this component.
     engine::Routine BulletTime(float duration);
     void StartBulletTime(float duration);
+    // The player who made `hit`: the controller above its source (the weapon), else the scene's
+    // player controller; nullptr when there is none.
+    static PlayerController* Of(const Hit& hit);
     // The use command: an NPC in front gets CommandNPC, an item gets "PickUpItem".
     void Use();
     // The red edge: each hit raises `hurtAmount`, which fades in about a second; below a third of

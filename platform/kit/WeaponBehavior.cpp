@@ -80,27 +80,33 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
     const engine::GameObject& shooter = pc ? pc->gameObject() : gameObject();
     const engine::GameObject* weapons = pc && pc->weaponObj ? pc->weaponObj.get() : &gameObject();
 
-    ImpactEffectsHook* effects = nullptr;
-    for (auto& e : engine().FindObjectsOfType<ImpactEffectsHook>(true))
-        if ((effects = e.get())) break;
+    ImpactEffectsHook* effects = effects_.Get();
     if (effects) effects->BulletTracers(dir, transform().position(), 1.0f, 0.5f, true);
 
     // Sniper rifles fly the ballistic arc; everything else hits at once along the line.
-    auto hit = SniperAim::CastPlayerShot(*this, origin, dir, shooter, weapons);
-    if (!hit) return;
-    lastHits.push_back(*hit);
-    engine::GameObject& o = hit->transform->gameObject();
-    Hit h{damage, dir, origin, transform().ref(), true, false};
-    if (SendDamage(o, h)) {
+    auto shot = SniperAim::CastPlayerShot(*this, origin, dir, shooter, weapons);
+    if (!shot) return;
+    lastHits.push_back(*shot);
+    Hit hit;
+    hit.amount = damage;
+    hit.point = shot->point;
+    hit.normal = shot->normal;
+    hit.direction = dir;
+    hit.sourcePosition = origin;
+    hit.source = transform().ref();
+    hit.weapon = ref<engine::Component>();
+    hit.collider = shot->collider;
+    hit.flags.fromPlayer = true;
+    if (SendDamage(shot->transform->gameObject(), hit)) {
         lastHitTime = time().time();
-        if (effects && hit->collider) effects->BodyPartImpact(*hit->collider, hit->point, false, false, hit->normal);
+        if (effects && hit.collider) effects->BodyPartImpact(hit);
         return;
     }
     // Scenery: the impact effects show it; loose props take a push.
-    PushAt(*hit, dir * force);
-    if (effects && hit->collider) {
-        effects->ImpactEffects(*hit->collider, hit->point, false, false, hit->normal);
-        effects->BulletMarks(*hit, false);
+    PushAt(*shot, dir * force);
+    if (effects && hit.collider) {
+        effects->ImpactEffects(hit);
+        effects->BulletMarks(hit);
     }
 }
 

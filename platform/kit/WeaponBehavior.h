@@ -4,8 +4,9 @@
 // time, scope zoom and the first-person-scope flag.
 //
 // A shot is a ray from the player's camera along its forward direction (bent by the spread) that
-// never hits the player's own colliders. An object with damage receivers gets the hit (isPlayer
-// true, see DamageReceiver.h); anything else is scenery and goes to the impact effects. A photo
+// never hits the player's own colliders. It makes one Hit (see DamageReceiver.h): an object with
+// damage receivers takes it and the impact effects show it on flesh; anything else is scenery and
+// the effects show it there. A photo
 // camera (`photoCamera`) fires no bullet: the photo objective takes the shot.
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ public:
 
 private:
     void FireProjectile(engine::Transform& aim, bool zoomed);
+    ImpactEffectsLink effects_;
 };
 
 }  // namespace kit

@@ -153,6 +153,84 @@ TEST_F(BodyPartTest, ASpecialAttackHitWaitsForTheKillShotWhichLandsItOnceAtFullS
     EXPECT_FLOAT_EQ(enemy.health->hitPoints, 100);
 }
 
+// What the effects are shown: every call with the hit it came with.
+class RecordingEffects : public Component, public kit::ImpactEffectsHook {
+    LS_COMPONENT(RecordingEffects)
+public:
+    std::vector<kit::Hit> onFlesh, onScenery;
+    bool ImpactEffects(const kit::Hit& hit) override {
+        onScenery.push_back(hit);
+        return true;
+    }
+    void BulletMarks(const kit::Hit&) override {}
+    void BulletTracers(Vec3, Vec3, float, float, bool) override {}
+    void BodyPartImpact(const kit::Hit& hit) override { onFlesh.push_back(hit); }
+};
+
+// A shot of the player's gun makes one hit: the health takes the one its gun made (where it
+// struck, the way it went, who fired with what), completed by the part it landed on (which part,
+// its body and push, the amount scaled); the effects see the same point, weapon and collider; the
+// banner and the slow motion follow from it alone (no reference to the player's weapons is set).
+TEST_F(BodyPartTest, AHeadShotAndABodyShotCarryTheGunsHitThroughThePartToTheHealthAndTheEffects) {
+    struct Case {
+        const char* what;
+        float x, height;
+        BodyPart part;
+        float multiplier;
+        int banners;  // HeadShotFire calls: the head's own (no Manager here, so no report's)
+        bool slowedKill;
+    };
+    const Case cases[] = {
+        {"head", 5, 1.7f, BodyPart::Head, 2.5f, 1, true},  // 40 x 2.5: a kill from 10 m
+        {"body", 10, 1.1f, BodyPart::Body, 1, 0, false},   // 40: not lethal
+    };
+    auto effects = player->GetComponent<kit::PlayerController>()->weaponObj->AddComponent<RecordingEffects>();
+    auto pc = player->GetComponent<kit::PlayerController>();
+    pc->mainCamera = gun->transform().ref();
+    gun->damage = 40;
+    for (const Case& c : cases) {
+        kit::SlowMotion::ClearAll();
+        effects->onFlesh.clear();
+        Enemy e = MakeEnemy(std::string("Target ") + c.what, {c.x, 0, 0});
+        LocationDamage& part = c.part == BodyPart::Head ? *e.head : *e.torso;
+        part.damageMultiplier = c.multiplier;
+        part.headShot = Clip("kill");
+        part.sloMoKillChance = 1;
+        player->transform().SetPosition({c.x, 0, -10});
+        gun->transform().SetPosition({c.x, c.height, -10});
+        int bannersBefore = mission->count("HeadShotFire");
+        Seconds(0.5f);  // the weapon comes up
+        ASSERT_TRUE(gun->Fire()) << c.what;
+        ASSERT_EQ(gun->lastHits.size(), 1u) << c.what;
+        ASSERT_TRUE(e.health->lastHit) << c.what;
+
+        const kit::Hit& taken = *e.health->lastHit;
+        EXPECT_EQ(taken.part, c.part) << c.what;
+        EXPECT_FLOAT_EQ(taken.amount, 40 * c.multiplier) << c.what;
+        EXPECT_EQ(taken.point, gun->lastHits[0].point) << c.what;
+        EXPECT_NEAR(Vec3::Dot(taken.direction, {0, 0, 1}), 1, 1e-4f) << c.what;
+        EXPECT_EQ(taken.sourcePosition, (Vec3{c.x, c.height, -10})) << c.what;
+        EXPECT_EQ(taken.source.get(), &gun->transform()) << c.what;
+        EXPECT_EQ(taken.weapon.get(), gun) << c.what;
+        EXPECT_EQ(taken.collider.get(), part.GetComponent<Collider>().get()) << c.what;
+        EXPECT_EQ(taken.body.get(), part.GetComponent<Rigidbody>().get()) << c.what;
+        EXPECT_FLOAT_EQ(taken.push, part.damageForce) << c.what;
+        EXPECT_TRUE(taken.flags.fromPlayer) << c.what;
+        EXPECT_FALSE(taken.flags.explosion) << c.what;
+
+        ASSERT_EQ(effects->onFlesh.size(), 1u) << c.what;
+        EXPECT_TRUE(effects->onScenery.empty()) << c.what;
+        EXPECT_EQ(effects->onFlesh[0].point, taken.point) << c.what;
+        EXPECT_EQ(effects->onFlesh[0].weapon.get(), gun) << c.what;
+        EXPECT_EQ(effects->onFlesh[0].collider.get(), taken.collider.get()) << c.what;
+
+        EXPECT_EQ(mission->count("HeadShotFire") - bannersBefore, c.banners) << c.what;
+        EXPECT_EQ(e.health->dead, c.slowedKill) << c.what;
+        EXPECT_EQ(part.killMoments, c.slowedKill ? 1 : 0) << c.what;
+        EXPECT_FLOAT_EQ(engine.time.timeScale(), c.slowedKill ? pc->bulletTimeScale : 1.0f) << c.what;
+    }
+}
+
 TEST_F(BodyPartTest, APartWithoutItsBrainLogsAndLosesTheHit) {
     enemy.torso->AIComponent.reset();
     Hit(*enemy.torso, 40, true, false);

@@ -103,12 +103,15 @@ struct ImpactTest : CombatFixture {
         for (GameObject* c : surface.transform().children()) return c->name;
         return "";
     }
-    kit::ShotHit HitOn(GameObject& o) {
-        kit::ShotHit h;
+    // A shot on `o` as the guns make it: the player's unless `npc`, a bullet unless `melee`.
+    kit::Hit HitOn(GameObject& o, bool melee = false, Vec3 point = {0, 0, -0.5f}, bool npc = false,
+                   Vec3 normal = {0, 0, -1}) {
+        kit::Hit h;
         h.collider = o.GetComponent<Collider>();
-        h.transform = o.transform().ref();
-        h.point = {0, 0, -0.5f};
-        h.normal = {0, 0, -1};
+        h.point = point;
+        h.normal = normal;
+        h.flags.fromPlayer = !npc;
+        h.flags.melee = melee;
         return h;
     }
 };
@@ -135,8 +138,8 @@ TEST_F(ImpactTest, TheSurfaceTableChoosesParticlesSoundsAndMarks) {
     for (const Case& c : cases) {
         GameObject& wall = Surface(c.tag);
         Frames(1);
-        fx->ImpactEffects(*wall.GetComponent<Collider>(), {1, 2, 3}, false, c.melee, {0, 0, -1});
-        fx->BulletMarks(HitOn(wall), c.melee);
+        fx->ImpactEffects(HitOn(wall, c.melee, {1, 2, 3}, false, {0, 0, -1}));
+        fx->BulletMarks(HitOn(wall, c.melee));
         EXPECT_EQ(fx->impactObj.get(), impacts[c.impact]) << c.tag;
         EXPECT_TRUE(impacts[c.impact]->activeSelf()) << c.tag;
         EXPECT_EQ(impacts[c.impact]->transform().position(), (Vec3{1, 2, 3})) << c.tag;
@@ -161,7 +164,7 @@ TEST_F(ImpactTest, HitVolumeFollowsTheWeapon) {
          {Case{8, false, false, 0.2f}, Case{1, true, false, 1}, Case{1, false, false, 0.8f}, Case{8, false, true, 1}}) {
         gun->projectileCount = c.projectiles;
         gun->semiAuto = c.semi;
-        fx->ImpactEffects(*wall.GetComponent<Collider>(), {}, c.npc, false, {0, 0, -1});
+        fx->ImpactEffects(HitOn(wall, false, {}, c.npc, {0, 0, -1}));
         EXPECT_FLOAT_EQ(fx->hitVolumeAmt, c.volume);
         EXPECT_FLOAT_EQ(VolumeOfLast(clips["wood"]), c.volume);
     }
@@ -170,28 +173,28 @@ TEST_F(ImpactTest, HitVolumeFollowsTheWeapon) {
 TEST_F(ImpactTest, NoMarkOnExcludedLayersAndTagsAndAnEmptyListIsNotSet) {
     for (int layer : {9, 13}) {
         GameObject& wall = Surface("Dirt", layer);
-        fx->BulletMarks(HitOn(wall), false);
+        fx->BulletMarks(HitOn(wall));
         EXPECT_EQ(MarkOn(wall), "") << layer;
     }
     for (const char* tag : {"NoHitMark", "PickUp", "Usable"}) {
         GameObject& wall = Surface(tag);
-        fx->BulletMarks(HitOn(wall), false);
+        fx->BulletMarks(HitOn(wall));
         EXPECT_EQ(MarkOn(wall), "") << tag;
     }
     fx->woodMarksID.clear();
     fx->woodImpactSounds.clear();
     GameObject& wood = Surface("Wood");
     auto before = fx->hitSound;
-    fx->ImpactEffects(*wood.GetComponent<Collider>(), {}, false, false, {0, 0, -1});
+    fx->ImpactEffects(HitOn(wood, false, {}, false, {0, 0, -1}));
     EXPECT_EQ(fx->hitSound, before);  // an empty list keeps the previous sound
-    fx->BulletMarks(HitOn(wood), false);
+    fx->BulletMarks(HitOn(wood));
     EXPECT_EQ(MarkOn(wood), "");
 }
 
 TEST_F(ImpactTest, AMarkLiesOnTheSurfaceWithInverseScaleAndFades) {
     GameObject& wall = Surface("Metal");
     wall.transform().localScale = {2, 0, 4};
-    fx->BulletMarks(HitOn(wall), false);
+    fx->BulletMarks(HitOn(wall));
     ASSERT_EQ(wall.transform().childCount(), 1);
     Transform& holder = wall.transform().GetChild(0);
     EXPECT_EQ(holder.localScale, (Vec3{0.5f, 1, 0.25f}));  // a zero component counts as 1
@@ -223,7 +226,7 @@ TEST_F(ImpactTest, ABodyPartShowsTheFleshRowWhateverItsTagAndNoMark) {
 
 TEST_F(ImpactTest, ReaimedParticlesTakeTheNormalAtTheirSpeedBands) {
     GameObject& wall = Surface("Dirt");
-    fx->ImpactEffects(*wall.GetComponent<Collider>(), {}, false, false, {0, 1, 0});
+    fx->ImpactEffects(HitOn(wall, false, {}, false, {0, 1, 0}));
     auto ps = impacts["dirt"]->transform().GetChild(0).gameObject().GetComponent<fx::ParticleSystem>();
     ASSERT_EQ(ps->particleCount(), 10);
     std::vector<fx::Particle> buf(256);
@@ -242,7 +245,7 @@ TEST_F(ImpactTest, AFirstBreakableHitShowsNothingButSlowsTheGameForTwoSecondsOfG
     GameObject& crate = Surface("breakable");
     crate.AddComponent<combat::TriangleExplosion>()->totalhealth = 30;
     Frames(1);
-    fx->ImpactEffects(*crate.GetComponent<Collider>(), {}, false, false, {0, 0, -1});
+    fx->ImpactEffects(HitOn(crate, false, {}, false, {0, 0, -1}));
     EXPECT_TRUE(log.Has(LogLevel::Info, "breakable"));
     EXPECT_FALSE(fx->impactObj);
     EXPECT_FALSE(fx->hitSound);

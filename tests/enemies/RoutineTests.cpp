@@ -124,8 +124,11 @@ TEST_F(RoutineTest, AnNpcShotAtTurnsToTheShotAndShowsItIsAlerted) {
     EXPECT_FALSE(ai.alerted);
     EXPECT_FALSE(ai.transform().Find("AlertCue"));
     weapon->lastShotTime = Now();
-    ai.GetComponent<kit::CharacterHealth>()->ApplyDamage(10, {0, 0, -1}, player->transform().position(),
-                                                         player->transform().ref(), true, false);
+    ai.GetComponent<kit::CharacterHealth>()->TakeHit({.amount = 10,
+                                                      .direction = {0, 0, -1},
+                                                      .sourcePosition = player->transform().position(),
+                                                      .source = player->transform().ref(),
+                                                      .flags = {.fromPlayer = true}});
     Seconds(2);
     Vec3 toPlayer = player->transform().position() - ai.transform().position();
     toPlayer.y = 0;

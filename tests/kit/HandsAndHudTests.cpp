@@ -29,7 +29,7 @@ class Head : public Component, public kit::DamageReceiver {
     LS_COMPONENT(Head)
 public:
     int hits = 0;
-    void ApplyDamage(float, Vec3, Vec3, Ref<Transform>, bool, bool) override { ++hits; }
+    void TakeHit(const kit::Hit&) override { ++hits; }
 };
 
 struct Hands : KitFixture {

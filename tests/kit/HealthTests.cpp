@@ -41,7 +41,12 @@ TEST_P(Reaction, TurnsOnTheAttackerOnlyBelow65Percent) {
     if (c.from == From::SameFaction) attacker = friendNpc.transform().ref();
     if (c.from == From::OtherFaction) attacker = enemyNpc.transform().ref();
 
-    health.ApplyDamage(1, {0, 0, 1}, {0, 0, -5}, attacker, c.from == From::Player, c.explosion, {}, 2.75f);
+    health.TakeHit({.amount = 1,
+                    .direction = {0, 0, 1},
+                    .sourcePosition = {0, 0, -5},
+                    .source = attacker,
+                    .push = 2.75f,
+                    .flags = {.fromPlayer = c.from == From::Player, .explosion = c.explosion}});
 
     EXPECT_FLOAT_EQ(health.hitPoints, c.hitPointsBefore - 1) << c.what;
     EXPECT_FLOAT_EQ(npc.attackedTime, engine.time.time()) << c.what;  // every hit
@@ -85,11 +90,11 @@ TEST_F(KitFixture, ReactionHappensOnceAndIgnoresFriendlyFireOnlyFromThePlayer) {
     npc.ignoreFriendlyFire = true;
     Frames(1);
     auto& health = *npc.GetComponent<kit::CharacterHealth>();
-    health.ApplyDamage(50, {}, {}, a.transform().ref(), false, false, {}, 0);  // 100 -> 50: not below yet
+    health.TakeHit({.amount = 50, .source = a.transform().ref()});  // 100 -> 50: not below yet
     EXPECT_FALSE(npc.damaged);
-    health.ApplyDamage(1, {}, {}, a.transform().ref(), false, false, {}, 0);  // 50 < 65: turns on A
+    health.TakeHit({.amount = 1, .source = a.transform().ref()});  // 50 < 65: turns on A
     EXPECT_EQ(npc.target.get(), &a.transform());
-    health.ApplyDamage(1, {}, {}, b.transform().ref(), false, false, {}, 0);  // once only
+    health.TakeHit({.amount = 1, .source = b.transform().ref()});  // once only
     EXPECT_EQ(npc.target.get(), &a.transform());
 }
 
@@ -101,7 +106,11 @@ TEST_F(KitFixture, DeathUnregistersStopsRoutinesAndReportsTheNameOnce) {
     ASSERT_TRUE(Registry().Contains(npc));
     ASSERT_GT(npc.thinkSteps, 0);
     auto& health = *npc.GetComponent<kit::CharacterHealth>();
-    health.ApplyDamage(150, {0, 0, 1}, {}, player->transform().ref(), true, false, {}, 2.75f);
+    health.TakeHit({.amount = 150,
+                    .direction = {0, 0, 1},
+                    .source = player->transform().ref(),
+                    .push = 2.75f,
+                    .flags = {.fromPlayer = true}});
 
     EXPECT_TRUE(health.dead);
     EXPECT_FALSE(Registry().Contains(npc));
@@ -113,8 +122,8 @@ TEST_F(KitFixture, DeathUnregistersStopsRoutinesAndReportsTheNameOnce) {
     EXPECT_EQ(Mission().calls, (std::vector<std::string>{"targetKilled:Boss 1"}));
 
     int steps = npc.thinkSteps;
-    health.ApplyDamage(10, {}, {}, player->transform().ref(), true, false, {}, 0);
-    health.ApplyDamage(10, {}, {}, {}, false, true, {}, 0);
+    health.TakeHit({.amount = 10, .source = player->transform().ref(), .flags = {.fromPlayer = true}});
+    health.TakeHit({.amount = 10, .flags = {.explosion = true}});
     Frames(5);
     EXPECT_EQ(npc.thinkSteps, steps);
     EXPECT_EQ(Mission().calls.size(), 1u);
@@ -128,7 +137,7 @@ TEST_F(KitFixture, DeathWithAReplacementBodyPutsItInPlaceAndRemovesTheNpc) {
     auto& health = *npc.GetComponent<kit::CharacterHealth>();
     health.deadReplacement = bodyTemplate.ref();
     Frames(1);
-    health.ApplyDamage(100, {0, 0, 1}, {}, {}, false, false, {}, 0);
+    health.TakeHit({.amount = 100, .direction = {0, 0, 1}});
     ASSERT_TRUE(health.lastReplacement);
     EXPECT_EQ(health.lastReplacement->transform().position(), (Vec3{3, 0, 7}));
     EXPECT_TRUE(health.lastReplacement->activeInHierarchy());
@@ -164,7 +173,7 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     auto& health = *npc.GetComponent<kit::CharacterHealth>();
     health.deadReplacement = bodyTemplate.ref();
     Frames(1);
-    health.ApplyDamage(100, {0, 0, 1}, {}, {}, false, false, {}, 0);
+    health.TakeHit({.amount = 100, .direction = {0, 0, 1}});
     ASSERT_TRUE(health.lastReplacement);
     Transform& body = health.lastReplacement->transform();
     EXPECT_EQ(body.localScale, (Vec3{1.1f, 0.95f, 1.1f}));
@@ -190,7 +199,7 @@ TEST_F(KitFixture, DeathWithoutAMissionControllerWarnsAndGoesOn) {
     TestBrain& npc = AddNpc("Lonely", {0, 0, 0}, 2);
     Frames(1);
     LogCapture log;
-    npc.GetComponent<kit::CharacterHealth>()->ApplyDamage(200, {}, {}, {}, false, false, {}, 0);
+    npc.GetComponent<kit::CharacterHealth>()->TakeHit({.amount = 200});
     EXPECT_TRUE(log.HasSubstring(LogLevel::Warning, "no mission controller to report the death of 'Lonely'"));
     EXPECT_FALSE(Registry().Contains(npc));
 }
@@ -216,7 +225,7 @@ TEST_F(KitFixture, SpawnerFlagsItsNpcsAndForgetsTheDead) {
     EXPECT_EQ(brain->spawnCalls, 1);
     EXPECT_FALSE(prefab.GetComponent<TestBrain>()->spawned);  // the template is left as it was
     Frames(1);
-    a->GetComponent<kit::CharacterHealth>()->ApplyDamage(500, {}, {}, {}, false, false, {}, 0);
+    a->GetComponent<kit::CharacterHealth>()->TakeHit({.amount = 500});
     EXPECT_EQ(spawner->ActiveCount(), 1);
     EXPECT_TRUE(spawner->SpawnOne());
 }

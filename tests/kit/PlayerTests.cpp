@@ -116,7 +116,7 @@ TEST_F(KitFixture, DamageFillsTheHealthBarAndDeathEndsTheMissionOnce) {
     Controller().TakeDamage(40);
     EXPECT_FLOAT_EQ(Mission().healthFill, 0.6f);
     EXPECT_FALSE(Controller().dead);
-    Controller().ApplyDamage(70, {}, {}, {}, false, false);  // an NPC's shot
+    Controller().TakeHit({.amount = 70});  // an NPC's shot
     EXPECT_FLOAT_EQ(Mission().healthFill, 0.0f);
     EXPECT_TRUE(Controller().dead);
     EXPECT_EQ(Mission().timeLeft, 0.0f);

@@ -97,10 +97,7 @@ struct Range : Armed {
         LS_COMPONENT(Part)
     public:
         std::vector<kit::Hit> hits;
-        void ApplyDamage(float damage, Vec3 dir, Vec3 from, Ref<Transform> attacker, bool isPlayer,
-                         bool isExplosion) override {
-            hits.push_back({damage, dir, from, attacker, isPlayer, isExplosion});
-        }
+        void TakeHit(const kit::Hit& hit) override { hits.push_back(hit); }
     };
     GameObject* wall = nullptr;
     void SetUp() override {
@@ -132,12 +129,16 @@ TEST_F(Range, AShotgunFiresOneRayPerPelletAndSkipsThePlayersOwnColliders) {
     for (std::size_t i = 1; i < gun.lastHits.size(); ++i)
         if (Vec3::Distance(gun.lastHits[i].point, gun.lastHits[0].point) > 1e-3f) ++distinct;
     EXPECT_GT(distinct, 0);  // the spread spreads
-    for (auto& h : hits) {
-        EXPECT_FLOAT_EQ(h.damage, 12);
-        EXPECT_TRUE(h.isPlayer);
-        EXPECT_FALSE(h.isExplosion);
-        EXPECT_EQ(h.attackerPos, camera->transform().position());
-        EXPECT_EQ(h.attacker.get(), &slot[2]->transform());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const kit::Hit& h = hits[i];
+        EXPECT_FLOAT_EQ(h.amount, 12);
+        EXPECT_TRUE(h.flags.fromPlayer);
+        EXPECT_FALSE(h.flags.explosion);
+        EXPECT_EQ(h.sourcePosition, camera->transform().position());
+        EXPECT_EQ(h.source.get(), &slot[2]->transform());
+        EXPECT_EQ(h.weapon.get(), &gun);
+        EXPECT_EQ(h.point, gun.lastHits[i].point);  // where this pellet struck
+        EXPECT_FALSE(h.part);                       // no body part said which it is
     }
     EXPECT_EQ(gun.bulletsLeft, gun.bulletsPerClip - 1);  // one round for the eight pellets
     EXPECT_FLOAT_EQ(gun.lastShotTime, engine.time.time());
@@ -269,10 +270,11 @@ TEST_F(Range, AnNpcShootingAnotherNpcHitsItsPartsAsANonPlayer) {
     Seconds(0.5f);
     auto& hits = wall->GetComponent<Part>()->hits;
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_FALSE(hits[0].isPlayer);
-    EXPECT_FALSE(hits[0].isExplosion);
-    EXPECT_EQ(hits[0].attacker.get(), &npc.transform());
-    EXPECT_EQ(hits[0].attackerPos, npc.transform().position() + Vec3::up() * npc.eyeHeight);
+    EXPECT_FALSE(hits[0].flags.fromPlayer);
+    EXPECT_FALSE(hits[0].flags.explosion);
+    EXPECT_EQ(hits[0].source.get(), &npc.transform());
+    EXPECT_EQ(hits[0].weapon.get(), attack.get());
+    EXPECT_EQ(hits[0].sourcePosition, npc.transform().position() + Vec3::up() * npc.eyeHeight);
 }
 
 }  // namespace

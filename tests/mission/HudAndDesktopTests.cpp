@@ -144,7 +144,8 @@ TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
     for (auto& h : e->FindObjectsOfType<kit::CharacterHealth>())
         if (h->gameObject().name == "Sentry") sentry = &h->gameObject();
     ASSERT_NE(sentry, nullptr);
-    sentry->GetComponent<kit::CharacterHealth>()->ApplyDamage(1000, {0, 0, 1}, {}, {}, true, false);
+    sentry->GetComponent<kit::CharacterHealth>()->TakeHit(
+        {.amount = 1000, .direction = {0, 0, 1}, .flags = {.fromPlayer = true}});
     Frames(1);
     // Quest 1: the boss and two sentries; one sentry down leaves two reports.
     EXPECT_EQ(Text("HUDCanvas/HudPanel/KillMessage"), "Sentry down, left: Boss 1 x1, Sentry x1");
