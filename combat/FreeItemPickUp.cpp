@@ -1,7 +1,7 @@
 #include "combat/FreeItemPickUp.h"
 
 #include "combat/EnableDisableObjects.h"
-#include "combat/PooledMarks.h"
+#include "platform/kit/Decal.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/PlayerController.h"
@@ -50,7 +50,7 @@ void FreeItemPickUp::PickUpItem() {
     }
 }
 
-void FreeItemPickUp::FreePooledObjects() { ReturnMarksToPool(gameObject()); }
+void FreeItemPickUp::FreePooledObjects() { kit::ReturnDecalsToPool(gameObject()); }
 
 void FreeItemPickUp::Describe(engine::Describer<FreeItemPickUp>& d) {
     d.field("weaponID", &FreeItemPickUp::weaponID);

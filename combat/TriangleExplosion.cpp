@@ -1,6 +1,6 @@
 #include "combat/TriangleExplosion.h"
 
-#include "combat/PooledMarks.h"
+#include "platform/kit/Decal.h"
 #include "combat/experiencebase.h"
 
 namespace combat {
@@ -19,7 +19,7 @@ void TriangleExplosion::healthcall(int layer) {
     totalhealth -= 10;
     if (totalhealth > 0) return;
     broken_ = true;
-    ReturnMarksToPool(gameObject());
+    kit::ReturnDecalsToPool(gameObject());
     gameObject().BroadcastMessage("Explode");
     engine().Destroy(gameObject());
     if (!exp) return;

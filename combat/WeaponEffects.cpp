@@ -4,7 +4,7 @@
 
 #include "combat/TriangleExplosion.h"
 #include "platform/kit/Captions.h"
-#include "platform/kit/DecalFader.h"
+#include "platform/kit/Decal.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/OneShotAudio.h"
@@ -26,11 +26,6 @@ constexpr int kParticleBuffer = 256;
 
 bool IsSet(const WeaponEffects::Clips* clips) { return clips && !clips->empty() && clips->front(); }
 bool IsSet(const std::vector<int>* ids) { return ids && !ids->empty(); }
-
-Vec3 InverseScale(Vec3 s) {
-    auto inv = [](float v) { return v == 0 ? 1.0f : 1.0f / v; };
-    return {inv(s.x), inv(s.y), inv(s.z)};
-}
 
 }  // namespace
 
@@ -152,43 +147,7 @@ void WeaponEffects::BulletMarks(const kit::Hit& hit) {
         engine::LogWarning("WeaponEffects: no object pool in the scene; no bullet mark");
         return;
     }
-    auto holderRef = pool->Spawn(markObjID, hit.point + hit.normal * 0.025f, Quat::identity());
-    if (!holderRef) return;
-    engine::GameObject& holder = *holderRef;
-    if (holder.transform().childCount() == 0) {
-        engine::LogError("WeaponEffects: bullet mark '" + holder.name + "' has no decal child");
-        return;
-    }
-    engine::Transform& decal = holder.transform().GetChild(0);
-    auto fader = decal.gameObject().GetComponent<kit::DecalFader>();
-    if (fader) fader->InitializeDecal();
-    engine::Transform& parent = fader && fader->parentObjTransform ? *fader->parentObjTransform : holder.transform();
-    engine::Transform& decalT = fader && fader->myTransform ? *fader->myTransform : decal;
-
-    decalT.SetParent(nullptr, true);
-    decalT.SetRotation(Quat::FromToRotation(Vec3::up(), hit.normal));
-    Vec3 decalScale = decalT.localScale;
-
-    engine::Transform& surface = hitObject.transform();
-    parent.SetParent(&surface, true);
-    parent.localScale = Vec3::one();
-    parent.SetRotation(surface.rotation());
-    if (!(surface.localScale == Vec3::one()))
-        parent.localScale = InverseScale(surface.localScale);
-    else if (surface.parent() && !(surface.parent()->localScale == Vec3::one()))
-        parent.localScale = InverseScale(surface.parent()->localScale);
-    else
-        parent.localScale = Vec3::one();
-
-    decalT.SetParent(&parent, true);
-    decalT.localScale = decalScale;
-    if (!meleeAttack) {
-        float add = random().Range(-0.25f, 0.25f);
-        decalT.localScale.x += add;
-        decalT.localScale.z += add;
-    }
-    int degrees = meleeAttack ? random().Range(-70, 70) : random().Range(-50, 50);
-    decalT.RotateAround(hit.point, hit.normal, static_cast<float>(degrees));
+    kit::LayDecal(*pool, markObjID, hit);
 }
 
 void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDist, float tracerDistSwim,

@@ -1,6 +1,5 @@
 #include "platform/fx/FxSetup.h"
 
-#include "platform/fx/BulletDecal.h"
 #include "platform/fx/BulletFollowView.h"
 #include "platform/fx/MeshExploder.h"
 #include "platform/fx/MeshFilter.h"
@@ -9,7 +8,7 @@
 namespace fx {
 
 void Register() {
-    engine::RegisterComponents<ParticleSystem, BulletDecal, MeshFilter, MeshExploder, BulletFollowView>();
+    engine::RegisterComponents<ParticleSystem, MeshFilter, MeshExploder, BulletFollowView>();
 }
 
 }  // namespace fx

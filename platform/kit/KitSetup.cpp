@@ -3,7 +3,7 @@
 #include "platform/kit/CameraAnimDriver.h"
 #include "platform/kit/Captions.h"
 #include "platform/kit/CharacterHealth.h"
-#include "platform/kit/DecalFader.h"
+#include "platform/kit/Decal.h"
 #include "platform/kit/GunSway.h"
 #include "platform/kit/HudReadouts.h"
 #include "platform/kit/KillMessage.h"
@@ -36,7 +36,7 @@ void Register() {
     engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
-                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, SlowMotion,
+                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, BulletDecal, SlowMotion,
                                WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView,
                                ObjectiveMarker, ObjectiveBearings>();
 }

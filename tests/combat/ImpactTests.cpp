@@ -7,11 +7,10 @@
 #include "combat/TriangleExplosion1.h"
 #include "combat/WeaponEffects.h"
 #include "combat/experiencebase.h"
-#include "platform/fx/BulletDecal.h"
 #include "platform/fx/MeshExploder.h"
 #include "platform/fx/MeshFilter.h"
 #include "platform/fx/ParticleSystem.h"
-#include "platform/kit/DecalFader.h"
+#include "platform/kit/Decal.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/SlowMotion.h"
 #include "platform/render/FxDraw.h"
@@ -74,7 +73,7 @@ struct ImpactTest : CombatFixture {
             GameObject& holder = engine.CreateTemplate(m);
             GameObject& decal = engine.CreateObject("Decal", &holder.transform());
             decal.AddComponent<kit::DecalFader>();
-            decal.AddComponent<fx::BulletDecal>();
+            decal.AddComponent<kit::BulletDecal>();
             kit::PoolEntry e;
             e.prefab = holder.ref();
             e.count = 3;
@@ -202,9 +201,9 @@ TEST_F(ImpactTest, AMarkLiesOnTheSurfaceWithInverseScaleAndFades) {
     Vec3 up = decal.up();
     EXPECT_NEAR(Vec3::Dot(up, {0, 0, -1}), 1, 1e-3f);
     auto fader = decal.gameObject().GetComponent<kit::DecalFader>();
-    float opaque = decal.gameObject().GetComponent<fx::BulletDecal>()->Opacity();
+    float opaque = decal.gameObject().GetComponent<kit::BulletDecal>()->Opacity();
     fader->alpha = 0.5f;
-    EXPECT_FLOAT_EQ(decal.gameObject().GetComponent<fx::BulletDecal>()->Opacity(), opaque * 0.5f);
+    EXPECT_FLOAT_EQ(decal.gameObject().GetComponent<kit::BulletDecal>()->Opacity(), opaque * 0.5f);
 }
 
 TEST_F(ImpactTest, ABodyPartShowsTheFleshRowWhateverItsTagAndNoMark) {

@@ -2,7 +2,7 @@
 #include "KitTestScene.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/kit/DecalFader.h"
+#include "platform/kit/Decal.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/WaypointGroup.h"
