@@ -38,7 +38,7 @@ void Register() {
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
                                NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, BulletDecal, SlowMotion,
                                WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView,
-                               ObjectiveMarker, ObjectiveBearings>();
+                               ObjectiveMarker, ObjectiveBearings, ObjectiveBearingLine>();
 }
 
 }  // namespace kit

@@ -244,6 +244,33 @@ void ObjectiveBearings::LateUpdate() {
     placesShown = static_cast<int>(n);
 }
 
+void ObjectiveBearingLine::LateUpdate() {
+    auto text = GetComponent<ui::Text>();
+    if (!text) return;
+    Vec3 at, forward;
+    MissionHooks* hooks = MissionHooks::Find();
+    std::string line;
+    if (hooks && PlayerView(engine(), at, forward)) {
+        const std::vector<ObjectiveMark> marks = marks_.Collect(engine());
+        for (const auto& o : hooks->OpenObjectives()) {
+            const ObjectiveMark* nearest = nullptr;
+            float best = std::numeric_limits<float>::max();
+            for (const ObjectiveMark& m : marks) {
+                if (m.objective != o.target || (m.kind != MarkKind::Person && m.kind != MarkKind::Item)) continue;
+                const float d = GroundDistance(m.position, at);
+                if (d < best) {
+                    best = d;
+                    nearest = &m;
+                }
+            }
+            if (!nearest) continue;
+            if (!line.empty()) line += "   ";
+            line += PersonName(o.target) + " " + BearingText(BearingTo(nearest->position - at, forward));
+        }
+    }
+    if (text->text != line) text->text = line;
+}
+
 void ObjectiveBearings::Describe(engine::Describer<ObjectiveBearings>& d) {
     d.field("rowStep", &ObjectiveBearings::rowStep);
     d.field("placesShown", &ObjectiveBearings::placesShown);

@@ -92,6 +92,19 @@ private:
     std::vector<engine::Ref<engine::GameObject>> rows_;
 };
 
+// On a text, for views that hide the target panel (the photo camera): one line naming each open
+// objective and where its nearest mark is ("Informant ↑ 76 m   Courier ↗ 72 m"); empty when none is
+// in the level.
+class ObjectiveBearingLine : public engine::Component {
+    LS_COMPONENT(ObjectiveBearingLine)
+public:
+    void LateUpdate() override;
+    static void Describe(engine::Describer<ObjectiveBearingLine>&) {}
+
+private:
+    ObjectiveMarks marks_;
+};
+
 }  // namespace kit
 
 LS_ENUM_CODEC(kit::MarkKind, {"Person", "Item", "Spot", "Zone"});

@@ -127,6 +127,9 @@ TEST_F(Marks, TheTargetPanelSaysWhereEachOpenObjectiveIsAndListsThePlaces) {
         e.SetActive(shown);
         return e;
     };
+    GameObject& line = engine.CreateObject("Bearings");
+    auto lineText = line.AddComponent<ui::Text>();
+    line.AddComponent<kit::ObjectiveBearingLine>();
     entry("Sentry", 120, true);
     entry("Hunter", 80, true);  // none in the level yet: hidden reinforcements
     entry("Intel", 40, true);
@@ -142,6 +145,8 @@ TEST_F(Marks, TheTargetPanelSaysWhereEachOpenObjectiveIsAndListsThePlaces) {
     EXPECT_EQ(where("Boss1"), "(none)");
     EXPECT_EQ(bearings->firstBearing, "\u2190 30 m");
     EXPECT_EQ(notThisQuest.transform().childCount(), 0);
+    // The same in one line, for the photo camera's view: the objectives with someone to point at.
+    EXPECT_EQ(lineText->text, "Sentry \u2190 30 m   Intel \u2193 12 m");
     // The place gets its own row under the last entry.
     ASSERT_EQ(bearings->placesShown, 1);
     Transform* row = targets.transform().Find("Place0");
@@ -166,6 +171,7 @@ TEST_F(Marks, TheTargetPanelSaysWhereEachOpenObjectiveIsAndListsThePlaces) {
     EXPECT_EQ(where("Intel"), "");
     EXPECT_FALSE(row->gameObject().activeSelf());
     EXPECT_EQ(bearings->placesShown, 0);
+    EXPECT_EQ(lineText->text, "");
 }
 
 }  // namespace

@@ -144,6 +144,16 @@ def main():
     frame["components"] = [c for c in frame["components"] if c["type"] != "KeyShortcut"] + [
         {"type": "KeyShortcut", "fields": {"key": "T"}}]
     doc.set(frame, *frame_path)
+    # The photo camera hides the HUD: its view names the people to photograph and where they are.
+    screen_path = ["objects", {"name": "HUDCanvas"}, "children", {"name": "CameraScreen"}, "children"]
+    kids = [k for k in doc.get(*screen_path) if k["name"] != "Bearings"]
+    kids.append({"name": "Bearings", "position": [0, 226, 0], "components": [
+        {"type": "UIRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                      "sizeDelta": [620, 30]}},
+        {"type": "Text", "fields": {"shadow": True, "text": "", "fontSize": 20, "alignment": "MiddleCenter",
+                                    "color": [1, 0.85, 0.3, 1]}},
+        {"type": "ObjectiveBearingLine"}]})
+    doc.set(kids, *screen_path)
     # Quest 0's photo spot: marked on the map and the panel until the player has walked up to it,
     # and in the town by a diamond floating over it that bursts when he steps in.
     trigger = doc.get("objects", {"name": "PhotoTrigger"})
