@@ -36,7 +36,7 @@ node --test tests/webbuild/
 
 # The browser build: its libraries from Debian's source packages (built once into
 # LONGSHOT_WEB_CACHE, ~/.cache/longshot-web), the game with emscripten, then the page and a game
-# played by touch in headless Chromium. From an empty cache on two cores this adds about 30 minutes
+# played by touch in headless Chromium. From an empty cache on two cores this adds about 18 minutes
 # (docs/performance.md).
 echo "== the browser build =="
 JOBS="$JOBS" tools/web.sh --build-only

@@ -138,15 +138,17 @@ async function firstFrame(url) {
   }
 }
 
-async function questInBrowser(url) {
+// `stats`: the game's own frame figures (each frame waits for its drawing to finish); without them
+// only the page's frame intervals are read, the game running as a player's does.
+async function questInBrowser(url, stats = true) {
   const b = await browser();
   try {
     const page = await b.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await page.evaluateOnNewDocument((script, seconds) => {
+    await page.evaluateOnNewDocument((script, seconds, stats) => {
       window.Module = {
-        arguments: ['--scene', 'MainScene', '--script', '/tmp/quest1.txt', '--frame-stats', '--seconds', String(seconds)],
+        arguments: ['--scene', 'MainScene', '--script', '/tmp/quest1.txt', ...(stats ? ['--frame-stats'] : []), '--seconds', String(seconds)],
         preRun: [() => window.FS.writeFile('/tmp/quest1.txt', script)],
       };
       window.addEventListener('longshot-exit', (e) => { window.__exit = e.detail.code; });
@@ -154,7 +156,7 @@ async function questInBrowser(url) {
       window.__frames = [];
       const tick = (t) => { if (window.__exit === undefined) { window.__frames.push(t); requestAnimationFrame(tick); } };
       window.addEventListener('longshot-first-frame', () => requestAnimationFrame(tick));
-    }, QUEST_SCRIPT, opts.seconds);
+    }, QUEST_SCRIPT, opts.seconds, stats);
     await page.goto(url);
     await page.waitForFunction(() => window.__exit !== undefined, { timeout: (opts.seconds + 120) * 1000 });
     const times = await page.evaluate(() => window.__frames);
@@ -164,7 +166,7 @@ async function questInBrowser(url) {
     const metrics = await page.metrics();
     const peaks = await processPeaks(b);
     const perf = perfLine(lines.join('\n'));
-    if (!perf) throw new Error('no [perf] line from the page:\n' + lines.slice(-20).join('\n'));
+    if (!perf && stats) throw new Error('no [perf] line from the page:\n' + lines.slice(-20).join('\n'));
     return { ...perf, gapMedian: pct(gaps, 0.5), gapP95: pct(gaps, 0.95), gaps: gaps.length, wasm: memory.wasm, jsHeap: metrics.JSHeapUsedSize, peaks, errors: lines.filter((l) => l.startsWith('[error]')) };
   } finally {
     await b.close();
@@ -186,7 +188,8 @@ function questNative() {
 }
 
 // This build against another one (`--compare DIR`, a copy of an earlier build/web/app), quest 1 in
-// each by turns, `--rounds` times, so both see the same load on the machine.
+// each by turns, `--rounds` times, so both see the same load on the machine: the game's frame
+// figures, then the page's shown frames with the game running as it does for a player.
 async function compare(url) {
   const other = await serve(opts.compare);
   try {
@@ -194,13 +197,16 @@ async function compare(url) {
     for (let r = 0; r < opts.rounds; r++) {
       for (const [who, u] of [['this', url], ['other', other.url]]) {
         const q = await questInBrowser(u);
-        runs[who].push(q);
-        console.log(`  round ${r + 1}, ${who === 'this' ? 'this build' : opts.compare}: median ${q.median} ms, p95 ${q.p95} ms`);
+        const plain = await questInBrowser(u, false);
+        runs[who].push({ ...q, gapMedian: plain.gapMedian, gapP95: plain.gapP95 });
+        console.log(`  round ${r + 1}, ${who === 'this' ? 'this build' : opts.compare}: frame median ${q.median} ms, p95 ${q.p95} ms; ` +
+                    `shown frames (no frame figures) median ${plain.gapMedian.toFixed(1)} ms, p95 ${plain.gapP95.toFixed(1)} ms`);
       }
     }
     for (const who of ['this', 'other'])
-      console.log(`${who === 'this' ? 'this build' : opts.compare}: median of the rounds' medians ` +
-                  `${median(runs[who].map((q) => q.median))} ms, of their p95 ${median(runs[who].map((q) => q.p95))} ms`);
+      console.log(`${who === 'this' ? 'this build' : opts.compare}: median of the rounds' frame medians ` +
+                  `${median(runs[who].map((q) => q.median))} ms, of their p95 ${median(runs[who].map((q) => q.p95))} ms; ` +
+                  `shown frames ${median(runs[who].map((q) => q.gapMedian)).toFixed(1)} / ${median(runs[who].map((q) => q.gapP95)).toFixed(1)} ms`);
   } finally {
     other.stop();
   }

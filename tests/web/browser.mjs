@@ -73,7 +73,9 @@ export async function phoneTab(browser, { touch = true } = {}) {
     if (touch) {
         await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
     } else {
-        await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+        // A desktop screen of two pixels a point: the mouse's clicks must land where the game
+        // draws its buttons, and its look must turn as on any other screen.
+        await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 2 });
     }
     // Every request for pointer lock is counted: a finger must never ask for it, a mouse must.
     await page.evaluateOnNewDocument(() => {
