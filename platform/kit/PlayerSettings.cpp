@@ -34,9 +34,10 @@ constexpr const char* kWindowHeight = "WindowHeight";
 constexpr const char* kVsync = "VSync";
 constexpr const char* kFrameCap = "FrameCap";
 constexpr const char* kLanguage = "Language";  // kept by Forget
-constexpr const char* kAll[] = {kInvert,       kFov,         kReduce,      kFx,           kUi,     kText,
-                                kHud,          kMarkers,     kCaptions,    kMatch,        kScoped, kAimToggle,
-                                kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync,  kFrameCap};
+constexpr const char* kGraphics = "GraphicsQuality";
+constexpr const char* kAll[] = {
+    kInvert, kFov,       kReduce,       kFx,          kUi,          kText,         kHud,   kMarkers,  kCaptions, kMatch,
+    kScoped, kAimToggle, kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync, kFrameCap, kGraphics};
 
 PlayerSettings& Applied() {
     static PlayerSettings applied;
@@ -157,6 +158,7 @@ PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
     s.vsync = ReadBool(p, kVsync, s.vsync);
     s.frameCap = NearestFrameCap(ReadInt(p, kFrameCap, s.frameCap, 0, 1000));
     s.language = ReadString(p, kLanguage);
+    s.graphics = static_cast<render::GraphicsLevel>(ReadInt(p, kGraphics, static_cast<int>(s.graphics), 0, 2));
     return s;
 }
 
@@ -174,6 +176,8 @@ void PlayerSettings::Clamp() {
     windowWidth = std::clamp(windowWidth, kMinWindow, kMaxWindow);
     windowHeight = std::clamp(windowHeight, kMinWindow * 9 / 16, kMaxWindow);
     frameCap = NearestFrameCap(frameCap);
+    if (graphics != render::GraphicsLevel::Low && graphics != render::GraphicsLevel::High)
+        graphics = render::GraphicsLevel::Medium;
 }
 
 void PlayerSettings::Save(engine::SavedState& p) const {
@@ -198,6 +202,7 @@ void PlayerSettings::Save(engine::SavedState& p) const {
     p.SetInt(kVsync, s.vsync ? 1 : 0);
     p.SetInt(kFrameCap, s.frameCap);
     if (!s.language.empty()) p.SetString(kLanguage, s.language);
+    p.SetInt(kGraphics, static_cast<int>(s.graphics));
 }
 
 const PlayerSettings& AppliedSettings() { return Applied(); }
@@ -218,6 +223,7 @@ void ApplyPlayerSettings(engine::Engine& e, const PlayerSettings& settings) {
     lastAsked = asked;
     ui::LocaliseTexts(e);
     ui::Canvas::SetHudScale(s.hudScale);
+    render::SetGraphicsLevel(s.graphics);
     if (auto* audio = e.GetModule<audio::AudioSystem>()) {
         audio->SetBusVolume(audio::Bus::Effects, s.effectsVolume);
         audio->SetBusVolume(audio::Bus::Interface, s.interfaceVolume);

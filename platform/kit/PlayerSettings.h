@@ -6,12 +6,14 @@
 //
 // Read by: the look controller (invert, scoped sensitivity), the sights controller (field of view),
 // the player camera and gun sway (reduce motion), the mixer (effects and interface volumes), the UI
-// (text and HUD scale), enemy markers (colour-blind-safe shapes), the caption line (captions).
+// (text and HUD scale), enemy markers (colour-blind-safe shapes), the caption line (captions),
+// the renderer (graphics level).
 // Written by: the settings popup and the main menu's settings panel.
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SavedState.h"
+#include "platform/render/Graphics.h"
 
 namespace kit {
 
@@ -39,6 +41,8 @@ struct PlayerSettings {
     int windowWidth = 1280, windowHeight = 720;  // the window's size when windowed
     bool vsync = true;
     int frameCap = 0;  // frames per second at most; 0 for no cap
+    // What the 3D view draws and at what resolution (every platform).
+    render::GraphicsLevel graphics = render::DefaultGraphicsLevel();
 
     static constexpr int kMinWindow = 640, kMaxWindow = 7680;
     static constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};

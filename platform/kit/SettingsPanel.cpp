@@ -23,7 +23,7 @@ namespace {
 
 // Two columns of settings above the bindings: the controls on the left, sound, reading and
 // markers on the right.
-constexpr int kFixedRows = 19;
+constexpr int kFixedRows = 20;
 constexpr int kRowsPerColumn = 10;
 // Window sizes the size row steps through (16:9, then the common wider and taller desktop ones).
 constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720},  {1366, 768}, {1600, 900}, {1920, 1080},
@@ -32,6 +32,17 @@ constexpr std::pair<int, int> kWindowSizes[] = {{1280, 720},  {1366, 768}, {1600
 std::string OnOff(bool v) { return ui::Tr(v ? "settings.on" : "settings.off"); }
 
 std::string Row(const char* key, std::string value) { return ui::Tr(key, {{"value", std::move(value)}}); }
+
+const char* GraphicsKey(render::GraphicsLevel level) {
+    switch (level) {
+        case render::GraphicsLevel::Low:
+            return "settings.graphics_low";
+        case render::GraphicsLevel::High:
+            return "settings.graphics_high";
+        default:
+            return "settings.graphics_medium";
+    }
+}
 
 const char* DisplayModeKey(PlayerSettings::DisplayMode m) {
     switch (m) {
@@ -94,6 +105,7 @@ std::vector<std::string> SettingsPanel::Lines() const {
     out.push_back(Row("settings.row_display", ui::Tr(DisplayModeKey(settings_.displayMode))));
     out.push_back(ui::Tr("settings.row_window_size", {{"width", std::to_string(settings_.windowWidth)},
                                                       {"height", std::to_string(settings_.windowHeight)}}));
+    out.push_back(Row("settings.row_graphics", ui::Tr(GraphicsKey(settings_.graphics))));
     out.push_back(ui::Tr("settings.row_reset_controls"));
     out.push_back(Row("settings.row_effects_volume", Percent(settings_.effectsVolume)));
     out.push_back(Row("settings.row_interface_volume", Percent(settings_.interfaceVolume)));
@@ -163,6 +175,11 @@ void SettingsPanel::CycleFrameCap() {
     Changed();
 }
 
+void SettingsPanel::CycleGraphics() {
+    settings_.graphics = static_cast<render::GraphicsLevel>((static_cast<int>(settings_.graphics) + 1) % 3);
+    Changed();
+}
+
 void SettingsPanel::Build() {
     labels_.clear();
     // The page's rows: the settings, the bindings, the status line and Close. Where the page's own
@@ -206,16 +223,17 @@ void SettingsPanel::Build() {
     fixed(6, "BreathToggle", [this] { ToggleBreathToggle(); });
     fixed(7, "DisplayMode", [this] { CycleDisplayMode(); });
     fixed(8, "WindowSize", [this] { CycleWindowSize(); });
-    fixed(9, "ResetControls", [this] { ResetControls(); });
-    fixed(10, "EffectsVolume", [this] { StepEffectsVolume(1); });
-    fixed(11, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
-    fixed(12, "TextScale", [this] { StepTextScale(1); });
-    fixed(13, "HudScale", [this] { StepHudScale(1); });
-    fixed(14, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
-    fixed(15, "Captions", [this] { ToggleCaptions(); });
-    fixed(16, "VSync", [this] { ToggleVsync(); });
-    fixed(17, "FrameCap", [this] { CycleFrameCap(); });
-    fixed(18, "Language", [this] { CycleLanguage(); });
+    fixed(9, "Graphics", [this] { CycleGraphics(); });
+    fixed(10, "ResetControls", [this] { ResetControls(); });
+    fixed(11, "EffectsVolume", [this] { StepEffectsVolume(1); });
+    fixed(12, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
+    fixed(13, "TextScale", [this] { StepTextScale(1); });
+    fixed(14, "HudScale", [this] { StepHudScale(1); });
+    fixed(15, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
+    fixed(16, "Captions", [this] { ToggleCaptions(); });
+    fixed(17, "VSync", [this] { ToggleVsync(); });
+    fixed(18, "FrameCap", [this] { CycleFrameCap(); });
+    fixed(19, "Language", [this] { CycleLanguage(); });
     const int bindTop = kRowsPerColumn;
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
     float colW = width / 2 - 4;
@@ -449,6 +467,7 @@ void SettingsPanel::Describe(engine::Describer<SettingsPanel>& d) {
     d.op("CycleWindowSize", &SettingsPanel::CycleWindowSize);
     d.op("ToggleVsync", &SettingsPanel::ToggleVsync);
     d.op("CycleFrameCap", &SettingsPanel::CycleFrameCap);
+    d.op("CycleGraphics", &SettingsPanel::CycleGraphics);
     d.op("StepEffectsVolume", &SettingsPanel::StepEffectsVolumeUp);
     d.op("StepInterfaceVolume", &SettingsPanel::StepInterfaceVolumeUp);
     d.op("StepTextScale", &SettingsPanel::StepTextScaleUp);

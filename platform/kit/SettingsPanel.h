@@ -2,7 +2,8 @@
 // The player's own settings page, built in code under its object, for the mission's settings popup
 // and the main menu alike: difficulty, invert look, field of view, reduce motion, scoped look speed,
 // effects and interface volumes, text and HUD size, colour-blind markers, captions, aim and breath
-// as a hold or a toggle, the desktop display (mode, window size, vsync, frame cap), the language, and every
+// as a hold or a toggle, the desktop display (mode, window size, vsync, frame cap), the language,
+// the graphics level, and every
 // keyboard and gamepad action's binding with reset to defaults. A change is saved and applied at
 // once (ApplyPlayerSettings; the SniperAim and the player input in the scene take it the same frame).
 // A stepped row (volumes, sizes, field of view) goes one step up per press and wraps at the top,
@@ -57,6 +58,7 @@ public:
     void ToggleVsync();
     void CycleFrameCap();  // off, 30, 60, 120, 144
     void CycleLanguage();  // through the languages that have a text table; the texts change at once
+    void CycleGraphics();  // Low, Medium, High
     void StartRebind(std::string action, bool pad);
     void ResetControls();
     // Shows and hides the page's object (a popup of its own, opened from another screen's button).

@@ -19,11 +19,13 @@
 #include "Culling.h"
 #include "FxDraw.h"
 #include "GlProgram.h"
+#include "Graphics.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "Shaders.h"
 #include "StaticShadows.h"
 #include "Surfaces.h"
+#include "TimeOfDay.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
 
@@ -109,6 +111,7 @@ struct Instance {
     float model[16];
     float color[4];
     float emissive[4];
+    float occlusion[8];  // ambient light left at the shape's corners (1: open)
 };
 
 struct Shot {
@@ -120,12 +123,14 @@ struct Shot {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
-          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1;
+          camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1, groundLight = -1, haze = -1,
+          exposure = -1, shadowTexel = -1, sky = -1, horizon = -1, waves = -1;
     bool Build(const char* defines, const char* name);
 };
 
 bool LitProgram::Build(const char* defines, const char* name) {
-    id = BuildGlProgram(shaders::kLitVert, shaders::kLitFrag, name, defines);
+    const std::string fragment = std::string(shaders::kTone) + shaders::kLitFrag;
+    id = BuildGlProgram(shaders::kLitVert, fragment.c_str(), name, defines);
     if (!id) return false;
     viewProj = glGetUniformLocation(id, "uViewProj");
     shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
@@ -139,6 +144,13 @@ bool LitProgram::Build(const char* defines, const char* name) {
     shadow = glGetUniformLocation(id, "uShadow");
     detail = glGetUniformLocation(id, "uDetail");
     texScale = glGetUniformLocation(id, "uTexScale[0]");
+    groundLight = glGetUniformLocation(id, "uGroundLight");
+    haze = glGetUniformLocation(id, "uHaze");
+    exposure = glGetUniformLocation(id, "uExposure");
+    shadowTexel = glGetUniformLocation(id, "uShadowTexel");
+    sky = glGetUniformLocation(id, "uSky");
+    horizon = glGetUniformLocation(id, "uHorizon");
+    waves = glGetUniformLocation(id, "uWaves");
     return true;
 }
 
@@ -153,8 +165,8 @@ struct GlRenderer::Impl {
     engine::Engine& engine;
     // The UI's program is built at once (the first menu frame needs it); the scene's programs when
     // a camera first draws.
-    GLuint shadow = 0, sky = 0, ui = 0;
-    LitProgram litShadowed, litPlain;
+    GLuint shadow = 0, sky = 0, ui = 0, presentPlain = 0, presentFxaa = 0;
+    LitProgram litShadowed, litSoft, litPlain, water;
     bool sceneProgramsTried = false, sceneProgramsOk = false;
     GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0;
     float texScale[kSurfaceLayers] = {};
@@ -169,6 +181,11 @@ struct GlRenderer::Impl {
     Mat4 keptLightVP;
     GLuint targetFbo = 0, targetColor = 0, targetDepth = 0;
     int targetW = 0, targetH = 0;
+    // The 3D view at the graphics level's render scale (or for FXAA), shown on the screen after.
+    GLuint viewFbo = 0, viewColor = 0, viewDepth = 0;
+    int viewW = 0, viewH = 0;
+    bool viewBroken = false;  // incomplete here: logged once, the view is drawn straight to the screen
+    GraphicsOptions graphics;
     bool offscreen = false;
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -178,7 +195,7 @@ struct GlRenderer::Impl {
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap;
+    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList;
     std::vector<float> itemDistance;
     std::vector<StaticShadows::Caster> casters;
     std::vector<std::uint32_t> casterItem;
@@ -190,7 +207,9 @@ struct GlRenderer::Impl {
     RenderSettings settings;
     bool haveSettings = false;
     GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, kSunDir = -1, kSunColor = -1,
-          kClouds = -1, kDetail = -1, iScreen = -1, iAtlas = -1;
+          kClouds = -1, kDetail = -1, kCloudColor = -1, kExposure = -1, iScreen = -1, iAtlas = -1, pPlainScene = -1,
+          pFxaaScene = -1, pFxaaTexel = -1;
+    std::string lastTimeOfDayError;
 
     explicit Impl(engine::Engine& e) : engine(e), painting(PaintedSurfaces()) {}
     bool Init();
@@ -203,6 +222,10 @@ struct GlRenderer::Impl {
     void Release();
     GpuMesh* Mesh(const DrawItem& item, long long frame);
     void EnsureTarget(int w, int h);
+    // The view's own framebuffer at w x h; false when this GL cannot make one.
+    bool EnsureView(int w, int h);
+    // Shows the view's texture on the bound framebuffer (w x h), FXAA'd when asked.
+    void PresentView(int w, int h, bool fxaa, GlRenderer::Stats& stats);
     void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, bool transparent, GLint twoSided,
                      GlRenderer::Stats& stats);
     // The shadow map for this frame around `focus`; false when there is none.
@@ -247,8 +270,14 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     if (sceneProgramsTried) return sceneProgramsOk;
     sceneProgramsTried = true;
     bool litOk = litShadowed.Build("#define SHADOWED 1\n", "scene") && litPlain.Build("", "scene (unshadowed)");
+    // Without these the scene still draws: hard shadow edges, plain water.
+    if (!litSoft.Build("#define SHADOWED 1\n#define SOFT 1\n", "scene (soft shadows)")) litSoft = litShadowed;
+    if (!water.Build("#define WATER 1\n", "water")) water = litPlain;
     shadow = BuildGlProgram(shaders::kShadowVert, shaders::kShadowFrag, "shadow");
-    sky = BuildGlProgram(shaders::kSkyVert, shaders::kSkyFrag, "sky");
+    const std::string skyFragment = std::string(shaders::kTone) + shaders::kSkyFrag;
+    sky = BuildGlProgram(shaders::kSkyVert, skyFragment.c_str(), "sky");
+    presentPlain = BuildGlProgram(shaders::kPresentVert, shaders::kPresentFrag, "view");
+    presentFxaa = BuildGlProgram(shaders::kPresentVert, shaders::kPresentFrag, "view (FXAA)", "#define FXAA 1\n");
     fx.Init();  // without it the effects are not drawn; the scene still is
     sceneProgramsOk = litOk && shadow && sky;
     if (!sceneProgramsOk) {
@@ -264,6 +293,13 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     kSunColor = glGetUniformLocation(sky, "uSunColor");
     kClouds = glGetUniformLocation(sky, "uClouds");
     kDetail = glGetUniformLocation(sky, "uDetail");
+    kCloudColor = glGetUniformLocation(sky, "uCloudColor");
+    kExposure = glGetUniformLocation(sky, "uExposure");
+    if (presentPlain) pPlainScene = glGetUniformLocation(presentPlain, "uScene");
+    if (presentFxaa) {
+        pFxaaScene = glGetUniformLocation(presentFxaa, "uScene");
+        pFxaaTexel = glGetUniformLocation(presentFxaa, "uTexel");
+    }
     MakeShadowTextures();
     return true;
 }
@@ -373,8 +409,8 @@ void GlRenderer::Impl::Release() {
     }
     meshes.clear();
     fx.Release();
-    for (GLuint p : {litShadowed.id, litPlain.id, shadow, sky, ui})
-        if (p) glDeleteProgram(p);
+    for (GLuint p : {litShadowed.id, litSoft.id, litPlain.id, water.id, shadow, sky, ui, presentPlain, presentFxaa})
+        if (p && glIsProgram(p)) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &instanceVbo);
@@ -390,6 +426,9 @@ void GlRenderer::Impl::Release() {
     if (targetFbo) glDeleteFramebuffers(1, &targetFbo);
     if (targetColor) glDeleteRenderbuffers(1, &targetColor);
     if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
+    if (viewFbo) glDeleteFramebuffers(1, &viewFbo);
+    if (viewColor) glDeleteTextures(1, &viewColor);
+    if (viewDepth) glDeleteRenderbuffers(1, &viewDepth);
 }
 
 GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
@@ -453,7 +492,7 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 7; ++a) {
+    for (GLuint a = 2; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -481,6 +520,61 @@ void GlRenderer::Impl::EnsureTarget(int w, int h) {
         engine::LogError("Renderer: the offscreen framebuffer is incomplete");
 }
 
+bool GlRenderer::Impl::EnsureView(int w, int h) {
+    if (viewBroken || !presentPlain) return false;
+    if (viewFbo && w == viewW && h == viewH) return true;
+    if (!viewFbo) {
+        glGenFramebuffers(1, &viewFbo);
+        glGenTextures(1, &viewColor);
+        glGenRenderbuffers(1, &viewDepth);
+    }
+    viewW = w;
+    viewH = h;
+    glBindTexture(GL_TEXTURE_2D, viewColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Filtered: scaling the view up blends neighbouring texels instead of showing blocks.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, viewDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        engine::LogWarning("Renderer: no framebuffer for a scaled view here; drawing the view at full size");
+        viewBroken = true;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Impl::PresentView(int w, int h, bool fxaa, GlRenderer::Stats& stats) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (fxaa && presentFxaa) {
+        glUseProgram(presentFxaa);
+        glUniform1i(pFxaaScene, 0);
+        glUniform2f(pFxaaTexel, 1.0f / static_cast<float>(viewW), 1.0f / static_cast<float>(viewH));
+    } else {
+        glUseProgram(presentPlain);
+        glUniform1i(pPlainScene, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, viewColor);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
 // Draws the instances listed in `ord` (same meshes next to each other), one instanced call per mesh.
 void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool shadowPass, bool transparent,
                                    GLint twoSided, GlRenderer::Stats& stats) {
@@ -505,7 +599,8 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                 in.emissive[0] = d.emissive.r;
                 in.emissive[1] = d.emissive.g;
                 in.emissive[2] = d.emissive.b;
-                in.emissive[3] = surfaceTex ? static_cast<float>(d.surface) : -1.0f;
+                in.emissive[3] = surfaceTex && d.surface != -3 ? static_cast<float>(d.surface) : -1.0f;
+                std::fill(std::begin(in.occlusion), std::end(in.occlusion), 1.0f);
                 instances.push_back(in);
             }
             ++j;
@@ -530,6 +625,8 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 16)));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(64));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(80));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(96));
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(112));
             glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
             ++stats.drawCalls;
             if (!shadowPass) stats.instances += static_cast<int>(count);
@@ -625,6 +722,42 @@ void SortNearFirst(std::vector<std::uint32_t>& list, const std::vector<DrawItem>
     }
 }
 
+// The scene's colours as the shaders take them: in linear light. The sky's and the fog's are put
+// through the inverse of the tone curve, so the sky shows on screen as the scene gave it and the far
+// hills fade into exactly that colour.
+struct Look {
+    Vec3 sun, ambient, ground, fog, sky, horizon, clouds;
+};
+
+Vec3 Linear(const engine::Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+
+float UntoneChannel(float y, float exposure) {
+    // The curve (2.51x^2 + 0.03x) / (2.43x^2 + 0.59x + 0.14) = y, solved for x; y of the gamma-2
+    // decoded colour, kept short of the curve's top.
+    y = std::clamp(y, 0.0f, 0.98f);
+    float a = 2.51f - 2.43f * y, b = 0.03f - 0.59f * y, c = -0.14f * y;
+    float x = (-b + std::sqrt(std::max(b * b - 4 * a * c, 0.0f))) / (2 * a);
+    return x / std::max(exposure, 1e-3f);
+}
+
+Vec3 Untoned(const engine::Color& c, float exposure) {
+    return {UntoneChannel(c.r * c.r, exposure), UntoneChannel(c.g * c.g, exposure), UntoneChannel(c.b * c.b, exposure)};
+}
+
+Look LookOf(const RenderSettings& rs, const Sun& sun) {
+    Look l;
+    const float si = std::max(sun.intensity, 0.0f);
+    l.sun = Linear(sun.color) * (si * 1.25f);
+    l.ambient = Linear(rs.ambient);
+    // The ground sends back a share of the sky's light, tinted warm.
+    l.ground = Vec3{l.ambient.x * 0.55f, l.ambient.y * 0.5f, l.ambient.z * 0.42f};
+    l.fog = Untoned(rs.fogColor, rs.exposure);
+    l.sky = Untoned(rs.skyColor, rs.exposure);
+    l.horizon = Untoned(rs.horizonColor, rs.exposure);
+    l.clouds = Untoned(rs.cloudColor, rs.exposure) * (0.45f + 0.55f * std::min(si, 1.0f));
+    return l;
+}
+
 }  // namespace
 
 void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSettings& rs, GLuint shadowTexture,
@@ -674,37 +807,65 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         list.resize(kept);
     }
     stats.shadowReceivers = static_cast<int>(inShadowMap.size());
+    // The water has a program of its own, so its waves cost only the water's pixels.
+    waterList.clear();
+    for (std::vector<std::uint32_t>* from : {&list, &inShadowMap}) {
+        std::size_t kept = 0;
+        for (std::uint32_t k : *from) {
+            if (scene.items[k].surface == -3)
+                waterList.push_back(k);
+            else
+                (*from)[kept++] = k;
+        }
+        from->resize(kept);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    const Look look = LookOf(rs, scene.sun);
     auto setLit = [&](const LitProgram& p, const Mat4& viewProj, bool fog) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
         const Sun& sun = scene.sun;
         glUniform3f(p.sunDir, sun.direction.x, sun.direction.y, sun.direction.z);
-        float si = std::max(sun.intensity, 0.0f);
-        glUniform3f(p.sunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
-        glUniform3f(p.ambient, rs.ambient.r, rs.ambient.g, rs.ambient.b);
-        glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+        glUniform3f(p.sunColor, look.sun.x, look.sun.y, look.sun.z);
+        glUniform3f(p.ambient, look.ambient.x, look.ambient.y, look.ambient.z);
+        glUniform3f(p.groundLight, look.ground.x, look.ground.y, look.ground.z);
+        glUniform3f(p.fogColor, look.fog.x, look.fog.y, look.fog.z);
         glUniform3f(p.fog, 1.0f / fogSpan, -rs.fogStart / fogSpan, rs.fog && fog ? 1.0f : 0.0f);
+        glUniform4f(p.haze, 1.0f / std::max(rs.hazeDistance, 1.0f), rs.haze, 1.0f / std::max(rs.hazeHeight, 1.0f),
+                    0.0f);
+        glUniform1f(p.exposure, rs.exposure);
         glUniform3f(p.camPos, camPos.x, camPos.y, camPos.z);
         glUniform1i(p.shadow, 1);
+        glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
         glUniform1i(p.detail, 2);
         glUniform1fv(p.texScale, kSurfaceLayers, texScale);
+        if (p.waves >= 0) {
+            glUniform3f(p.sky, look.sky.x, look.sky.y, look.sky.z);
+            glUniform3f(p.horizon, look.horizon.x, look.horizon.y, look.horizon.z);
+            glUniform2f(p.waves, static_cast<float>(std::fmod(engine.time.time(), 3600.0)),
+                        graphics.waves ? 0.22f : 0.0f);
+        }
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
     glActiveTexture(GL_TEXTURE0);
+    const LitProgram& shadowed = graphics.softShadows ? litSoft : litShadowed;
     auto drawScene = [&](bool transparent) {
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
+        if (!waterList.empty()) {
+            setLit(water, vp, true);
+            DrawBatches(waterList, false, transparent, water.twoSided, stats);
+        }
         if (inShadowMap.empty()) return;
-        setLit(litShadowed, vp, true);
-        DrawBatches(inShadowMap, false, transparent, litShadowed.twoSided, stats);
+        setLit(shadowed, vp, true);
+        DrawBatches(inShadowMap, false, transparent, shadowed.twoSided, stats);
     };
     drawScene(false);
     if (first) {
@@ -717,12 +878,13 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         Mat4 inv = vp.inverse();
         glUniformMatrix4fv(kInvVP, 1, GL_FALSE, inv.m);
         glUniform3f(kCamPos, camPos.x, camPos.y, camPos.z);
-        glUniform3f(kSky, rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
-        glUniform3f(kHorizon, rs.horizonColor.r, rs.horizonColor.g, rs.horizonColor.b);
+        glUniform3f(kSky, look.sky.x, look.sky.y, look.sky.z);
+        glUniform3f(kHorizon, look.horizon.x, look.horizon.y, look.horizon.z);
         const Sun& sun = scene.sun;
         glUniform3f(kSunDir, sun.direction.x, sun.direction.y, sun.direction.z);
-        const float si = std::max(sun.intensity, 0.0f);
-        glUniform3f(kSunColor, sun.color.r * si, sun.color.g * si, sun.color.b * si);
+        glUniform3f(kSunColor, look.sun.x, look.sun.y, look.sun.z);
+        glUniform3f(kCloudColor, look.clouds.x, look.clouds.y, look.clouds.z);
+        glUniform1f(kExposure, rs.exposure);
         // The clouds drift with the game's clock (a paused game holds them).
         const float drift = static_cast<float>(engine.time.time()) * 0.0015f;
         glUniform3f(kClouds, drift, drift * 0.4f, surfaceTex ? rs.clouds : 0.0f);
@@ -794,6 +956,15 @@ GlRenderer::GlRenderer(engine::Engine& e, bool windowed)
         impl_->Release();
         impl_.reset();
         return;
+    }
+    // For measuring: the 3D view's scale whatever the graphics level (0.25 to 1).
+    if (const char* env = std::getenv("LONGSHOT_RENDER_SCALE")) {
+        char* end = nullptr;
+        float v = std::strtof(env, &end);
+        if (end == env || *end || !(v > 0 && v <= 1))
+            engine::LogError(std::string("LONGSHOT_RENDER_SCALE: \"") + env + "\" is not a number from 0.25 to 1");
+        else
+            SetRenderScaleOverride(v);
     }
     if (const char* env = std::getenv("LONGSHOT_SCREENSHOT")) {
         std::string s = env;
@@ -881,11 +1052,35 @@ void GlRenderer::EndFrame() {
         im.settings = RenderSettings::FromScene(engine_.sceneSettings);
         im.haveSettings = true;
     }
-    const RenderSettings& rs = im.settings;
+    im.graphics = CurrentGraphicsOptions();
+    // The time of day: a TimeOfDay on an active object (a quest's zone), else the scene's own.
+    std::string timeOfDay = im.settings.timeOfDay;
+    if (auto tod = engine_.FindObjectOfType<TimeOfDay>()) {
+        if (IsTimeOfDay(tod->preset)) {
+            timeOfDay = tod->preset;
+        } else if (im.lastTimeOfDayError != tod->preset) {
+            im.lastTimeOfDayError = tod->preset;
+            engine::LogError("TimeOfDay on " + tod->gameObject().name + ": \"" + tod->preset +
+                             "\" is not \"day\", \"evening\" or \"overcast\"; showing the scene's own");
+        }
+    }
+    RenderSettings rs = AtTimeOfDay(im.settings, timeOfDay);
+    rs.fogStart *= im.graphics.fogDistance;
+    rs.fogEnd *= im.graphics.fogDistance;
 
     std::vector<Camera*> cams = Camera::allCameras();
     stats_.cameras = static_cast<int>(cams.size());
-    CollectScene(engine_, im.scene, rs.greybox);
+    CollectScene(engine_, im.scene, im.settings.greybox);
+    if (rs.sunElevation >= 0) {
+        // The sun of this time of day: its height and light, on the scene sun's bearing.
+        Vec3 d = im.scene.sun.direction;
+        Vec3 flat{d.x, 0, d.z};
+        flat = flat.sqrMagnitude() > 1e-6f ? flat.normalized() : Vec3{0.3f, 0, 0.5f}.normalized();
+        const float el = rs.sunElevation * engine::Mathf::Deg2Rad;
+        im.scene.sun.direction = (flat * std::cos(el) + Vec3{0, -std::sin(el), 0}).normalized();
+        im.scene.sun.color = rs.sunColor;
+        im.scene.sun.intensity = rs.sunIntensity;
+    }
     im.order.resize(im.scene.items.size());
     for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;
     std::sort(im.order.begin(), im.order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -916,11 +1111,20 @@ void GlRenderer::EndFrame() {
     Mat4 shadowMatrix;
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();
-    if (drawScene && focus && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_)) shadowTexture = 0;
+    if (drawScene && focus && im.graphics.shadows && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_))
+        shadowTexture = 0;
     Frustum shadowBox(im.keptLightVP);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, im.offscreen ? im.targetFbo : 0);
-    glViewport(0, 0, w, h);
+    const GLuint screenFbo = im.offscreen ? im.targetFbo : 0;
+    // The 3D view in a framebuffer of its own when it is drawn smaller than the screen or smoothed
+    // after; the UI then goes over it on the screen at full size.
+    const float scale = std::clamp(im.graphics.renderScale, 0.25f, 1.0f);
+    const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+    const bool ownView =
+        drawScene && (vw != w || vh != h || (im.graphics.fxaa && im.presentFxaa)) && im.EnsureView(vw, vh);
+    glBindFramebuffer(GL_FRAMEBUFFER, ownView ? im.viewFbo : screenFbo);
+    glViewport(0, 0, ownView ? vw : w, ownView ? vh : h);
     if (cams.empty()) {
         // Nothing looks at the scene (menus): a plain backdrop under the UI.
         glClearColor(0.08f, 0.09f, 0.11f, 1);
@@ -928,6 +1132,10 @@ void GlRenderer::EndFrame() {
     }
     for (std::size_t c = 0; c < cams.size(); ++c)
         im.DrawCamera(*cams[c], c == 0, rs, shadowTexture, shadowMatrix, shadowTexture ? &shadowBox : nullptr, stats_);
+    if (ownView) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+        im.PresentView(w, h, im.graphics.fxaa, stats_);
+    }
     {
         const auto ui = Clock::now();
         im.DrawUi(w, h, stats_);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "TimeOfDay.h"
+
 namespace render {
 
 namespace {
@@ -48,5 +50,7 @@ void Light::Describe(engine::Describer<Light>& d) {
     d.field("intensity", &Light::intensity);
     d.field("shadows", &Light::shadows);
 }
+
+void TimeOfDay::Describe(engine::Describer<TimeOfDay>& d) { d.field("preset", &TimeOfDay::preset); }
 
 }  // namespace render

@@ -1,5 +1,6 @@
 #include "RenderSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,6 +93,17 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
     ReadFloat(s, "fogStart", r.fogStart);
     ReadFloat(s, "fogEnd", r.fogEnd);
     ReadFloat(s, "clouds", r.clouds);
+    ReadFloat(s, "haze", r.haze);
+    if (!(r.haze >= 0 && r.haze <= 1)) {
+        engine::LogError("Scene render settings: haze (" + std::to_string(r.haze) + ") must be from 0 to 1; using 0.3");
+        r.haze = 0.3f;
+    }
+    if (auto t = s.find("timeOfDay"); t != s.end()) {
+        if (t->is_string() && IsTimeOfDay(t->get<std::string>()))
+            r.timeOfDay = t->get<std::string>();
+        else
+            BadKey("timeOfDay", "\"day\", \"evening\" or \"overcast\"", *t);
+    }
     if (!(r.clouds >= 0 && r.clouds <= 1)) {
         engine::LogError("Scene render settings: clouds (" + std::to_string(r.clouds) +
                          ") must be from 0 to 1; using 0.8");
@@ -108,6 +120,42 @@ RenderSettings RenderSettings::FromScene(const nlohmann::json& sceneSettings) {
         engine::LogError("Scene render settings: fogEnd (" + std::to_string(r.fogEnd) + ") must be beyond fogStart (" +
                          std::to_string(r.fogStart) + "); fog is off");
         r.fog = false;
+    }
+    return r;
+}
+
+bool IsTimeOfDay(const std::string& name) { return name == "day" || name == "evening" || name == "overcast"; }
+
+RenderSettings AtTimeOfDay(const RenderSettings& base, const std::string& name) {
+    RenderSettings r = base;
+    r.timeOfDay = name;
+    if (name == "evening") {
+        // A low, warm sun; the sky deepens overhead and glows at the horizon; long shadows.
+        r.skyColor = {0.26f, 0.38f, 0.62f, 1};
+        r.horizonColor = {0.92f, 0.71f, 0.56f, 1};
+        r.fogColor = {0.86f, 0.70f, 0.60f, 1};
+        r.ambient = {0.40f, 0.37f, 0.46f, 1};
+        r.cloudColor = {1.0f, 0.72f, 0.52f, 1};
+        r.clouds = std::min(base.clouds, 0.6f);
+        r.sunElevation = 11;
+        r.sunColor = {1.0f, 0.66f, 0.42f, 1};
+        r.sunIntensity = 1.2f;
+        r.haze = std::min(1.0f, base.haze * 1.4f);
+        r.exposure = base.exposure * 1.1f;
+    } else if (name == "overcast") {
+        // A grey lid of cloud: soft light from everywhere, a weak sun, the distance closing in.
+        r.skyColor = {0.58f, 0.62f, 0.67f, 1};
+        r.horizonColor = {0.76f, 0.78f, 0.80f, 1};
+        r.fogColor = r.horizonColor;
+        r.ambient = {0.66f, 0.67f, 0.70f, 1};
+        r.cloudColor = {0.72f, 0.74f, 0.77f, 1};
+        r.clouds = 1;
+        r.sunElevation = 55;
+        r.sunColor = {0.92f, 0.94f, 0.98f, 1};
+        r.sunIntensity = 0.3f;
+        r.fogStart = base.fogStart * 0.55f;
+        r.fogEnd = std::max(r.fogStart + 1, base.fogEnd * 0.8f);
+        r.haze = std::min(1.0f, base.haze * 1.6f);
     }
     return r;
 }

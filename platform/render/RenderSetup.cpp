@@ -4,12 +4,13 @@
 #include "GlRenderer.h"
 #include "MeshRenderer.h"
 #include "Renderer.h"
+#include "TimeOfDay.h"
 #include "UiDraw.h"
 #include "WeaponModels.h"
 
 namespace render {
 
-void Register() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel>(); }
+void Register() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel, TimeOfDay>(); }
 
 NullRenderer& InstallNullRenderer(engine::Engine& e) {
     Register();

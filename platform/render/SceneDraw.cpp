@@ -161,7 +161,9 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
             }
             if (!inView) {
                 Surface kind = SurfaceFor(o.tag, mr->color, mr->primitive == PrimitiveType::Mesh);
-                d.surface = kind == Surface::Terrain ? std::int8_t{-2} : static_cast<std::int8_t>(kind);
+                d.surface = kind == Surface::Terrain ? std::int8_t{-2}
+                            : kind == Surface::Water ? std::int8_t{-3}
+                                                     : static_cast<std::int8_t>(kind);
             }
             out.items.push_back(d);
         } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !sunFound && l->isEnabled()) {

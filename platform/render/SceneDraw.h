@@ -29,7 +29,7 @@ struct DrawItem {
     bool castShadows = true;
     int layer = 0;                 // the object's, for the cameras' culling masks
     bool viewModel = false;        // under a ViewModel: the main camera's first-person pass only
-    std::int8_t surface = -1;      // Surfaces.h: the texture layer, -2 terrain, -1 plain
+    std::int8_t surface = -1;      // Surfaces.h: the texture layer, -2 terrain, -3 water, -1 plain
     const void* source = nullptr;  // the component that drew it (the same one frame after frame)
     // Custom meshes only: where to build the mesh from when it is not uploaded yet (valid this frame).
     const std::vector<engine::Vec3>* positions = nullptr;

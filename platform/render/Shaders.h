@@ -14,5 +14,8 @@ extern const char* const kUiVert;
 extern const char* const kUiFrag;
 extern const char* const kFxVert;
 extern const char* const kFxFrag;
+extern const char* const kTone;
+extern const char* const kPresentVert;
+extern const char* const kPresentFrag;
 
 }  // namespace render::shaders

@@ -121,6 +121,7 @@ float Texel(Surface s, int x, int y) {
         }
         case Surface::None:
         case Surface::Terrain:
+        case Surface::Water:
             break;
     }
     return 0.5f;
@@ -141,6 +142,7 @@ Surface SurfaceFor(const std::string& tag, const engine::Color& c, bool builtMes
     }
     if (tag == "Wood") return builtMesh ? Surface::RoofTiles : Surface::Planks;
     if (tag == "Metal") return Surface::Metal;
+    if (tag == "Water") return Surface::Water;
     return Surface::None;
 }
 
@@ -168,6 +170,7 @@ float SurfaceRepeat(Surface s) {
             return 1;
         case Surface::None:
         case Surface::Terrain:
+        case Surface::Water:
             break;
     }
     return 3;

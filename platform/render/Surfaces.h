@@ -29,6 +29,7 @@ enum class Surface : std::int8_t {
     Metal,
     Clouds,   // the sky's, not a surface's
     Terrain,  // not a layer: grass on the flats, rock on the slopes (the shader chooses)
+    Water,    // not a layer: the water's own program (waves, reflection, glint)
 };
 constexpr int kSurfaceLayers = 10;
 constexpr int kSurfaceTextureSize = 256;

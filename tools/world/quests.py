@@ -197,7 +197,7 @@ QUESTS = [
         "statement": "The gang leader is at the fish market with two bodyguards. When shots ring out he runs for "
                      "his boat at the end of the west pier: stop him before he reaches it.",
         "restrict": False, "objectives": [("Leader", 1), ("Bodyguard", 2)],
-        "start": (-196, G(-196, 206) + 16, 206), "zone": (-62, 0, 160),
+        "start": (-196, G(-196, 206) + 16, 206), "zone": (-62, 0, 160), "timeOfDay": "evening",
         "people": [("Leader", -62, 160, "target", {"components": [
                        {"type": "EvadeAI", "fields": {"evadeType": "followWayPoint"}},
                        {"type": "MyWayPointManager", "fields": {"waypoint": "Level/Paths/LeaderPath", "lastwaypoint": 4,
@@ -252,7 +252,7 @@ QUESTS = [
     {   # 7: the stolen documents at the lumber yard.
         "statement": "Three cases of stolen documents lie in the lumber yard. Clear the thugs and pick up all three.",
         "restrict": False, "objectives": [("Intel", 3)],
-        "start": (-60, G(-60, -140), -140), "zone": (-62, 0, -42),
+        "start": (-60, G(-60, -140), -140), "zone": (-62, 0, -42), "timeOfDay": "overcast",
         "people": [("Thug", -66, -38, "guard"), ("Thug", -59, -44, "guard"), ("Thug", -70, -48, "guard")],
         "pickups": [("Intel", -64.5, -36.2), ("Intel", -52, -40), ("Intel", -71, -43)],
     },
@@ -402,8 +402,11 @@ def objects():
             people.append(confined_movement(q, d))
         if "drop" in d:
             people += drop_in(q, d)
-        zones.append({"name": f"Zone{q}", "position": [zx, 0, zz],
-                      "children": [rel(p, zx, zz) for p in people]})
+        children = [rel(p, zx, zz) for p in people]
+        if "timeOfDay" in d:  # the quest's own light, while its zone is the active one
+            children.append({"name": "TimeOfDay", "position": [0, 0, 0],
+                             "components": [{"type": "TimeOfDay", "fields": {"preset": d["timeOfDay"]}}]})
+        zones.append({"name": f"Zone{q}", "position": [zx, 0, zz], "children": children})
         sx, sy, sz = d["start"]
         look = d["zone"][0], (d.get("roof") or 0), d["zone"][2]
         starts.append({"name": f"Start{q}", "position": [round(sx, 2), round(sy + 0.05, 2), round(sz, 2)],

@@ -1,5 +1,6 @@
 // Flat-shaded faces light the same at every point, so the lighting is worked out per vertex; the
-// fragments only look up the shadow (one filtered tap: four depth compares) and add the fog.
+// fragments only look up the shadow and the grain and add the fog. Colours are squared into linear
+// light here (the fragment shader encodes the result again).
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -8,12 +9,16 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
+layout(location = 8) in vec4 iOcclusionLow;   // ambient light left at the shape's four lower corners
+layout(location = 9) in vec4 iOcclusionHigh;  // and at its four upper ones (x-, x+ by z-, z+)
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundLight;  // what the ground bounces up, already times the ambient
 uniform vec3 uCameraPos;
+uniform vec4 uHaze;  // x: its rate per metre (base 2), y: most it takes, z: fall-off per metre up, w: its floor
 uniform int uTwoSided;
 uniform float uTexScale[10];  // per texture layer: repeats per metre
 out vec3 vBase;
@@ -21,6 +26,7 @@ out vec3 vSun;
 out vec3 vShadow;
 out vec3 vEye;
 out float vAlpha;
+out float vHaze;
 out vec2 vUv;
 flat out float vLayer;  // the surface texture's layer; negative: a plain surface
 void main() {
@@ -33,9 +39,14 @@ void main() {
     // Meshes drawn from both sides light the side the camera sees.
     if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, -uSunDir), 0.0);
-    // Sky light from above, less of it bounced up from the ground.
-    float hemi = 0.8 + 0.35 * (n.y * 0.5 + 0.5);
-    vBase = iColor.rgb * uAmbient * hemi + iEmissive.rgb;
+    // Occlusion baked per corner of the shape's box, blended across it (primitives span -0.5 .. 0.5).
+    vec3 k = clamp(aPos + 0.5, 0.0, 1.0);
+    vec4 oz = mix(iOcclusionLow, iOcclusionHigh, k.y);
+    float ao = mix(mix(oz.x, oz.y, k.x), mix(oz.z, oz.w, k.x), k.z);
+    vec3 albedo = iColor.rgb * iColor.rgb;
+    // Sky light from above, the ground's bounce from below.
+    vec3 hemi = mix(uGroundLight, uAmbient, n.y * 0.5 + 0.5);
+    vBase = albedo * hemi * ao + iEmissive.rgb * iEmissive.rgb;
     // The texture is laid on the face's own plane in world metres (the faces are flat), so boxes of
     // any size share one grain; terrain takes grass on the flats and rock on the slopes.
     float layer = floor(iEmissive.w + 0.5);
@@ -44,10 +55,13 @@ void main() {
     vec2 p = (an.y >= an.x && an.y >= an.z) ? w.xz : (an.x >= an.z ? w.zy : w.xy);
     vUv = p * (layer >= 0.0 ? uTexScale[int(layer)] : 0.0);
     vLayer = layer;
-    vSun = iColor.rgb * uSunColor * ndl;
+    // Corners in the open keep all their sunlight; deep ones lose a little of it too.
+    vSun = albedo * uSunColor * ndl * (0.75 + 0.25 * ao);
     vec4 s = uShadowMatrix * w;
     vShadow = vec3(s.xy, min(s.z - (0.0004 + 0.0012 * (1.0 - ndl)), 1.0));
     vEye = w.xyz - uCameraPos;
     vAlpha = iColor.a;
+    // Haze lies thicker low down: the valleys and the sea fade sooner than the hilltops.
+    vHaze = uHaze.y * exp2(-max(w.y - uHaze.w, 0.0) * uHaze.z);
     gl_Position = uViewProj * w;
 }
