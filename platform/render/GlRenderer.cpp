@@ -20,6 +20,7 @@
 #include "FxDraw.h"
 #include "GlProgram.h"
 #include "Graphics.h"
+#include "Occlusion.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
 #include "Shaders.h"
@@ -28,6 +29,8 @@
 #include "TimeOfDay.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -197,6 +200,9 @@ struct GlRenderer::Impl {
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList;
     std::vector<float> itemDistance;
+    OcclusionBake occlusion;
+    std::vector<OcclusionBake::Shape> shapes;
+    const std::vector<CornerLight>* itemLight = nullptr;  // per scene item, this frame
     std::vector<StaticShadows::Caster> casters;
     std::vector<std::uint32_t> casterItem;
     FontAtlas atlas;
@@ -600,7 +606,10 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                 in.emissive[1] = d.emissive.g;
                 in.emissive[2] = d.emissive.b;
                 in.emissive[3] = surfaceTex && d.surface != -3 ? static_cast<float>(d.surface) : -1.0f;
-                std::fill(std::begin(in.occlusion), std::end(in.occlusion), 1.0f);
+                if (itemLight && ord[j] < itemLight->size())
+                    std::copy((*itemLight)[ord[j]].begin(), (*itemLight)[ord[j]].end(), in.occlusion);
+                else
+                    std::fill(std::begin(in.occlusion), std::end(in.occlusion), 1.0f);
                 instances.push_back(in);
             }
             ++j;
@@ -1101,6 +1110,22 @@ void GlRenderer::EndFrame() {
             im.itemMesh[k] = m;
             im.itemBounds[k] = m->bounds.Transformed(im.scene.items[k].model);
         }
+    // Corners of the shapes that stay put, darkened by what stands around them (once each).
+    im.shapes.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const DrawItem& d = im.scene.items[k];
+        const bool primitive = d.mesh.kind != MeshKind::Custom && !d.viewModel && im.itemMesh[k];
+        im.shapes.push_back({d.source, &d.model, &im.itemBounds[k], primitive,
+                             primitive && d.castShadows && d.color.a >= 0.999f && d.surface != -3});
+    }
+    physics::PhysicsWorld* world = engine_.GetModule<physics::PhysicsWorld>();
+    im.itemLight = &im.occlusion.Update(im.shapes, [world](Vec3 p) {
+        physics::RaycastHit hit;
+        const physics::RayQuery down{p, Vec3{0, -1, 0}, 1.0f, physics::kDefaultRaycastLayers,
+                                     physics::QueryTriggers::Ignore};
+        return world && world->Raycast(down, &hit) ? hit.distance : 2.0f;
+    });
+    stats_.occlusionBaked = im.occlusion.bakedLastFrame();
     stats_.gatherMs = ms(Clock::now() - start);
 
     glFrontFace(GL_CW);  // outward faces turn clockwise on screen with this projection
@@ -1123,6 +1148,8 @@ void GlRenderer::EndFrame() {
     const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     const bool ownView =
         drawScene && (vw != w || vh != h || (im.graphics.fxaa && im.presentFxaa)) && im.EnsureView(vw, vh);
+    stats_.viewWidth = ownView ? vw : w;
+    stats_.viewHeight = ownView ? vh : h;
     glBindFramebuffer(GL_FRAMEBUFFER, ownView ? im.viewFbo : screenFbo);
     glViewport(0, 0, ownView ? vw : w, ownView ? vh : h);
     if (cams.empty()) {

@@ -2,10 +2,13 @@
 // The renderer, over OpenGL 3.3 core or GL ES 3.0 / WebGL 2 (one code path; the shaders in
 // shaders/*.glsl take the version line for the context, GlProgram.h). Needs a current context when
 // constructed and at every frame.
-// Per camera (by depth): the scene lit by the sun (Lambert + ambient per vertex, one shadow map,
-// linear fog), instanced per mesh, nearest meshes first, skipping what lies outside the view or past
-// the fog's end; then the sky gradient where nothing was drawn. Then the UI over everything in one
-// draw. The shadow map keeps the casters that stay put between frames (StaticShadows.h) and draws
+// Per camera (by depth): the scene lit by the sun (Lambert + hemisphere ambient per vertex, one
+// shadow map, fog and haze), instanced per mesh, nearest meshes first, skipping what lies outside the
+// view or past the fog's end; the water with its own program; then the sky where nothing was drawn.
+// Light is added up in linear values and leaves through a tone curve (shaders/tone.glsl). At the
+// graphics level's render scale below 1 (Graphics.h), or with FXAA, the 3D view is drawn into a
+// texture of its own and then shown over the whole screen. Then the UI over everything in one draw,
+// at the screen's own size. The shadow map keeps the casters that stay put between frames (StaticShadows.h) and draws
 // only the moving ones each frame. Programs for the scene are built when a camera first draws, so
 // a menu's first frame waits only for the UI's.
 //
@@ -44,12 +47,14 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiVertices = 0;
-        int culled = 0;           // scene items a camera skipped (outside its view or past the fog)
-        int shadowRebuilds = 0;   // the kept shadow map drawn again this frame (0 or 1)
-        int movingCasters = 0;    // casters drawn into this frame's shadow map over the kept one
-        int shadowReceivers = 0;  // items the last camera drew that the shadow map reaches
-        double gatherMs = 0;      // CPU: collecting the draw list, sorting it, building the UI
-        double endFrameMs = 0;    // the whole draw, the GPU's share too when finishEachFrame is set
+        int culled = 0;                     // scene items a camera skipped (outside its view or past the fog)
+        int shadowRebuilds = 0;             // the kept shadow map drawn again this frame (0 or 1)
+        int movingCasters = 0;              // casters drawn into this frame's shadow map over the kept one
+        int shadowReceivers = 0;            // items the last camera drew that the shadow map reaches
+        int viewWidth = 0, viewHeight = 0;  // what the 3D view was drawn at (the render scale's share)
+        int occlusionBaked = 0;             // shapes whose corner occlusion was worked out this frame
+        double gatherMs = 0;                // CPU: collecting the draw list, sorting it, building the UI
+        double endFrameMs = 0;              // the whole draw, the GPU's share too when finishEachFrame is set
     };
     // Wait for the GPU at the end of each frame, so endFrameMs holds the frame's whole drawing cost
     // (frame-time measurements; a software rasteriser does its work there).

@@ -727,6 +727,15 @@ TEST_F(Page, ItsRowsSaveAndShowEachChangeAtOnce) {
     EXPECT_EQ(display.windowWidth, 1366);
     EXPECT_EQ(display.frameCap, 30);
     EXPECT_TRUE(kit::AppliedSettings().aimToggle);
+    // Graphics: Medium, High, Low, each saved and in force for the next frame the renderer draws.
+    ASSERT_TRUE(Row("Graphics"));
+    EXPECT_EQ(panel->Lines()[9], "Graphics: Medium");
+    for (auto want : {render::GraphicsLevel::High, render::GraphicsLevel::Low, render::GraphicsLevel::Medium}) {
+        Row("Graphics")->Click();
+        EXPECT_EQ(kit::PlayerSettings::Load(engine.prefs).graphics, want);
+        EXPECT_EQ(render::CurrentGraphicsLevel(), want);
+        EXPECT_EQ(panel->Lines()[9], std::string("Graphics: ") + render::GraphicsLevelName(want));
+    }
     Row("Close")->Click();
     EXPECT_FALSE(panel->gameObject().activeSelf());
     panel->Open();
@@ -784,6 +793,7 @@ TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     s.windowHeight = 1080;
     s.vsync = false;
     s.frameCap = 60;
+    s.graphics = render::GraphicsLevel::High;
     s.Save(prefs);
     EXPECT_EQ(kit::PlayerSettings::Load(prefs), s);
     // Nothing else in the store is touched by the settings.
@@ -797,7 +807,9 @@ TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     prefs.SetInt("DisplayMode", 7);
     prefs.SetInt("WindowWidth", 100000);
     prefs.SetInt("FrameCap", 59);
+    prefs.SetInt("GraphicsQuality", 3);
     auto t = kit::PlayerSettings::Load(prefs);
+    EXPECT_EQ(t.graphics, render::DefaultGraphicsLevel());
     EXPECT_EQ(t.displayMode, kit::PlayerSettings::DisplayMode::Windowed);
     EXPECT_EQ(t.windowWidth, 1280);
     EXPECT_EQ(t.frameCap, 60);  // the nearest cap the settings offer

@@ -10,10 +10,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/StaticShadows.h"
+#include "platform/render/TimeOfDay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -271,6 +273,81 @@ TEST_P(GlFrameTest, EveryProgramBuildsAndAShadowedFrameRaisesNoGlError) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
     EXPECT_GT(At(80, 45).g, At(80, 45).r) << "the see-through box";
+}
+
+struct LevelBack {
+    ~LevelBack() { render::SetGraphicsLevel(render::DefaultGraphicsLevel()); }
+};
+
+TEST_P(GlFrameTest, EveryGraphicsLevelDrawsTheViewAtItsScaleAndTheUiAtFullSize) {
+    LevelBack back;
+    GameObject& sun = e.CreateObject("Sun");
+    sun.transform().SetForward(Vec3{0.3f, -1, 0.4f}.normalized());
+    sun.AddComponent<render::Light>();
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 0, 5});
+    auto mr = box.AddComponent<render::MeshRenderer>();
+    mr->color = Color::red();
+    mr->emissive = {0.6f, 0, 0, 1};
+    GameObject& sea = e.CreateObject("Sea");  // the water's program in the frame too
+    sea.tag = "Water";
+    sea.transform().SetPosition({0, -3, 20});
+    sea.transform().localScale = {80, 1, 40};
+    sea.AddComponent<render::MeshRenderer>()->color = {0.16f, 0.36f, 0.52f, 1};
+    CanvasImage({0, 0.5f}, {0.25f, 1}, Color::green());  // top-left: its edge at x = 40
+    struct Case {
+        render::GraphicsLevel level;
+        int viewWidth, viewHeight;
+    };
+    for (Case c : {Case{render::GraphicsLevel::Low, 80, 45}, Case{render::GraphicsLevel::Medium, 120, 68},
+                   Case{render::GraphicsLevel::High, 160, 90}}) {
+        SCOPED_TRACE(render::GraphicsLevelName(c.level));
+        render::SetGraphicsLevel(c.level);
+        LogCapture log(true);
+        for (int f = 0; f < 2; ++f) e.Frame(0.02f);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+        EXPECT_EQ(renderer->lastStats().viewWidth, c.viewWidth);
+        EXPECT_EQ(renderer->lastStats().viewHeight, c.viewHeight);
+        Px centre = At(80, 45);
+        EXPECT_GT(centre.r, 150);
+        EXPECT_LT(centre.g, 80);
+        Px top = At(120, 85);
+        EXPECT_GT(top.b, top.r) << "the sky";
+        // The UI is not scaled with the view: its edge is sharp at its own pixel.
+        EXPECT_GT(At(39, 80).g, 240);
+        EXPECT_LT(At(41, 80).g, 240);
+    }
+}
+
+TEST_P(GlFrameTest, ATimeOfDayOnAnActiveObjectChangesTheSkyUntilItGoes) {
+    auto horizon = [&] {
+        e.Frame(0.02f);
+        return At(80, 47);  // just above the horizon, nothing in front
+    };
+    Px day = horizon();
+    EXPECT_GT(day.b, day.r) << "the day's pale blue";
+    GameObject& zone = e.CreateObject("Zone3");
+    GameObject& light = e.CreateObject("TimeOfDay", &zone.transform());
+    auto tod = light.AddComponent<render::TimeOfDay>();
+    tod->preset = "evening";
+    Px evening = horizon();
+    EXPECT_GT(evening.r, evening.b + 40) << "a warm glow at the horizon";
+    tod->preset = "overcast";
+    Px grey = horizon();
+    EXPECT_LT(std::abs(grey.r - grey.b), 30) << "a grey lid";
+    zone.SetActive(false);
+    Px back = horizon();
+    EXPECT_EQ(back.r, day.r);
+    EXPECT_EQ(back.b, day.b);
+    zone.SetActive(true);
+    tod->preset = "midnight";
+    LogCapture log;
+    horizon();
+    horizon();
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "logged once";
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "\"midnight\" is not"));
+    EXPECT_EQ(At(80, 47).b, day.b) << "the scene's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlFrameTest,

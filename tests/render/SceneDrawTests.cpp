@@ -201,6 +201,36 @@ TEST(RenderSettings, DefaultsValuesAndBadKeys) {
     log.Clear();
     render::RenderSettings::FromScene(json::parse(R"({"render": 3})"));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    log.Clear();
+    EXPECT_EQ(render::RenderSettings::FromScene(json::parse(R"({"render": {"timeOfDay": "evening"}})")).timeOfDay,
+              "evening");
+    for (const char* bad : {R"("dusk")", "2"}) {
+        SCOPED_TRACE(bad);
+        auto s =
+            render::RenderSettings::FromScene(json::parse(std::string(R"({"render": {"timeOfDay": )") + bad + "}}"));
+        EXPECT_EQ(s.timeOfDay, "day");
+    }
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+    EXPECT_FLOAT_EQ(render::RenderSettings::FromScene(json::parse(R"({"render": {"haze": 2}})")).haze, def.haze);
+}
+
+// A time of day is a whole look of its own whatever the scene's colours; "day" is the scene's.
+TEST(RenderSettings, TimesOfDayReplaceTheLookAndDayKeepsTheScenes) {
+    auto scene = render::RenderSettings::FromScene(
+        json::parse(R"({"render": {"skyColor": [0.1, 0.2, 0.9], "fogStart": 100, "fogEnd": 600}})"));
+    auto day = render::AtTimeOfDay(scene, "day");
+    EXPECT_EQ(day.skyColor, scene.skyColor);
+    EXPECT_LT(day.sunElevation, 0) << "the scene's own sun";
+    auto evening = render::AtTimeOfDay(scene, "evening");
+    EXPECT_NE(evening.skyColor, scene.skyColor);
+    EXPECT_GT(evening.horizonColor.r, evening.horizonColor.b) << "warm at the horizon";
+    EXPECT_GT(evening.sunElevation, 0);
+    EXPECT_LT(evening.sunElevation, 20) << "low";
+    auto overcast = render::AtTimeOfDay(scene, "overcast");
+    EXPECT_LT(overcast.sunIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(overcast.clouds, 1);
+    EXPECT_LT(overcast.fogStart, scene.fogStart) << "the distance closes in";
+    EXPECT_GT(overcast.fogEnd, overcast.fogStart);
 }
 
 // Every triangle of every primitive turns outward (its edges' cross product agrees with its

@@ -28,7 +28,7 @@ TEST(Surfaces, TagColourAndShapeChooseTheGrain) {
         {"Metal", {0.45f, 0.47f, 0.5f}, false, Surface::Metal},
         {"Flesh", {0.85f, 0.66f, 0.52f}, false, Surface::None},
         {"Glass", {0.35f, 0.5f, 0.62f}, false, Surface::None},
-        {"Water", {0.16f, 0.36f, 0.52f}, false, Surface::None},
+        {"Water", {0.16f, 0.36f, 0.52f}, false, Surface::Water},
     };
     for (const Case& c : cases)
         EXPECT_EQ(render::SurfaceFor(c.tag, c.color, c.builtMesh), c.want) << c.tag << " " << c.color.r;

@@ -73,7 +73,9 @@ void main() {
 #else
     vec3 c = vBase + vSun * lit;
     if (vLayer >= 0.0) {
-        c *= texture(uDetail, vec3(vUv, vLayer)).r * 2.0;
+        // The grain was painted to multiply what the screen shows: squared, it does so in linear light.
+        float g = texture(uDetail, vec3(vUv, vLayer)).r * 2.0;
+        c *= g * g;
     }
 #endif
     // Fog: a ramp that reaches the fog's colour at the end of the view, plus haze that builds up
