@@ -53,8 +53,13 @@ bool Freefall::GroundWithin(float distance) const {
 
 void Freefall::Update() {
     if (rigidbody && time().timeScale() > 0) {
-        rigidbody->AddForce(Vec3{0, -1, 0} * speeddown);
-        rigidbody->AddForce(Vec3::forward() * speedfwd);
+        // The pushes are tuned per frame at 60 frames a second. A push lasts one physics step, so
+        // without this a 20-fps machine flew a third as far, missed the landing field and hung
+        // in the air for good; scaled to the frame's length every frame rate flies the same path.
+        const float fixed = time().fixedDeltaTime;
+        const float perFrame = fixed > 0 ? time().deltaTime() / fixed : 1.0f;
+        rigidbody->AddForce(Vec3{0, -1, 0} * (speeddown * perFrame));
+        rigidbody->AddForce(Vec3::forward() * (speedfwd * perFrame));
     }
     if (stop1 && GroundWithin(static_cast<float>(height))) OpenGlider();
     if (stop2 && GroundWithin(heightForRealPLayerSpawn)) {

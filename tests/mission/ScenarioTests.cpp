@@ -316,4 +316,30 @@ TEST(MissionScenario, TheDropInFliesTheDummyOfTheChosenWeapon) {
     }
 }
 
+// The drop-in's pushes act per frame; a slow machine (llvmpipe draws the window at about 20 fps)
+// flew a third as far, came down beside the landing field, on ground the landing test does not
+// take, and hung there for the rest of the mission. Every frame rate has to land the player on it.
+TEST(MissionScenario, TheDropInLandsOnTheFieldAtAnyFrameRate) {
+    for (const char* dt : {"0.05", "0.0166667", "0.00694444"}) {
+        SCOPED_TRACE(std::string("frame time ") + dt);
+        const auto dir = TempDir();
+        const auto script = dir / "drop.txt";
+        std::ofstream(script) << "set Tutorial int 1\nset Quest int 5\nset SelectedWeapon int 4\n"
+                                 "at 1.5 click PopupCanvas/InfoPopUp/Ok\nat 6 dump Player\nat 6.1 quit\n";
+        const Result r = RunGame("--headless --scene MainScene --dt " + std::string(dt) + " --data-dir " +
+                                 (dir / "data").string() + " --script " + script.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_TRUE(r.Has("[log] Spawn")) << r.out.substr(0, 2000);
+        const std::string player = r.LineStarting("[dump] Player");
+        const auto at = player.rfind("\"position\":[");
+        ASSERT_NE(at, std::string::npos) << player;
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(player.c_str() + at, "\"position\":[%f,%f,%f]", &x, &y, &z), 3) << player;
+        // Zone 5's landing field: 40 m square about (-215, -60), its top 2.9 m up.
+        EXPECT_NEAR(x, -215.0f, 20.0f);
+        EXPECT_NEAR(z, -60.0f, 20.0f);
+        EXPECT_NEAR(y, 4.0f, 2.0f);
+    }
+}
+
 }  // namespace
