@@ -1,5 +1,7 @@
 #include "platform/kit/MissionHooks.h"
 
+#include "platform/kit/SceneLookup.h"
+
 namespace kit {
 
 namespace {
@@ -20,9 +22,8 @@ MissionHooks* MissionHooks::Find() {
     if (auto* c = Live().get())
         if (c->gameObject().activeInHierarchy() && !c->gameObject().destroyRequested())
             if (auto* h = dynamic_cast<MissionHooks*>(c)) return h;
-    auto* engine = engine::Engine::TryCurrent();
-    if (!engine) return nullptr;
-    return On(engine->Find("GameManager"));
+    static engine::Ref<MissionHooks> found;
+    return FindOne(found, "mission controllers");
 }
 
 void MissionHooks::SetLive(engine::Ref<engine::Component> controller) { Live() = std::move(controller); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the kit asks of the mission controller. The kit never includes game code: the mission
 // controller (on the object named "GameManager") implements this interface, and the kit finds it
-// at run time.
+// at run time by what it is, not by the object's name.
 //
 //   class LevelManager : public engine::Component, public kit::MissionHooks { ... };
 //
@@ -66,13 +66,14 @@ public:
     // enemies neither see, hear, charge nor shoot: no one is hurt while reading the briefing.
     virtual bool playStarted() const { return true; }
 
-    // The live controller: the one announced with SetLive while it lives, else the first component
-    // implementing MissionHooks on the active object named "GameManager". nullptr when there is none.
+    // The live controller: the one announced with SetLive while it lives, else the scene's one
+    // component implementing MissionHooks (by class, see SceneLookup.h; the scene puts it on
+    // "GameManager"). nullptr when there is none.
     static MissionHooks* Find();
     // The hooks on one object (the player input's `gameManager` reference); nullptr when none.
     static MissionHooks* On(const engine::GameObject* object);
     // The mission controller announces itself when it is enabled (optional: Find falls back to
-    // the "GameManager" lookup).
+    // the lookup by class).
     static void SetLive(engine::Ref<engine::Component> controller);
 };
 

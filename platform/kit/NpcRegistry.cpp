@@ -4,6 +4,7 @@
 
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SceneLookup.h"
 
 namespace kit {
 
@@ -106,12 +107,10 @@ void NpcRegistry::FindClosestTarget(engine::GameObject& npcObject, NpcBrain& ai,
 }
 
 Ref<NpcRegistry> NpcRegistry::Find() {
-    // Asked every frame: the engine's list of registries is short, a search of the town by name is not.
-    for (auto& r : engine().FindObjectsOfType<NpcRegistry>()) {
-        const engine::GameObject& o = r->gameObject();
-        if (o.name == "NPC Manager" && !o.destroyRequested()) return r;
-    }
-    return {};
+    // Asked every frame: kept while it lives.
+    static Ref<NpcRegistry> found;
+    FindOne(found, "NPC registries");
+    return found;
 }
 
 void NpcRegistry::Describe(engine::Describer<NpcRegistry>& d) { d.field("playerWalker", &NpcRegistry::playerWalker); }

@@ -40,7 +40,7 @@ public:
                            int faction);
     static bool IsHostile(int callerFaction, int otherFaction);
 
-    // The registry on "NPC Manager", or none.
+    // The scene's registry (by class, see SceneLookup.h; the scene puts it on "NPC Manager"), or none.
     static engine::Ref<NpcRegistry> Find();
     static void Describe(engine::Describer<NpcRegistry>& d);
 

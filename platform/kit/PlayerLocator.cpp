@@ -1,6 +1,7 @@
 #include "platform/kit/PlayerLocator.h"
 
 #include "platform/kit/PlayerRig.h"
+#include "platform/kit/SceneLookup.h"
 #include "platform/render/Camera.h"
 
 namespace kit {
@@ -17,13 +18,13 @@ const PlayerLocator* LocatorOn(const engine::GameObject& o) {
 PlayerLocator::Found PlayerLocator::Find() {
     auto* engine = engine::Engine::TryCurrent();
     if (!engine) return {};
-    const engine::GameObject* cameraObject = nullptr;
     if (const render::Camera* cam = render::Camera::main())
-        cameraObject = &cam->gameObject();
-    else
-        cameraObject = engine->Find("Main Camera");
-    if (cameraObject)
-        if (const PlayerLocator* l = LocatorOn(*cameraObject)) return {l->locatedPlayer(), l->locatedWeapons()};
+        if (const PlayerLocator* l = LocatorOn(cam->gameObject())) return {l->locatedPlayer(), l->locatedWeapons()};
+    // No main camera yet (or it carries no locator): the scene's locator, by class.
+    static engine::Ref<PlayerLocator> found;
+    if (const PlayerLocator* l = FindOne(found, "player locators"))
+        if (dynamic_cast<const engine::Component*>(l)->isActiveAndEnabled())
+            return {l->locatedPlayer(), l->locatedWeapons()};
     if (auto rig = engine->FindObjectOfType<PlayerRig>(true)) return {rig->playerObj, rig->weaponObj};
     return {};
 }

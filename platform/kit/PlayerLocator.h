@@ -24,9 +24,9 @@ public:
         engine::Ref<engine::GameObject> weaponObj;
         explicit operator bool() const { return static_cast<bool>(playerObj); }
     };
-    // The main camera's locator (the enabled camera tagged "MainCamera", else the first camera
-    // object named "Main Camera"); failing that, the first PlayerRig in the scene. Empty when the
-    // scene has neither.
+    // The main camera's locator (the enabled camera tagged "MainCamera"), else the scene's one
+    // enabled locator (by class, see SceneLookup.h); failing that, the first PlayerRig in the scene.
+    // Empty when the scene has neither.
     static Found Find();
 };
 

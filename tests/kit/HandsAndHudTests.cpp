@@ -249,7 +249,7 @@ TEST_F(Hands, HudShowsHitsKillsAndHidesTheCrosshairUnderTheScope) {
     RegisterComponents<QuestHooks>();
     physics::Install(engine);
     Hold("M1911");
-    gameManager->name = "Unused";  // this quest's controller stands in its place
+    gameManager->SetActive(false);  // this quest's controller stands in its place
     gameManager = &engine.CreateObject("GameManager");
     auto hooks = gameManager->AddComponent<QuestHooks>();
     hooks->open = {{"Sentry", 1}, {"Boss1", 1}};

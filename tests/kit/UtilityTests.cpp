@@ -1,8 +1,10 @@
-// Object pool, decal fader, one-shot audio and waypoint groups.
+// Object pool, decal fader, one-shot audio, waypoint groups and the scene lookups.
 #include "KitTestScene.h"
 #include "platform/audio/AudioSetup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/Decal.h"
+#include "platform/kit/MissionHooks.h"
+#include "platform/kit/NpcRegistry.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/OneShotAudio.h"
 #include "platform/kit/WaypointGroup.h"
@@ -85,6 +87,27 @@ TEST_F(KitFixture, AWaypointGroupIsItsChildrenInOrder) {
     EXPECT_EQ(group->Waypoint(3)->gameObject().name, "B");
     EXPECT_FALSE(group->Waypoint(0));
     EXPECT_FALSE(group->Waypoint(4));
+}
+
+// The kit finds the mission controller and the NPC registry by what they are: renamed objects still
+// serve; a second registry is an error naming both, told once, and the first serves.
+TEST_F(KitFixture, TheKitFindsItsSceneObjectsByWhatTheyAreNotByName) {
+    LogCapture log;
+    BuildBasics();
+    gameManager->name = "Mission";
+    npcManager->name = "Registry";
+    GameObject& second = engine.CreateObject("Second registry");
+    second.AddComponent<kit::NpcRegistry>();
+    Frames(1);
+    EXPECT_EQ(kit::MissionHooks::Find(), &Mission());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(kit::NpcRegistry::Find().get(), &Registry());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "two NPC registries: 'Registry' and 'Second registry'"));
+
+    npcManager->SetActive(false);  // the kept answer is gone: the lookup runs again
+    EXPECT_EQ(kit::NpcRegistry::Find().get(), second.GetComponent<kit::NpcRegistry>().get());
+    second.SetActive(false);
+    EXPECT_FALSE(kit::NpcRegistry::Find());
 }
 
 }  // namespace
