@@ -307,8 +307,9 @@
     }
 
     // ---------------------------------------------------------------- mouse look on a desktop
-    // The game asks for a captured mouse while a mission is played; browsers grant pointer lock only
-    // inside a click, so a click on the canvas while the game wants it completes the request.
+    // The game asks for a captured mouse while a mission is played with a mouse (never after a
+    // touch); browsers grant pointer lock only inside a click, so a click on the canvas while the
+    // game wants it completes the request.
     canvas.addEventListener('mousedown', () => canvas.focus({ preventScroll: true }));
 
     // ---------------------------------------------------------------- installed, offline
