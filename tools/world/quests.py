@@ -235,6 +235,9 @@ QUESTS = [
         # move, from the raised field where he sees over the hedges.
         "trap": ("FieldAmbush", (-205, -40.8), (50, 4, 2.4)),
         "drop": ((-215, -60), 40),
+        # Where the rest wait: the panel and the map send the player there once the two in sight
+        # are down (they show "?" for people not yet in the level).
+        "place": ("Hedges", (-210, -20)),
     },
     {   # 6: the warlord in the compound while a rival gang storms the gate.
         "statement": "A rival gang is storming the warlord's compound. Let them fight, then finish the warlord: "
