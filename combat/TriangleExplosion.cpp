@@ -1,7 +1,7 @@
 #include "combat/TriangleExplosion.h"
 
-#include "platform/kit/Decal.h"
 #include "combat/experiencebase.h"
+#include "platform/kit/Decal.h"
 
 namespace combat {
 

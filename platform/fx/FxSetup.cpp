@@ -7,8 +7,6 @@
 
 namespace fx {
 
-void Register() {
-    engine::RegisterComponents<ParticleSystem, MeshFilter, MeshExploder, BulletFollowView>();
-}
+void Register() { engine::RegisterComponents<ParticleSystem, MeshFilter, MeshExploder, BulletFollowView>(); }
 
 }  // namespace fx

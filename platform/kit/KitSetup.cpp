@@ -36,9 +36,9 @@ void Register() {
     engine::RegisterComponents<ShowWhileScoped, CaptionLine>();
     engine::RegisterComponents<PlayerController, PlayerWalker, PlayerInput, LookController, SightsController, GunSway,
                                CameraAnimDriver, PlayerRig, WeaponInventory, WeaponBehavior, NpcRegistry, NpcAttack,
-                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, BulletDecal, SlowMotion,
-                               WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage, MinimapView,
-                               ObjectiveMarker, ObjectiveBearings, ObjectiveBearingLine>();
+                               NpcSpawner, CharacterHealth, WaypointGroup, ObjectPool, DecalFader, BulletDecal,
+                               SlowMotion, WeaponViewMotion, HideWhileScoped, AmmoCounter, HitMarker, KillMessage,
+                               MinimapView, ObjectiveMarker, ObjectiveBearings, ObjectiveBearingLine>();
 }
 
 }  // namespace kit

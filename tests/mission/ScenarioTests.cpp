@@ -162,7 +162,8 @@ TEST(MissionScenario, NoEnemyHurtsThePlayerBeforeStart) {
 
 // Every quest's minimap marks where its open objectives are once the quest starts: people to deal
 // with, the cases to pick up in quest 7, and the places: the photo spot, where a runner makes for,
-// the hedges the last hunters wait behind, the depot to wreck, the witness to keep alive. The target panel points at the first objective.
+// the hedges the last hunters wait behind, the depot to wreck, the witness to keep alive. The target panel points at
+// the first objective.
 TEST(MissionScenario, TheMinimapAndTheTargetPanelMarkTheOpenObjectivesOfEveryQuest) {
     const int people[] = {2, 3, 1, 3, 2, 2, 1, 3, 1, 6, 3};
     const int places[] = {1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1};
