@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Version.h"
+#include "platform/kit/KitKeys.h"
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerSettings.h"
 #include "platform/render/GlRenderer.h"
@@ -380,7 +381,7 @@ int Runner::Run() {
     }
     // The first start in a window reads in the system's language, where the game has its texts;
     // headless runs (tests, bots) stay in English unless told.
-    if (window && !e.prefs.HasKey("Language")) e.prefs.SetString("Language", SystemLanguage());
+    if (window && !kit::keys::Language.Has(e.prefs)) kit::keys::Language.Set(e.prefs, SystemLanguage());
     e.prefs.Commit();
 
     if (!e.scenes.IsRegistered(opt_.scene)) {

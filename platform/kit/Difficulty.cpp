@@ -1,6 +1,7 @@
 #include "platform/kit/Difficulty.h"
 
 #include "platform/engine/Log.h"
+#include "platform/kit/KitKeys.h"
 #include "platform/ui/TextTable.h"
 
 namespace kit {
@@ -53,9 +54,9 @@ std::string DifficultyShownName(DifficultyLevel level) {
 }
 
 DifficultyLevel LoadDifficulty(const engine::SavedState& prefs) {
-    if (!prefs.HasKey(kDifficultyKey)) return DifficultyLevel::Normal;
-    int v = prefs.GetInt(kDifficultyKey, 1);
-    if (v < 0 || v > 2) {
+    if (!keys::Difficulty.Has(prefs)) return DifficultyLevel::Normal;
+    int v = keys::Difficulty.Get(prefs);
+    if (!keys::Difficulty.InRange(v)) {
         engine::LogWarning("Difficulty: saved value " + std::to_string(v) + " is out of range; playing Normal");
         return DifficultyLevel::Normal;
     }
@@ -63,7 +64,7 @@ DifficultyLevel LoadDifficulty(const engine::SavedState& prefs) {
 }
 
 void SaveDifficulty(engine::SavedState& prefs, DifficultyLevel level) {
-    prefs.SetInt(kDifficultyKey, static_cast<int>(level));
+    keys::Difficulty.Set(prefs, static_cast<int>(level));
 }
 
 DifficultyRules CurrentDifficulty(const engine::SavedState& prefs) { return RulesFor(LoadDifficulty(prefs)); }

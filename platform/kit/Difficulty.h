@@ -23,8 +23,6 @@ struct DifficultyRules {
     bool holdOverMark = true;
 };
 
-inline constexpr const char* kDifficultyKey = "Difficulty";
-
 DifficultyRules RulesFor(DifficultyLevel level);
 // "Easy", "Normal", "Hard".
 const char* DifficultyName(DifficultyLevel level);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine/Log.h"
+#include "platform/kit/KitKeys.h"
 #include "platform/ui/TextTable.h"
 
 namespace kit {
@@ -166,7 +167,7 @@ std::optional<PadButton> InputBindings::PadFromName(std::string_view name) {
 void InputBindings::Load(const engine::SavedState& prefs) {
     ResetToDefaults();
     for (const auto& [key, value] : prefs.values()) {
-        for (std::string_view prefix : {"BindKey.", "BindPad."}) {
+        for (std::string_view prefix : {keys::kBindKeyPrefix, keys::kBindPadPrefix}) {
             if (key.rfind(prefix, 0) != 0) continue;
             const std::string_view action = std::string_view(key).substr(prefix.size());
             if (!ActionFromName(action)) engine::LogError("Bindings: \"" + key + "\" names no action; ignored");
@@ -174,23 +175,24 @@ void InputBindings::Load(const engine::SavedState& prefs) {
     }
     std::vector<ActionBinding> wanted = bindings_;
     for (auto& w : wanted) {
-        std::string kk = "BindKey." + w.action, pk = "BindPad." + w.action;
-        if (prefs.HasKey(kk)) {
-            std::string name = prefs.GetString(kk, "?");
+        const engine::SavedString kk = keys::BindKey(w.action), pk = keys::BindPad(w.action);
+        if (kk.Has(prefs)) {
+            std::string name = kk.Stored(prefs).value_or("?");
             auto key = name == "None" ? std::optional<Key>(Key::None) : engine::KeyFromName(name);
             if (!key || (*key != Key::None && Reserved(*key)))
-                engine::LogWarning("Bindings: " + kk + " names no usable key (\"" + name + "\"); keeping the default");
+                engine::LogWarning("Bindings: " + kk.name() + " names no usable key (\"" + name +
+                                   "\"); keeping the default");
             else
                 w.key = *key;
         }
-        if (prefs.HasKey(pk)) {
-            std::string name = prefs.GetString(pk, "?");
+        if (pk.Has(prefs)) {
+            std::string name = pk.Stored(prefs).value_or("?");
             if (name == "None")
                 w.pad = std::nullopt;
             else if (auto pad = PadFromName(name))
                 w.pad = pad;
             else
-                engine::LogWarning("Bindings: " + pk + " names no gamepad button (\"" + name +
+                engine::LogWarning("Bindings: " + pk.name() + " names no gamepad button (\"" + name +
                                    "\"); keeping the default");
         }
     }
@@ -219,9 +221,9 @@ void InputBindings::Load(const engine::SavedState& prefs) {
 
 void InputBindings::Save(engine::SavedState& prefs) const {
     for (const auto& b : bindings_) {
-        prefs.SetString("BindKey." + b.action,
-                        b.key == Key::None ? std::string("None") : std::string(engine::KeyName(b.key)));
-        prefs.SetString("BindPad." + b.action, b.pad ? std::string(PadName(*b.pad)) : std::string("None"));
+        keys::BindKey(b.action).Set(prefs,
+                                    b.key == Key::None ? std::string("None") : std::string(engine::KeyName(b.key)));
+        keys::BindPad(b.action).Set(prefs, b.pad ? std::string(PadName(*b.pad)) : std::string("None"));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/KitKeys.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
@@ -14,30 +15,6 @@
 namespace kit {
 
 namespace {
-
-constexpr const char* kInvert = "InvertLook";
-constexpr const char* kFov = "FieldOfView";
-constexpr const char* kReduce = "ReduceMotion";
-constexpr const char* kFx = "EffectsVolume";
-constexpr const char* kUi = "InterfaceVolume";
-constexpr const char* kText = "TextScale";
-constexpr const char* kHud = "HudScale";
-constexpr const char* kMarkers = "ColourBlindMarkers";
-constexpr const char* kCaptions = "Captions";
-constexpr const char* kMatch = "ScopedMatchZoom";
-constexpr const char* kScoped = "ScopedSensitivity";
-constexpr const char* kAimToggle = "AimToggle";
-constexpr const char* kBreathToggle = "BreathToggle";
-constexpr const char* kDisplayMode = "DisplayMode";
-constexpr const char* kWindowWidth = "WindowWidth";
-constexpr const char* kWindowHeight = "WindowHeight";
-constexpr const char* kVsync = "VSync";
-constexpr const char* kFrameCap = "FrameCap";
-constexpr const char* kLanguage = "Language";  // kept by Forget
-constexpr const char* kGraphics = "GraphicsQuality";
-constexpr const char* kAll[] = {
-    kInvert, kFov,       kReduce,       kFx,          kUi,          kText,         kHud,   kMarkers,  kCaptions, kMatch,
-    kScoped, kAimToggle, kBreathToggle, kDisplayMode, kWindowWidth, kWindowHeight, kVsync, kFrameCap, kGraphics};
 
 PlayerSettings& Applied() {
     static PlayerSettings applied;
@@ -54,67 +31,66 @@ private:
     engine::Engine& engine_;
 };
 
-void Bad(const char* key, const std::string& why) {
-    engine::LogWarning(std::string("Settings: ") + key + " " + why + "; using the default");
+void Bad(const std::string& key, const std::string& why) {
+    engine::LogWarning("Settings: " + key + " " + why + "; using the default");
 }
 
-bool ReadBool(const engine::SavedState& p, const char* key, bool def) {
-    if (!p.HasKey(key)) return def;
-    auto it = p.values().find(key);
-    if (!std::holds_alternative<std::int32_t>(it->second)) {
-        Bad(key, "is not an integer");
+// A stored value of another type than the key's, or outside what the setting can be, keeps the
+// default (and says so); a number outside its range is held at the nearest end.
+bool ReadBool(const engine::SavedState& p, const engine::SavedInt& key, bool def) {
+    if (!key.Has(p)) return def;
+    auto v = key.Stored(p);
+    if (!v) {
+        Bad(key.name(), "is not an integer");
         return def;
     }
-    int v = std::get<std::int32_t>(it->second);
-    if (v != 0 && v != 1) {
-        Bad(key, "is " + std::to_string(v) + ", not 0 or 1");
+    if (*v != 0 && *v != 1) {
+        Bad(key.name(), "is " + std::to_string(*v) + ", not 0 or 1");
         return def;
     }
-    return v == 1;
+    return *v == 1;
 }
 
-float ReadFloat(const engine::SavedState& p, const char* key, float def, float lo, float hi) {
-    if (!p.HasKey(key)) return def;
-    auto it = p.values().find(key);
-    if (!std::holds_alternative<float>(it->second)) {
-        Bad(key, "is not a number");
+float ReadFloat(const engine::SavedState& p, const engine::SavedFloat& key, float def) {
+    if (!key.Has(p)) return def;
+    auto v = key.Stored(p);
+    if (!v) {
+        Bad(key.name(), "is not a number");
         return def;
     }
-    float v = std::get<float>(it->second);
-    if (!std::isfinite(v)) {
-        Bad(key, "is not finite");
+    if (!std::isfinite(*v)) {
+        Bad(key.name(), "is not finite");
         return def;
     }
-    if (v < lo || v > hi) {
-        engine::LogWarning(std::string("Settings: ") + key + " " + std::to_string(v) + " is out of range; clamped");
-        return std::clamp(v, lo, hi);
+    if (!key.InRange(*v)) {
+        engine::LogWarning("Settings: " + key.name() + " " + std::to_string(*v) + " is out of range; clamped");
+        return std::clamp(*v, key.lo(), key.hi());
     }
-    return v;
+    return *v;
 }
 
-int ReadInt(const engine::SavedState& p, const char* key, int def, int lo, int hi) {
-    if (!p.HasKey(key)) return def;
-    auto it = p.values().find(key);
-    if (!std::holds_alternative<std::int32_t>(it->second)) {
-        Bad(key, "is not an integer");
+int ReadInt(const engine::SavedState& p, const engine::SavedInt& key, int def) {
+    if (!key.Has(p)) return def;
+    auto v = key.Stored(p);
+    if (!v) {
+        Bad(key.name(), "is not an integer");
         return def;
     }
-    int v = std::get<std::int32_t>(it->second);
-    if (v < lo || v > hi) {
-        Bad(key, "is " + std::to_string(v) + ", out of range");
+    if (!key.InRange(*v)) {
+        Bad(key.name(), "is " + std::to_string(*v) + ", out of range");
         return def;
     }
-    return v;
+    return *v;
 }
 
-std::string ReadString(const engine::SavedState& p, const char* key) {
-    if (!p.HasKey(key)) return "";
-    auto it = p.values().find(key);
-    if (!std::holds_alternative<std::string>(it->second)) {
-        Bad(key, "is not a string");
+std::string ReadString(const engine::SavedState& p, const engine::SavedString& key) {
+    if (!key.Has(p)) return "";
+    auto v = key.Stored(p);
+    if (!v) {
+        Bad(key.name(), "is not a string");
         return "";
     }
-    return std::get<std::string>(it->second);
+    return *v;
 }
 
 int NearestFrameCap(int v) {
@@ -138,27 +114,28 @@ const char* DisplayModeName(PlayerSettings::DisplayMode m) {
 }
 
 PlayerSettings PlayerSettings::Load(const engine::SavedState& p) {
+    namespace k = keys;
     PlayerSettings s;
-    s.invertLook = ReadBool(p, kInvert, s.invertLook);
-    s.fieldOfView = ReadFloat(p, kFov, s.fieldOfView, kMinFov, kMaxFov);
-    s.reduceMotion = ReadBool(p, kReduce, s.reduceMotion);
-    s.effectsVolume = ReadFloat(p, kFx, s.effectsVolume, 0, 1);
-    s.interfaceVolume = ReadFloat(p, kUi, s.interfaceVolume, 0, 1);
-    s.textScale = ReadFloat(p, kText, s.textScale, kMinScale, kMaxScale);
-    s.hudScale = ReadFloat(p, kHud, s.hudScale, kMinScale, kMaxScale);
-    s.colourBlindMarkers = ReadBool(p, kMarkers, s.colourBlindMarkers);
-    s.captions = ReadBool(p, kCaptions, s.captions);
-    s.scopedMatchZoom = ReadBool(p, kMatch, s.scopedMatchZoom);
-    s.scopedSensitivity = ReadFloat(p, kScoped, s.scopedSensitivity, kMinScopedSensitivity, kMaxScopedSensitivity);
-    s.aimToggle = ReadBool(p, kAimToggle, s.aimToggle);
-    s.breathToggle = ReadBool(p, kBreathToggle, s.breathToggle);
-    s.displayMode = static_cast<DisplayMode>(ReadInt(p, kDisplayMode, static_cast<int>(s.displayMode), 0, 2));
-    s.windowWidth = ReadInt(p, kWindowWidth, s.windowWidth, kMinWindow, kMaxWindow);
-    s.windowHeight = ReadInt(p, kWindowHeight, s.windowHeight, kMinWindow * 9 / 16, kMaxWindow);
-    s.vsync = ReadBool(p, kVsync, s.vsync);
-    s.frameCap = NearestFrameCap(ReadInt(p, kFrameCap, s.frameCap, 0, 1000));
-    s.language = ReadString(p, kLanguage);
-    s.graphics = static_cast<render::GraphicsLevel>(ReadInt(p, kGraphics, static_cast<int>(s.graphics), 0, 2));
+    s.invertLook = ReadBool(p, k::InvertLook, s.invertLook);
+    s.fieldOfView = ReadFloat(p, k::FieldOfView, s.fieldOfView);
+    s.reduceMotion = ReadBool(p, k::ReduceMotion, s.reduceMotion);
+    s.effectsVolume = ReadFloat(p, k::EffectsVolume, s.effectsVolume);
+    s.interfaceVolume = ReadFloat(p, k::InterfaceVolume, s.interfaceVolume);
+    s.textScale = ReadFloat(p, k::TextScale, s.textScale);
+    s.hudScale = ReadFloat(p, k::HudScale, s.hudScale);
+    s.colourBlindMarkers = ReadBool(p, k::ColourBlindMarkers, s.colourBlindMarkers);
+    s.captions = ReadBool(p, k::Captions, s.captions);
+    s.scopedMatchZoom = ReadBool(p, k::ScopedMatchZoom, s.scopedMatchZoom);
+    s.scopedSensitivity = ReadFloat(p, k::ScopedSensitivity, s.scopedSensitivity);
+    s.aimToggle = ReadBool(p, k::AimToggle, s.aimToggle);
+    s.breathToggle = ReadBool(p, k::BreathToggle, s.breathToggle);
+    s.displayMode = static_cast<DisplayMode>(ReadInt(p, k::DisplayMode, static_cast<int>(s.displayMode)));
+    s.windowWidth = ReadInt(p, k::WindowWidth, s.windowWidth);
+    s.windowHeight = ReadInt(p, k::WindowHeight, s.windowHeight);
+    s.vsync = ReadBool(p, k::VSync, s.vsync);
+    s.frameCap = NearestFrameCap(ReadInt(p, k::FrameCap, s.frameCap));
+    s.language = ReadString(p, k::Language);
+    s.graphics = static_cast<render::GraphicsLevel>(ReadInt(p, k::GraphicsQuality, static_cast<int>(s.graphics)));
     return s;
 }
 
@@ -181,28 +158,30 @@ void PlayerSettings::Clamp() {
 }
 
 void PlayerSettings::Save(engine::SavedState& p) const {
+    namespace k = keys;
     PlayerSettings s = *this;
     s.Clamp();
-    p.SetInt(kInvert, s.invertLook ? 1 : 0);
-    p.SetFloat(kFov, s.fieldOfView);
-    p.SetInt(kReduce, s.reduceMotion ? 1 : 0);
-    p.SetFloat(kFx, s.effectsVolume);
-    p.SetFloat(kUi, s.interfaceVolume);
-    p.SetFloat(kText, s.textScale);
-    p.SetFloat(kHud, s.hudScale);
-    p.SetInt(kMarkers, s.colourBlindMarkers ? 1 : 0);
-    p.SetInt(kCaptions, s.captions ? 1 : 0);
-    p.SetInt(kMatch, s.scopedMatchZoom ? 1 : 0);
-    p.SetFloat(kScoped, s.scopedSensitivity);
-    p.SetInt(kAimToggle, s.aimToggle ? 1 : 0);
-    p.SetInt(kBreathToggle, s.breathToggle ? 1 : 0);
-    p.SetInt(kDisplayMode, static_cast<int>(s.displayMode));
-    p.SetInt(kWindowWidth, s.windowWidth);
-    p.SetInt(kWindowHeight, s.windowHeight);
-    p.SetInt(kVsync, s.vsync ? 1 : 0);
-    p.SetInt(kFrameCap, s.frameCap);
-    if (!s.language.empty()) p.SetString(kLanguage, s.language);
-    p.SetInt(kGraphics, static_cast<int>(s.graphics));
+    auto flag = [](bool b) { return b ? 1 : 0; };
+    k::InvertLook.Set(p, flag(s.invertLook));
+    k::FieldOfView.Set(p, s.fieldOfView);
+    k::ReduceMotion.Set(p, flag(s.reduceMotion));
+    k::EffectsVolume.Set(p, s.effectsVolume);
+    k::InterfaceVolume.Set(p, s.interfaceVolume);
+    k::TextScale.Set(p, s.textScale);
+    k::HudScale.Set(p, s.hudScale);
+    k::ColourBlindMarkers.Set(p, flag(s.colourBlindMarkers));
+    k::Captions.Set(p, flag(s.captions));
+    k::ScopedMatchZoom.Set(p, flag(s.scopedMatchZoom));
+    k::ScopedSensitivity.Set(p, s.scopedSensitivity);
+    k::AimToggle.Set(p, flag(s.aimToggle));
+    k::BreathToggle.Set(p, flag(s.breathToggle));
+    k::DisplayMode.Set(p, static_cast<int>(s.displayMode));
+    k::WindowWidth.Set(p, s.windowWidth);
+    k::WindowHeight.Set(p, s.windowHeight);
+    k::VSync.Set(p, flag(s.vsync));
+    k::FrameCap.Set(p, s.frameCap);
+    if (!s.language.empty()) k::Language.Set(p, s.language);
+    k::GraphicsQuality.Set(p, static_cast<int>(s.graphics));
 }
 
 const PlayerSettings& AppliedSettings() { return Applied(); }
@@ -235,7 +214,16 @@ void InstallPlayerSettings(engine::Engine& e) {
 }
 
 void PlayerSettings::Forget(engine::SavedState& p) {
-    for (const char* k : kAll) p.DeleteKey(k);
+    namespace k = keys;
+    // Every setting but the language.
+    for (const engine::SavedInt* key :
+         {&k::InvertLook, &k::ReduceMotion, &k::ColourBlindMarkers, &k::Captions, &k::ScopedMatchZoom, &k::AimToggle,
+          &k::BreathToggle, &k::DisplayMode, &k::WindowWidth, &k::WindowHeight, &k::VSync, &k::FrameCap,
+          &k::GraphicsQuality})
+        key->Delete(p);
+    for (const engine::SavedFloat* key :
+         {&k::FieldOfView, &k::EffectsVolume, &k::InterfaceVolume, &k::TextScale, &k::HudScale, &k::ScopedSensitivity})
+        key->Delete(p);
 }
 
 }  // namespace kit

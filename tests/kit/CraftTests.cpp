@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <variant>
 
 #include "KitTestScene.h"
 #include "platform/engine/Engine.h"
@@ -770,6 +772,60 @@ TEST_F(Page, ARebindListensAsksBeforeTakingABusyKeyAndResets) {
 }
 
 // ---------------------------------------------------------------- settings and stars
+
+// The kit's keys are the players' save format: saving the settings, a difficulty and the
+// bindings writes exactly these names with these types (a renamed key or a changed type would
+// lose every player's choices).
+TEST(PlayerSettings, TheKitsSavedKeysKeepTheirNamesAndTypes) {
+    enum Type { Int, Float, String };
+    SavedState prefs;
+    kit::PlayerSettings s;
+    s.language = "de";
+    s.Save(prefs);
+    kit::SaveDifficulty(prefs, kit::DifficultyLevel::Hard);
+    kit::InputBindings().Save(prefs);
+    const std::map<std::string, Type> expected = {
+        {"InvertLook", Int},
+        {"FieldOfView", Float},
+        {"ReduceMotion", Int},
+        {"EffectsVolume", Float},
+        {"InterfaceVolume", Float},
+        {"TextScale", Float},
+        {"HudScale", Float},
+        {"ColourBlindMarkers", Int},
+        {"Captions", Int},
+        {"ScopedMatchZoom", Int},
+        {"ScopedSensitivity", Float},
+        {"AimToggle", Int},
+        {"BreathToggle", Int},
+        {"DisplayMode", Int},
+        {"WindowWidth", Int},
+        {"WindowHeight", Int},
+        {"VSync", Int},
+        {"FrameCap", Int},
+        {"Language", String},
+        {"GraphicsQuality", Int},
+        {"Difficulty", Int},
+    };
+    std::size_t bindings = 0;
+    for (const auto& [name, value] : prefs.values()) {
+        if (name.rfind("BindKey.", 0) == 0 || name.rfind("BindPad.", 0) == 0) {
+            EXPECT_TRUE(std::holds_alternative<std::string>(value)) << name;
+            EXPECT_TRUE(kit::ActionFromName(name.substr(8))) << name;
+            ++bindings;
+            continue;
+        }
+        auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << "unexpected key " << name;
+        EXPECT_EQ(static_cast<int>(value.index()), static_cast<int>(it->second)) << name;
+    }
+    EXPECT_EQ(prefs.values().size() - bindings, expected.size());
+    EXPECT_EQ(bindings, 2 * static_cast<std::size_t>(kit::Action::Count));
+
+    kit::PlayerSettings::Forget(prefs);  // every setting but the language
+    for (const auto& [name, type] : expected)
+        EXPECT_EQ(prefs.HasKey(name), name == "Language" || name == "Difficulty") << name;
+}
 
 TEST(PlayerSettings, DefaultsRoundTripAndTamperedValuesAreHeldInRange) {
     SavedState prefs;
