@@ -105,6 +105,21 @@ def visual(name, primitive, offset, size, color, shadows=True):
     return {"name": name, "components": [{"type": "MeshRenderer", "fields": f}]}
 
 
+def centre_line(length, along_z, crossings):
+    """White dashes down a street's middle (3 m of paint, 6 m apart), none across a crossing street;
+    drawn only, a hair above the asphalt. `crossings`: where other streets cross, along this one."""
+    dashes, k = [], 0
+    t = -length / 2 + 4.5
+    while t < length / 2 - 3:
+        if all(abs(t - c) > 7 for c in crossings):
+            size = (0.18, 0.02, 3.0) if along_z else (3.0, 0.02, 0.18)
+            offset = (0, 0.035, t) if along_z else (t, 0.035, 0)
+            dashes.append(visual(f"Line{k}", "Box", offset, size, col(0.88, 0.87, 0.82), shadows=False))
+            k += 1
+        t += 9
+    return dashes
+
+
 def gable_roof(name, center, w, d, rise, color):
     """A ridged roof over a w x d footprint, ridge along x; solid so shots stop on it."""
     hw, hd = w / 2 + 0.3, d / 2 + 0.3
@@ -283,10 +298,13 @@ def build():
     xs = [-120, -80, -40, 0, 40, 80, 120]
     zs = [-60, -20, 20, 60, 100]
     for i, x in enumerate(xs):
-        streets.append(box(f"StreetNS{i}", "Stone", (x, 0.03, 20), (8, 0.06, 172), ROAD, blocks=False))
+        streets.append(box(f"StreetNS{i}", "Stone", (x, 0.03, 20), (8, 0.06, 172), ROAD, blocks=False,
+                           children=centre_line(172, True, [z - 20 for z in zs + [112]])))
     for i, z in enumerate(zs + [112]):
-        streets.append(box(f"StreetEW{i}", "Stone", (0, 0.04, z), (248, 0.06, 8), ROAD, blocks=False))
-    streets.append(box("EastRoad", "Stone", (215, 0.04, 100), (190, 0.06, 8), ROAD, blocks=False))
+        streets.append(box(f"StreetEW{i}", "Stone", (0, 0.04, z), (248, 0.06, 8), ROAD, blocks=False,
+                           children=centre_line(248, False, xs)))
+    streets.append(box("EastRoad", "Stone", (215, 0.04, 100), (190, 0.06, 8), ROAD, blocks=False,
+                       children=centre_line(190, False, [120 - 215])))
     groups["Streets"] = streets
 
     # Blocks of houses; the market (x -36..36, z 24..56) and the west plaza stay open.
