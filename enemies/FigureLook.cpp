@@ -2,6 +2,7 @@
 
 #include "enemies/AI.h"
 #include "enemies/NameTag.h"
+#include "platform/render/Figure.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace enemies {
@@ -29,6 +30,10 @@ void FigureLook::Start() {
         f = ai->factionNum;
     }
     engine::Color c = FactionColor(f);
+    // A dressed figure wears its sleeves in its shirt's colour: its clothes tell its role.
+    if (GetComponent<render::Figure>())
+        if (engine::Transform* t = transform().Find("Torso"))
+            if (auto shirt = t->gameObject().GetComponent<render::MeshRenderer>()) c = shirt->color;
     for (const char* part : {"Torso/ArmUpperL", "Torso/ArmUpperR"})
         if (engine::Transform* t = transform().Find(part))
             if (auto mesh = t->gameObject().GetComponent<render::MeshRenderer>()) mesh->color = c;

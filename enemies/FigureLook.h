@@ -1,6 +1,7 @@
 #pragma once
 // Dresses an enemy figure in its faction's colours when it starts: the sleeves (upper arms) take
-// the colour of the `AI`'s faction (1 friendly blue, 2 hostile red, 3 rival green, others grey);
+// the colour of the `AI`'s faction (1 friendly blue, 2 hostile red, 3 rival green, others grey), or
+// of its shirt when a render::Figure dresses it by role;
 // a living figure (one with an `AI`) also gets its NameTag.
 #include "platform/engine/Engine.h"
 

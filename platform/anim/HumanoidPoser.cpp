@@ -39,6 +39,13 @@ Transform* HumanoidPoser::Part(Slot& slot, const std::string& path) {
 
 void HumanoidPoser::Set(Slot& slot, Transform* t, float x, float y, float z) {
     if (!t) return;
+    if (blend_ < 1) {
+        // Fading: from where the part was toward the pose, eased in and out.
+        const float k = blend_ * blend_ * (3 - 2 * blend_);
+        t->localRotation = Quat::Slerp(slot.from, Quat::Euler(x, y, z), k);
+        slot.written = false;
+        return;
+    }
     // Most angles of a pose hold still from frame to frame; anything else that turned the part
     // since is overwritten as before.
     const float angles[3] = {x, y, z};
@@ -51,7 +58,40 @@ void HumanoidPoser::Set(Slot& slot, Transform* t, float x, float y, float z) {
     std::memcpy(slot.angles, angles, sizeof angles);
 }
 
+float HumanoidPoser::FadeTime(const std::string& state) {
+    if (state == "attack") return 0.06f;
+    if (state == "hit") return 0.08f;
+    if (state == "death") return 0.12f;
+    if (state == "aim") return 0.2f;
+    return 0.25f;
+}
+
 void HumanoidPoser::Pose(const std::string& state, float t) {
+    blend_ = 1;
+    lastState_ = state;
+    posedOnce_ = true;
+    Apply(state, t);
+}
+
+void HumanoidPoser::Step(const std::string& state, float t, float dt) {
+    if (!posedOnce_ || state != lastState_) {
+        // The fade starts from the parts as they stand now: mid-stride, mid-fall, or as a body
+        // was handed them by the figure it replaces.
+        const std::string* paths[kSlots] = {&head,      &neck, &torso, &upperArmL, &lowerArmL, &upperArmR,
+                                            &lowerArmR, &legL, &legR,  &shinL,     &shinR};
+        for (int i = 0; i < kSlots; ++i)
+            if (Transform* p = Part(slots_[static_cast<std::size_t>(i)], *paths[i]))
+                slots_[static_cast<std::size_t>(i)].from = p->localRotation;
+        lastState_ = state;
+        posedOnce_ = true;
+        blend_ = 0;
+    }
+    const float fade = FadeTime(state);
+    blend_ = std::fmin(1.0f, blend_ + (fade > 0 ? dt / fade : 1.0f));
+    Apply(state, t);
+}
+
+void HumanoidPoser::Apply(const std::string& state, float t) {
     Transform* h = Part(slots_[kHead], head);
     Transform* n = Part(slots_[kNeck], neck);
     Transform* to = Part(slots_[kTorso], torso);
@@ -61,41 +101,60 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
     Transform* lar = Part(slots_[kLowerArmR], lowerArmR);
     Transform* ll = Part(slots_[kLegL], legL);
     Transform* lr = Part(slots_[kLegR], legR);
+    Transform* kl = Part(slots_[kShinL], shinL);
+    Transform* kr = Part(slots_[kShinR], shinR);
     float frac = t - std::floor(t);
     float s = std::sin(frac * kTau);
-    // Rest pose first; each state changes what it moves.
+    float c = std::cos(frac * kTau);
+    // Rest pose first; each state changes what it moves. A positive angle about x swings a limb
+    // back (a knee bends with a positive angle, an elbow with a negative one).
     float torsoX = 0, headX = 0, neckX = 0;
     float armL = 6, armR = 6, foreL = -8, foreR = -8, armLY = 0, armRY = 0;
-    float legLX = 0, legRX = 0;
+    float legLX = 0, legRX = 0, kneeL = 2, kneeR = 2;
     if (state == "idle") {
         torsoX = 1.5f * s;
         headX = -1.5f * s;
     } else if (state == "walk") {
         legLX = 25 * s;
         legRX = -25 * s;
+        // Each knee bends as its leg swings through, and stays nearly straight while it bears.
+        kneeL = 5 + 40 * std::fmax(0.0f, -c);
+        kneeR = 5 + 40 * std::fmax(0.0f, c);
         armL = -20 * s;
         armR = 20 * s;
         foreL = foreR = -15;
+        torsoX = 3;
     } else if (state == "run") {
         torsoX = 12;
-        legLX = 45 * s;
-        legRX = -45 * s;
+        legLX = 45 * s - 10;
+        legRX = -45 * s - 10;
+        kneeL = 15 + 75 * std::fmax(0.0f, -c);
+        kneeR = 15 + 75 * std::fmax(0.0f, c);
         armL = -40 * s;
         armR = 40 * s;
         foreL = foreR = -70;
-    } else if (state == "attack") {
-        float kick = frac < 0.15f ? (0.15f - frac) * 40 : 0;  // recoil at the start of a shot
-        armR = -85 - kick;
+    } else if (state == "attack" || state == "aim") {
+        // Aiming: the weapon up at the shoulder, the other hand under it, a little sway of breath.
+        float kick = state == "attack" && frac < 0.15f ? (0.15f - frac) * 40 : 0;  // recoil at the start of a shot
+        float breath = state == "aim" ? 1.2f * s : 0;
+        armR = -85 - kick + breath;
         foreR = 0;
-        armL = -75 - kick;
+        armL = -75 - kick + breath;
         armLY = 30;
         foreL = -25;
         headX = 5;
+        torsoX = -kick * 0.3f;
+        legLX = -8;
+        legRX = 6;
+        kneeL = 10;
+        kneeR = 6;
     } else if (state == "hit") {
         float k = std::sin(std::fmin(t, 1.0f) * 3.1415927f);
         torsoX = -22 * k;
         headX = -18 * k;
         armL = armR = 25 * k;
+        kneeL = kneeR = 2 + 20 * k;
+        legLX = legRX = -10 * k;
     }
     Set(slots_[kTorso], to, torsoX, 0, 0);
     Set(slots_[kNeck], n, neckX, 0, 0);
@@ -106,6 +165,8 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
     Set(slots_[kLowerArmR], lar, foreR, 0, 0);
     Set(slots_[kLegL], ll, legLX, 0, 0);
     Set(slots_[kLegR], lr, legRX, 0, 0);
+    Set(slots_[kShinL], kl, kneeL, 0, 0);
+    Set(slots_[kShinR], kr, kneeR, 0, 0);
 
     if (state == "death") {
         if (!haveBase_) {
@@ -124,7 +185,9 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
         const float place = std::fabs(std::floor(basePosition_.x * 1.7f + basePosition_.z * 2.3f));
         float roll = (std::fmod(place, 3.0f) - 1) * 14.0f * fall;
         transform().localRotation = baseRotation_ * Quat::Euler(-86 * fall, 0, roll);
-        transform().localPosition = basePosition_ - engine::Vec3{0, deathDrop * (0.25f * buckle + 0.75f * fall), 0};
+        // A taller figure's hip is higher: it drops by as much more.
+        const float drop = deathDrop * transform().localScale.y;
+        transform().localPosition = basePosition_ - engine::Vec3{0, drop * (0.25f * buckle + 0.75f * fall), 0};
         Set(slots_[kTorso], to, 14 * buckle * (1 - fall), 0, 0);
         Set(slots_[kHead], h, 12 * buckle - 30 * fall, 18 * fall, 0);
         Set(slots_[kUpperArmL], ual, -35 * buckle - 45 * fall, 0, 8 + 62 * fall);
@@ -133,13 +196,15 @@ void HumanoidPoser::Pose(const std::string& state, float t) {
         Set(slots_[kLowerArmR], lar, -40 * buckle + 15 * fall, 0, 0);
         Set(slots_[kLegL], ll, 18 * buckle - 12 * fall, 0, 6 * fall);
         Set(slots_[kLegR], lr, 10 * buckle - 4 * fall, 0, -4 * fall);
+        Set(slots_[kShinL], kl, 45 * buckle * (1 - fall) + 8, 0, 0);
+        Set(slots_[kShinR], kr, 35 * buckle * (1 - fall) + 14, 0, 0);
     }
 }
 
 void HumanoidPoser::LateUpdate() {
     if (!animator_) animator_ = GetComponent<Animator>();
     if (!animator_ || !animator_->isEnabled()) return;  // a disabled animator freezes the pose
-    Pose(animator_->currentState(), animator_->normalizedTime());
+    Step(animator_->currentState(), animator_->normalizedTime(), time().deltaTime());
 }
 
 void HumanoidPoser::Describe(engine::Describer<HumanoidPoser>& d) {
@@ -152,6 +217,8 @@ void HumanoidPoser::Describe(engine::Describer<HumanoidPoser>& d) {
     d.field("lowerArmR", &HumanoidPoser::lowerArmR);
     d.field("legL", &HumanoidPoser::legL);
     d.field("legR", &HumanoidPoser::legR);
+    d.field("shinL", &HumanoidPoser::shinL);
+    d.field("shinR", &HumanoidPoser::shinR);
     d.field("deathDrop", &HumanoidPoser::deathDrop);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/Models.h"
 
 namespace fx {
 
@@ -59,6 +60,11 @@ render::MeshData PrimitiveData(const render::MeshRenderer& r) {
             return render::MakePlane();
         case render::PrimitiveType::Quad:
             return render::MakeQuad();
+        case render::PrimitiveType::Model: {
+            render::MeshData m;
+            render::MakeModel(r.model, m);
+            return m;
+        }
         case render::PrimitiveType::Mesh:
             break;
     }

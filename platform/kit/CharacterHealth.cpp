@@ -25,6 +25,7 @@ bool IsPureLook(const engine::GameObject& o) {
 
 void CopyShape(const render::MeshRenderer& from, render::MeshRenderer& to) {
     to.primitive = from.primitive;
+    to.model = from.model;
     to.color = from.color;
     to.emissive = from.emissive;
     to.size = from.size;
@@ -50,9 +51,15 @@ void CopyLookBelow(engine::Engine& e, const engine::Transform& victimParent, eng
             CopyShape(*look, *made.AddComponent<render::MeshRenderer>());
             twin = &made.transform();
         } else if (look) {
-            if (auto mine = twin->gameObject().GetComponent<render::MeshRenderer>()) CopyShape(*look, *mine);
+            auto mine = twin->gameObject().GetComponent<render::MeshRenderer>();
+            if (!mine) mine = twin->gameObject().AddComponent<render::MeshRenderer>();
+            CopyShape(*look, *mine);
             twin->localScale = part->transform().localScale;
         }
+        // Where the part was and how it was turned at the moment of death: the body's fall starts
+        // from the figure's last pose, its shoulders where that build has them.
+        twin->localPosition = part->transform().localPosition;
+        twin->localRotation = part->transform().localRotation;
         CopyLookBelow(e, part->transform(), *twin);
     }
 }

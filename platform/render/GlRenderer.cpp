@@ -20,6 +20,7 @@
 #include "FxDraw.h"
 #include "GlProgram.h"
 #include "Graphics.h"
+#include "Models.h"
 #include "Occlusion.h"
 #include "RenderSettings.h"
 #include "SceneDraw.h"
@@ -102,7 +103,7 @@ std::shared_future<std::vector<std::vector<std::uint8_t>>> PaintedSurfaces() {
 namespace gl {
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, cbo = 0;  // cbo: colours per vertex, when the mesh has them
     GLsizei count = 0;
     bool cull = true;  // primitives are closed and wound outward; user meshes draw both sides
     long long lastUsed = 0;
@@ -248,6 +249,8 @@ bool GlRenderer::Impl::Init() {
     iScreen = glGetUniformLocation(ui, "uScreen");
     iAtlas = glGetUniformLocation(ui, "uAtlas");
 
+    // Meshes without colours per vertex read this: white, open to the sky.
+    glVertexAttrib4f(10, 1, 1, 1, 1);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &uiVao);
@@ -412,6 +415,7 @@ void GlRenderer::Impl::Release() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.cbo) glDeleteBuffers(1, &m.cbo);
     }
     meshes.clear();
     fx.Release();
@@ -465,6 +469,16 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
         case MeshKind::Quad:
             data = MakeQuad();
             break;
+        case MeshKind::Model:
+            if (!item.modelName || !MakeModel(*item.modelName, data)) {
+                engine::LogError("Renderer: there is no model named '" + (item.modelName ? *item.modelName : "") + "'");
+                GpuMesh bad;
+                bad.failed = true;
+                bad.lastUsed = frame;
+                meshes.emplace(h, bad);
+                return nullptr;
+            }
+            break;
         case MeshKind::Custom: {
             cull = false;
             std::string error;
@@ -495,6 +509,14 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    if (data.colors.size() == data.vertexCount() * 4 && !data.colors.empty()) {
+        glGenBuffers(1, &m.cbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.colors.size() * sizeof(float)), data.colors.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(10);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(0));
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -1115,7 +1137,10 @@ void GlRenderer::EndFrame() {
     for (std::size_t k = 0; k < n; ++k) {
         const DrawItem& d = im.scene.items[k];
         const bool primitive = d.mesh.kind != MeshKind::Custom && !d.viewModel && im.itemMesh[k];
-        im.shapes.push_back({d.source, &d.model, &im.itemBounds[k], primitive,
+        // A model is not a unit box (its corners are no corners the shader can read), but it stands
+        // in its neighbours' light as a box would.
+        const bool model = d.mesh.kind == MeshKind::Model;
+        im.shapes.push_back({d.source, &d.model, &im.itemBounds[k], primitive && !model,
                              primitive && d.castShadows && d.color.a >= 0.999f && d.surface != -3});
     }
     physics::PhysicsWorld* world = engine_.GetModule<physics::PhysicsWorld>();
@@ -1176,6 +1201,7 @@ void GlRenderer::EndFrame() {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
                 glDeleteBuffers(1, &it->second.ibo);
+                if (it->second.cbo) glDeleteBuffers(1, &it->second.cbo);
                 it = im.meshes.erase(it);
             } else {
                 ++it;

@@ -21,6 +21,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       primitive(o.primitive),
       vertices(o.vertices),
       indices(o.indices),
+      model(o.model),
       color(o.color),
       emissive(o.emissive),
       size(o.size),
@@ -38,6 +39,7 @@ void MeshRenderer::Describe(engine::Describer<MeshRenderer>& d) {
     d.field("primitive", &MeshRenderer::primitive);
     d.field("vertices", &MeshRenderer::vertices);
     d.field("indices", &MeshRenderer::indices);
+    d.field("model", &MeshRenderer::model);
     d.field("color", &MeshRenderer::color);
     d.field("emissive", &MeshRenderer::emissive);
     d.field("size", &MeshRenderer::size);

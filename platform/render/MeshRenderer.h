@@ -1,6 +1,7 @@
 #pragma once
 // What the scene pass draws: a shape in a flat colour on a scene object, and the sun lighting it.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -10,8 +11,10 @@
 namespace render {
 
 // Primitive shapes are unit sized around the origin (Plane lies in x/z facing up, Quad in x/y facing -z,
-// toward a camera looking down +z); `Mesh` draws the component's own vertices and indices.
-enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad, Mesh };
+// toward a camera looking down +z); `Mesh` draws the component's own vertices and indices; `Model`
+// draws the built-in shape named by `model` (Models.h: people's parts, clothes, the town's props),
+// in metres, shared by every renderer that names it.
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad, Mesh, Model };
 
 class MeshRenderer : public engine::Component {
     LS_COMPONENT(MeshRenderer)
@@ -23,6 +26,8 @@ public:
     // Used when primitive is Mesh: vertices in the object's local space, three indices per triangle.
     std::vector<engine::Vec3> vertices;
     std::vector<int> indices;
+    // Used when primitive is Model.
+    std::string model;
     engine::Color color{0.7f, 0.7f, 0.7f, 1};
     // Added after lighting (glowing parts, muzzle flashes); black for none.
     engine::Color emissive{0, 0, 0, 1};
@@ -59,4 +64,4 @@ public:
 
 }  // namespace render
 
-LS_ENUM_CODEC(render::PrimitiveType, {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Mesh"});
+LS_ENUM_CODEC(render::PrimitiveType, {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Mesh", "Model"});

@@ -1,7 +1,9 @@
 #pragma once
 // Triangle meshes built in code: the primitive shapes and flat-shaded user meshes. Positions and
 // normals interleaved (6 floats a vertex); triangles wound so that the cross product of their edges
-// (b - a) x (c - a) points out of the shape.
+// (b - a) x (c - a) points out of the shape. A mesh may carry a colour per vertex (4 floats: rgb
+// multiplies the drawn colour, a is how open the spot is to the sky, 1 for fully); without them
+// every vertex is white and open.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace render {
 struct MeshData {
     std::vector<float> vertices;  // x y z nx ny nz
     std::vector<std::uint32_t> indices;
+    std::vector<float> colors;  // empty, or r g b open per vertex
     std::size_t vertexCount() const { return vertices.size() / 6; }
     void Add(engine::Vec3 p, engine::Vec3 n);
 };

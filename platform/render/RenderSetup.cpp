@@ -1,16 +1,21 @@
 #include "RenderSetup.h"
 
 #include "Camera.h"
+#include "Figure.h"
 #include "GlRenderer.h"
+#include "GrassField.h"
 #include "MeshRenderer.h"
 #include "Renderer.h"
+#include "Sway.h"
 #include "TimeOfDay.h"
 #include "UiDraw.h"
 #include "WeaponModels.h"
 
 namespace render {
 
-void Register() { engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel, TimeOfDay>(); }
+void Register() {
+    engine::RegisterComponents<Camera, MeshRenderer, Light, ViewModel, TimeOfDay, Figure, Sway, GrassField>();
+}
 
 NullRenderer& InstallNullRenderer(engine::Engine& e) {
     Register();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MeshRenderer.h"
+#include "Models.h"
 #include "Surfaces.h"
 #include "WeaponModels.h"
 #include "platform/physics/BoxCollider.h"
@@ -156,10 +157,15 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
                 d.mesh = {MeshKind::Custom, mr->meshKey() & ~kColliderMeshBit};
                 d.positions = &mr->vertices;
                 d.indices = &mr->indices;
+            } else if (mr->primitive == PrimitiveType::Model) {
+                if (mr->model.empty()) continue;
+                d.mesh = {MeshKind::Model, ModelKey(mr->model)};
+                d.modelName = &mr->model;
             } else {
                 d.mesh = PrimitiveMesh(mr->primitive);
             }
-            if (!inView) {
+            // Models carry their own colours per part: no texture over a face or a leaf.
+            if (!inView && mr->primitive != PrimitiveType::Model) {
                 Surface kind = SurfaceFor(o.tag, mr->color, mr->primitive == PrimitiveType::Mesh);
                 d.surface = kind == Surface::Terrain ? std::int8_t{-2}
                             : kind == Surface::Water ? std::int8_t{-3}

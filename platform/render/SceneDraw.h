@@ -11,10 +11,10 @@
 
 namespace render {
 
-enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad, Custom };
+enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad, Model, Custom };
 
-// Names a mesh: a primitive (Capsule with its height in tenths of its diameter) or a user mesh
-// identified by its owner and version.
+// Names a mesh: a primitive (Capsule with its height in tenths of its diameter), a built-in model
+// (by the hash of its name) or a user mesh identified by its owner and version.
 struct MeshId {
     MeshKind kind = MeshKind::Box;
     std::uint64_t key = 0;
@@ -34,6 +34,8 @@ struct DrawItem {
     // Custom meshes only: where to build the mesh from when it is not uploaded yet (valid this frame).
     const std::vector<engine::Vec3>* positions = nullptr;
     const std::vector<int>* indices = nullptr;
+    // Models only: the name to build it from (valid this frame).
+    const std::string* modelName = nullptr;
 };
 
 struct Sun {

@@ -84,7 +84,7 @@ TEST_F(AnimatorTest, PoserRewritesAPartTurnedBehindItsBack) {
     auto& a = Make();
     Transform& head = engine.FindPath("Figure/Head")->transform();
     a.SetInteger("AnimState", 1);
-    Frames(2);
+    Seconds(0.3f);  // past the cross-fade from idle
     ASSERT_EQ(a.currentState(), "walk");
     EXPECT_LT(DegreesBetween(head.localRotation, Quat::identity()), 0.01f);  // walking keeps the head level
     head.localRotation = Quat::Euler(0, 90, 0);
@@ -93,6 +93,46 @@ TEST_F(AnimatorTest, PoserRewritesAPartTurnedBehindItsBack) {
     a.SetTrigger("Hit");
     Seconds(0.25f);  // half of the hit: the head thrown back furthest
     EXPECT_NEAR(DegreesBetween(head.localRotation, Quat::identity()), 18, 2);
+}
+
+// A change of state cross-fades: no part jumps from one frame to the next, and the new pose is
+// reached once the fade is over. A body handed a pose mid-stride starts its fall from there.
+TEST_F(AnimatorTest, ChangesOfStateFadeWithoutAJump) {
+    GameObject& o = engine.CreateObject("Walker");
+    GameObject& legs = engine.CreateObject("Legs", &o.transform());
+    GameObject& leg = engine.CreateObject("LegL", &legs.transform());
+    GameObject& shin = engine.CreateObject("Shin", &leg.transform());
+    auto a = o.AddComponent<anim::Animator>();
+    a->states = {{"run", 0.6f, true, false}, {"aim", 2, true, false}, {"death", 0.8f, false, true}};
+    a->transitions = {{"death", "", 0, "Dead", ""}, {"aim", "AnimState", 3, "", ""}};
+    auto poser = o.AddComponent<anim::HumanoidPoser>();
+    a->Play("run");
+    Seconds(0.3f);  // half a stride: the left leg swinging through, its knee bent high
+    const Quat kneeRunning = shin.transform().localRotation;
+    EXPECT_GT(DegreesBetween(kneeRunning, Quat::identity()), 20);
+    for (const char* next : {"aim", "death"}) {
+        SCOPED_TRACE(next);
+        if (std::string(next) == "aim")
+            a->SetInteger("AnimState", 3);
+        else
+            a->SetBool("Dead", true);
+        Quat last = leg.transform().localRotation, lastKnee = shin.transform().localRotation;
+        float biggest = 0;
+        const int fadeFrames = static_cast<int>(anim::HumanoidPoser::FadeTime(next) * 60) + 2;
+        for (int f = 0; f < fadeFrames; ++f) {
+            Frames(1);
+            biggest = std::fmax(biggest, DegreesBetween(last, leg.transform().localRotation));
+            biggest = std::fmax(biggest, DegreesBetween(lastKnee, shin.transform().localRotation));
+            last = leg.transform().localRotation;
+            lastKnee = shin.transform().localRotation;
+        }
+        EXPECT_EQ(a->currentState(), next);
+        EXPECT_LT(biggest, 15) << "a part jumped";
+    }
+    // Posed at once without a fade, the same state gives the pose the fade was heading for.
+    const Quat faded = shin.transform().localRotation;
+    poser->Pose("death", a->normalizedTime());
+    EXPECT_LT(DegreesBetween(faded, shin.transform().localRotation), 0.5f);
 }
 
 }  // namespace enemytest

@@ -163,6 +163,11 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     torsoLook->size = {0.5f, 0.62f, 0.3f};
     GameObject& sleeve = engine.CreateObject("Sleeve", &torso.transform());
     sleeve.AddComponent<render::MeshRenderer>()->color = Color(0.2f, 0.3f, 0.8f, 1);
+    // Shaped, and where the poser left it at the moment of death (a broad man's wider shoulder).
+    sleeve.GetComponent<render::MeshRenderer>()->primitive = render::PrimitiveType::Model;
+    sleeve.GetComponent<render::MeshRenderer>()->model = "person.arm.upper";
+    sleeve.transform().localPosition = {0.3f, 0.255f, 0};
+    sleeve.transform().localRotation = Quat::Euler(-60, 0, 4);
     GameObject& coat = engine.CreateObject("Coat", &torso.transform());
     coat.transform().localPosition = {0, -0.22f, 0};
     coat.AddComponent<render::MeshRenderer>()->color = {0.08f, 0.08f, 0.1f, 1};
@@ -182,8 +187,11 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     auto bodyTorsoLook = t->gameObject().GetComponent<render::MeshRenderer>();
     EXPECT_EQ(bodyTorsoLook->color, torsoLook->color);
     EXPECT_EQ(bodyTorsoLook->size, torsoLook->size);
-    EXPECT_EQ(body.Find("Torso/Sleeve")->gameObject().GetComponent<render::MeshRenderer>()->color,
-              Color(0.2f, 0.3f, 0.8f, 1));
+    Transform* sleeveLeft = body.Find("Torso/Sleeve");
+    EXPECT_EQ(sleeveLeft->gameObject().GetComponent<render::MeshRenderer>()->color, Color(0.2f, 0.3f, 0.8f, 1));
+    EXPECT_EQ(sleeveLeft->gameObject().GetComponent<render::MeshRenderer>()->model, "person.arm.upper");
+    EXPECT_EQ(sleeveLeft->localPosition, (Vec3{0.3f, 0.255f, 0}));
+    EXPECT_EQ(sleeveLeft->localRotation, Quat::Euler(-60, 0, 4)) << "the fall starts from the last pose";
     Transform* bodyCoat = body.Find("Torso/Coat");
     ASSERT_NE(bodyCoat, nullptr) << "the coat is carried over";
     EXPECT_EQ(bodyCoat->localPosition, (Vec3{0, -0.22f, 0}));

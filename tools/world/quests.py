@@ -5,6 +5,7 @@ Each quest is one entry of QUESTS. Positions are world positions; a person's hei
 the ground (or the roof) under it.
 """
 import math
+import zlib
 
 import town
 
@@ -26,20 +27,25 @@ ROLE["buyer"] = [0.45, 0.4, 0.22, 1]
 # and torso, and a build (height as the figure's scale, girth as the torso's size).
 HIP = 0.9  # the figure's hip over its feet at scale 1
 OUTFITS = {
-    # Tall, a long dark coat to the knees and a brimmed hat.
+    # Tall, a long dark coat to the knees and a brimmed hat with a red band.
     "dealer": {"prefab": "Dealer", "height": 1.08, "girth": None, "clothes": [
-        ("./Torso", "Coat", "Box", [0.5, 1.0, 0.32], [0, -0.22, 0], [0.08, 0.08, 0.1, 1]),
-        ("./Head", "HatBrim", "Cylinder", [0.44, 0.03, 0.44], [0, 0.11, 0], [0.06, 0.06, 0.07, 1]),
-        ("./Head", "HatCrown", "Cylinder", [0.25, 0.15, 0.25], [0, 0.19, 0], [0.06, 0.06, 0.07, 1]),
-        ("./Head", "HatBand", "Cylinder", [0.26, 0.03, 0.26], [0, 0.14, 0], [0.55, 0.1, 0.1, 1])]},
+        ("./Torso", "Coat", "person.coat", [1, 1, 1], [0, 0, 0], [0.08, 0.08, 0.1, 1]),
+        ("./Head", "Hat", "hat.fedora", [1, 1, 1], [0, 0, 0], [1, 1, 1, 1])]},
     # Short and broad, work jackets over the belt and a flat cap with a peak.
     "buyer": {"prefab": "Buyer", "height": 0.95, "girth": 1.3, "clothes": [
-        ("./Torso", "Jacket", "Box", [0.62, 0.34, 0.36], [0, -0.2, 0], [0.3, 0.26, 0.14, 1]),
-        ("./Head", "Cap", "Cylinder", [0.3, 0.07, 0.3], [0, 0.12, 0], [0.85, 0.55, 0.12, 1]),
-        ("./Head", "Peak", "Box", [0.2, 0.025, 0.13], [0, 0.1, 0.17], [0.85, 0.55, 0.12, 1])]},
+        ("./Torso", "Jacket", "person.jacket", [1.3, 1, 1.3], [0, 0, 0], [0.3, 0.26, 0.14, 1]),
+        ("./Head", "Hat", "hat.flatcap", [1, 1, 1], [0, 0, 0], [0.85, 0.55, 0.12, 1])]},
 }
 # Trousers of the townsfolk by role (everyone else keeps the figure's own).
 TROUSERS = {"dealer": [0.12, 0.12, 0.14, 1], "buyer": [0.4, 0.3, 0.18, 1], "civilian": [0.25, 0.33, 0.55, 1]}
+# The townsfolk's own shirts and trousers, chosen per person (never the targets' red).
+SHIRTS = [[0.3, 0.55, 0.85, 1], [0.85, 0.85, 0.8, 1], [0.35, 0.62, 0.45, 1], [0.88, 0.78, 0.45, 1],
+          [0.62, 0.64, 0.68, 1], [0.8, 0.55, 0.6, 1], [0.45, 0.4, 0.6, 1]]
+PANTS = [[0.25, 0.33, 0.55, 1], [0.3, 0.28, 0.25, 1], [0.55, 0.5, 0.4, 1], [0.2, 0.2, 0.22, 1]]
+BUILDS = ["", "", "slim", "broad", "tall", "short"]
+# Heights of the builds, for the people no quest counts on hitting (the rest keep their height, so
+# every recorded shot still meets the head it was aimed at).
+HEIGHTS = {"tall": 1.05, "short": 0.95}
 TORSO = [0.44, 0.6, 0.24]  # the figure's torso box (its collider a little larger)
 TORSO_COLLIDER = [0.46, 0.6, 0.26]
 
@@ -49,8 +55,8 @@ def outfit_prefabs():
     out = {}
     for look in OUTFITS.values():
         clothes = [{"name": n, "parent": parent, "position": off, "components": [
-            {"type": "MeshRenderer", "fields": {"primitive": prim, "size": size, "color": colour}}]}
-            for parent, n, prim, size, off, colour in look["clothes"]]
+            {"type": "MeshRenderer", "fields": {"primitive": "Model", "model": model, "size": size, "color": colour}}]}
+            for parent, n, model, size, off, colour in look["clothes"]]
         out[look["prefab"]] = {"prefab": "Enemy", "name": look["prefab"], "children": clothes}
     return out
 
@@ -65,7 +71,10 @@ def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, c
     # The prefab's root is its hip: the navigation agent holds it 0.9 m (times the figure's
     # height) over the ground.
     look = OUTFITS.get(role, {})
-    tall = look.get("height", 1.0)
+    # The same person looks the same every time: his looks follow from his name and place.
+    seed = zlib.crc32(f"{name}:{round(x, 2)}:{round(z, 2)}".encode()) & 0x7FFFFFFF or 1
+    build = "" if look else BUILDS[seed % len(BUILDS)]
+    tall = look.get("height", HEIGHTS.get(build, 1.0) if role == "civilian" else 1.0)
     y = (G(x, z) if y is None else y) + HIP * tall
     o = {"prefab": look.get("prefab", "Enemy"), "name": name, "position": [round(x, 2), round(y, 2), round(z, 2)]}
     if tall != 1.0:
@@ -76,10 +85,16 @@ def person(name, x, z, role, y=None, hp=100, active=True, ai=None, parts=None, c
         o["active"] = False
     brain = {"factionNum": FACTION[role]}
     brain.update(ai or {})
-    ov = {"AI": brain, "Torso:MeshRenderer": {"color": shirt or ROLE[role]}}
+    if role == "civilian" and shirt is None:
+        shirt = SHIRTS[(seed >> 4) % len(SHIRTS)]
+    figure = {"role": "hunter" if brain.get("huntPlayer") else role, "seed": seed}
+    if build:
+        figure["build"] = build
+    ov = {"AI": brain, "Figure": figure, "Torso:MeshRenderer": {"color": shirt or ROLE[role]}}
     if role in TROUSERS:
+        pants = PANTS[(seed >> 8) % len(PANTS)] if role == "civilian" else TROUSERS[role]
         for part in ("Legs", "Legs/LegL", "Legs/LegR"):
-            ov[f"{part}:MeshRenderer"] = {"color": TROUSERS[role]}
+            ov[f"{part}:MeshRenderer"] = {"color": pants}
     if tall != 1.0:
         ov["NavMeshAgent"] = {"baseOffset": round(HIP * tall, 3)}
     if look.get("girth"):

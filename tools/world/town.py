@@ -194,14 +194,24 @@ def building(name, cx, cz, w, d, h, rng, flat=None, tag="Stone", colour=None, br
     return objs, top
 
 
-def tree(name, x, z, rng, scale=1.0):
+# Tree shapes: the model, its height in metres as built, and where each kind grows.
+TREES = {"broad": ("tree.broad", 6.3), "pine": ("tree.pine", 7.6), "poplar": ("tree.poplar", 9.0),
+         "olive": ("tree.olive", 3.9)}
+
+
+def tree(name, x, z, rng, scale=1.0, kinds=("broad", "broad", "poplar", "olive")):
+    """A tree: its trunk a collider, its shape one of the built-in tree models (the same three
+    draws of the town's random sequence as ever, so nothing else in the town moves)."""
     base = ground_at(x, z)
     hgt = (4.0 + rng.random() * 3) * scale
-    crown = visual("Crown", "Sphere", (0, hgt * 0.55, 0), (hgt * 0.7, hgt * 0.75, hgt * 0.7),
-                   col(0.22 + rng.random() * 0.1, 0.45 + rng.random() * 0.15, 0.2))
-    o = box(name, "Wood", (x, base + hgt * 0.35, z), (0.45, hgt * 0.7, 0.45), col(0.4, 0.28, 0.18), blocks=False,
-            children=[crown])
-    crown["position"] = [0, 0, 0]
+    kind = kinds[int(rng.random() * len(kinds)) % len(kinds)]
+    tint = 0.9 + rng.random() * 0.2
+    model, built = TREES[kind]
+    # Drawn a little taller than the trunk's collider reaches, as the crown always was.
+    s = round(hgt * 1.05 / built * (1.25 if kind == "olive" else 1.0), 3)
+    o = box(name, "Wood", (x, base + hgt * 0.35, z), (0.45, hgt * 0.7, 0.45), col(0.4, 0.28, 0.18), blocks=False)
+    o["components"][1]["fields"] = {"primitive": "Model", "model": model, "size": [s, s, s],
+                                    "offset": [0, round(-hgt * 0.35, 2), 0], "color": col(tint, tint, 0.95)}
     return o
 
 
@@ -343,10 +353,9 @@ def build():
     market = []
     for i, (x, z) in enumerate([(-24, 30), (-24, 40), (-24, 50), (24, 30), (24, 40), (24, 50), (-10, 54), (10, 54)]):
         stall = box(f"Stall{i}", "Wood", (x, 0.5, z), (3, 1, 2), WOOD, blocks=False)
-        awning = visual("Awning", "Box", (0, 1.9, 0), (3.4, 0.1, 2.6),
-                        rng.choice([col(0.8, 0.2, 0.2), col(0.2, 0.5, 0.8), col(0.9, 0.7, 0.2)]))
-        awning["position"] = [0, 0, 0]
-        stall["children"] = [awning]
+        awning = rng.choice(["stall.red", "stall.blue", "stall.yellow"])
+        stall["components"][1]["fields"] = {"primitive": "Model", "model": awning, "offset": [0, -0.5, 0],
+                                            "color": col(1, 1, 1)}
         market.append(stall)
         market.append(crate(f"MarketCrate{i}", x + 2.2, 0, z + 0.5, 0.8))
     market.append(box("Fountain", "Stone", (-10, 0.4, 40), (4, 0.8, 4), STONE, blocks=False))
@@ -355,9 +364,12 @@ def build():
     # The west plaza (quest 2): benches, trees, a kiosk.
     plaza = [box("Kiosk", "Wood", (-92, 1.4, 72), (3, 2.8, 3), col(0.3, 0.55, 0.4), blocks=False)]
     for i, (x, z) in enumerate([(-90, 90), (-70, 90), (-90, 68), (-70, 68)]):
-        plaza.append(tree(f"PlazaTree{i}", x, z, rng, 0.9))
+        plaza.append(tree(f"PlazaTree{i}", x, z, rng, 0.9, kinds=("broad", "olive")))
     for i, (x, z) in enumerate([(-80, 74), (-80, 86)]):
-        plaza.append(box(f"Bench{i}", "Wood", (x, 0.25, z), (2.2, 0.5, 0.6), WOOD, blocks=False))
+        bench = box(f"Bench{i}", "Wood", (x, 0.25, z), (2.2, 0.5, 0.6), WOOD, blocks=False)
+        bench["components"][1]["fields"] = {"primitive": "Model", "model": "bench", "size": [1.16, 1, 1],
+                                            "offset": [0, -0.25, 0], "color": col(1, 1, 1)}
+        plaza.append(bench)
     groups["Plaza"] = plaza
 
     # The lumber yard (quest 7): stacked timber, a shed.
@@ -384,12 +396,16 @@ def build():
             harbour.append(box(f"Pier{i}Post{k}", "Wood", (x + (2.8 if k % 2 else -2.8), 0.2, 176 + k * 14),
                                (0.4, 1.4, 0.4), col(0.4, 0.3, 0.2), nav=False, blocks=False))
     for i, (x, z) in enumerate([(-33, 205), (28, 190), (92, 210), (-48, 182)]):
-        hull = box(f"Boat{i}", "Wood", (x, SEA_LEVEL + 0.4, z), (3, 1.4, 9), col(0.85, 0.85, 0.9), nav=False,
+        boat = box(f"Boat{i}", "Wood", (x, SEA_LEVEL + 0.4, z), (3, 1.4, 9), col(0.85, 0.85, 0.9), nav=False,
                    blocks=False)
-        cabin = visual("Cabin", "Box", (0, 1.3, -1), (2, 1.4, 3), col(0.3, 0.4, 0.5))
-        cabin["position"] = [0, 0, 0]
-        hull["children"] = [cabin]
-        harbour.append(hull)
+        # The shot still meets the boat's box; what is drawn rocks on the swell above it.
+        boat["components"] = [c for c in boat["components"] if c["type"] != "MeshRenderer"]
+        boat["children"] = [{"name": "Hull", "position": [0, 0.1, 0], "components": [
+            {"type": "MeshRenderer", "fields": {"primitive": "Model", "model": "boat.fishing", "castShadows": False,
+                                                "color": [col(1, 1, 1), col(0.95, 0.92, 0.85), col(1, 0.97, 0.97),
+                                                          col(0.9, 0.95, 1)][i]}},
+            {"type": "Sway", "fields": {"roll": 3.5, "pitch": 1.2, "heave": 0.08, "period": 4.5 + i * 0.6}}]}]
+        harbour.append(boat)
     for i in range(10):
         harbour.append(barrel(f"QuayBarrel{i}", -100 + i * 18 + rng.uniform(-2, 2), 0, 120 + rng.uniform(0, 6)))
     objs, _ = tower("Lighthouse", -196, 206, 16, w=5, colour=col(0.95, 0.95, 0.95))
@@ -426,7 +442,7 @@ def build():
     for i, (x, z, l, ax) in enumerate([(292, -66, 40, True), (292, -106, 40, True), (272, -86, 40, False)]):
         villa.append(low_wall(f"VillaWall{i}", x, z, l, ax))
     for i in range(8):
-        villa.append(tree(f"VillaTree{i}", 270 + i * 6, -60 - (i % 2) * 4, rng, 1.1))
+        villa.append(tree(f"VillaTree{i}", 270 + i * 6, -60 - (i % 2) * 4, rng, 1.1, kinds=("poplar", "olive")))
     groups["Villa"] = villa
 
     # Open ground west: fields, a farm, hedges, a windbreak of trees.
@@ -443,7 +459,7 @@ def build():
     for i in range(10):
         fields.append(low_wall(f"Hedge{i}", -230 + i * 12, -25, 10, True, h=1.3, tag="Wood"))
     for i in range(14):
-        fields.append(tree(f"Windbreak{i}", -160, -40 + i * 10, rng))
+        fields.append(tree(f"Windbreak{i}", -160, -40 + i * 10, rng, kinds=("poplar",)))
     fields.append(windmill("Windmill", -252, 100))
     groups["Fields"] = fields
 
@@ -451,10 +467,10 @@ def build():
     woods = []
     for i in range(46):
         x, z = rng.uniform(-280, 280), rng.uniform(-290, -110)
-        woods.append(tree(f"HillTree{i}", x, z, rng, 1.2))
+        woods.append(tree(f"HillTree{i}", x, z, rng, 1.2, kinds=("pine", "pine", "broad")))
     for i in range(14):
         x, z = rng.uniform(250, 290), rng.uniform(-40, 140)
-        woods.append(tree(f"RidgeTree{i}", x, z, rng, 1.1))
+        woods.append(tree(f"RidgeTree{i}", x, z, rng, 1.1, kinds=("pine", "olive", "broad")))
     for i in range(12):
         x, z = rng.uniform(-280, 280), rng.uniform(-280, -120)
         s = rng.uniform(1.5, 3.5)
@@ -474,15 +490,104 @@ def build():
         x, z = rng.choice([-3.5, 3.5]), -70 + i * 8
         if 18 < z < 60:
             continue
-        clutter.append(tree(f"AvenueTree{i}", x + (0 if abs(x) > 3 else 3), z, rng, 0.8))
+        clutter.append(tree(f"AvenueTree{i}", x + (0 if abs(x) > 3 else 3), z, rng, 0.8, kinds=("broad", "poplar")))
     for i, (x, z, l, ax) in enumerate([(-110, 118, 12, True), (-10, 118, 10, True), (70, 118, 10, True),
                                        (150, 90, 12, False), (-130, -70, 14, True)]):
         clutter.append(low_wall(f"CoverWall{i}", x, z, l, ax))
     groups["Clutter"] = clutter
 
+    groups["Life"] = life()
     children = [{"name": k, "children": v} for k, v in groups.items()]
     children.append(merge_colliders(children))
     return {"name": "Town", "children": children}
+
+
+# ---------------------------------------------------------------- the town's life
+
+
+def prop(name, model, x, z, rot=0, scale=1.0, y=None, shadows=True, color=None):
+    """A drawn-only prop standing on the ground: nothing to walk round or to stop a shot."""
+    y = ground_at(x, z) if y is None else y
+    o = {"name": name, "position": [round(x, 2), round(y, 2), round(z, 2)]}
+    if rot:
+        o["rotation"] = [0, rot, 0]
+    f = {"primitive": "Model", "model": model, "color": color or col(1, 1, 1)}
+    if scale != 1.0:
+        f["size"] = [round(scale, 3)] * 3
+    if not shadows:
+        f["castShadows"] = False
+    o["components"] = [{"type": "MeshRenderer", "fields": f}]
+    return o
+
+
+def sightlines():
+    """Each quest's lines from its vantage point to its people and its zone, on the ground plan."""
+    import quests  # the quests read this module; asked only once the town is being built
+    lines = []
+    for d in quests.QUESTS:
+        sx, _, sz = d["start"]
+        ends = [(p[1], p[2]) for p in d["people"]] + [(d["zone"][0], d["zone"][2])]
+        lines += [((sx, sz), e) for e in ends]
+    return lines
+
+
+def near_line(x, z, lines, margin):
+    for (ax, az), (bx, bz) in lines:
+        dx, dz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / max(dx * dx + dz * dz, 1e-6)))
+        if math.hypot(x - (ax + t * dx), z - (az + t * dz)) < margin:
+            return True
+    return False
+
+
+def life():
+    """Lamp posts, bushes, a quay crane, gulls, the compound's flag and the grass around the
+    player: all drawn only, and none on a line from a vantage point to the people it watches."""
+    rng = random.Random(31)
+    lines = sightlines()
+    out = []
+
+    def add(o, margin=3.0):
+        x, _, z = o["position"]
+        if not near_line(x, z, lines, margin):
+            out.append(o)
+
+    # Street lamps on the avenue's pavements and along the quay road, their arms over the road.
+    for i, z in enumerate(range(-56, 104, 16)):
+        add(prop(f"AvenueLamp{i}W", "lamp.post", -4.6, z + 4))
+        add(prop(f"AvenueLamp{i}E", "lamp.post", 4.6, z - 4, rot=180))
+    for i, x in enumerate(range(-110, 130, 22)):
+        add(prop(f"QuayLamp{i}", "lamp.post", x, 116.6, rot=90))
+    for i, (x, z) in enumerate([(-36, 24), (36, 24), (-36, 58), (36, 58)]):
+        add(prop(f"MarketLamp{i}", "lamp.post", x, z, rot=45 + 90 * i))
+    # Benches on the market's edge and along the quay, facing the water.
+    for i, (x, z, r) in enumerate([(-30, 36, 90), (30, 44, -90), (-40, 116.2, 0), (10, 116.2, 0), (60, 116.2, 0)]):
+        add(prop(f"Bench{i}", "bench", x, z, rot=r))
+    # Bushes: round ones in the plaza, the villa's garden and about the farm, long ones by the church.
+    spots = [(-95, 80), (-65, 80), (-80, 65), (-80, 95), (-176, 88), (-168, 100), (-215, 90), (280, -75),
+             (300, -98), (285, -100), (-26, 16), (-42, 16), (120, 60), (-120, 40)]
+    for i, (x, z) in enumerate(spots):
+        model = "bush.long" if i % 3 == 2 else "bush.round"
+        add(prop(f"Bush{i}", model, x + rng.uniform(-1, 1), z + rng.uniform(-1, 1), rot=rng.randint(0, 359),
+                 scale=round(rng.uniform(0.8, 1.3), 2)), margin=2.0)
+    for i in range(24):
+        x, z = rng.uniform(-270, 270), rng.uniform(-280, -115)
+        add(prop(f"HillBush{i}", "bush.round", x, z, rot=rng.randint(0, 359), scale=round(rng.uniform(1.0, 1.8), 2)),
+            margin=2.0)
+    # The harbour's crane on the quay, its boom over the water; gulls wheeling over the piers.
+    add(prop("QuayCrane", "crane.quay", -8, 0, y=0.0) | {"position": [-8, 0.0, 163]}, margin=8.0)
+    for i, (x, z, h, r) in enumerate([(-40, 200, 14, 9), (20, 188, 18, 12), (100, 205, 16, 10), (-60, 150, 20, 14),
+                                      (60, 160, 22, 11), (-20, 175, 12, 8)]):
+        gull = {"name": "Gull", "position": [r, 0, 0], "rotation": [0, 0, -18], "components": [
+            {"type": "MeshRenderer", "fields": {"primitive": "Model", "model": "gull", "castShadows": False}},
+            {"type": "Sway", "fields": {"roll": 10, "pitch": 4, "heave": 0.6, "period": 2.2 + 0.3 * i}}]}
+        out.append({"name": f"GullPivot{i}", "position": [x, h, z], "rotation": [0, 60 * i, 0],
+                    "components": [{"type": "Sway", "fields": {"spin": -(14 + 3 * i)}}], "children": [gull]})
+    # The compound's flag over its yard, seen from the hills.
+    add(prop("CompoundFlag", "flag.pole", 232, 24), margin=4.0)
+    # Grass about the player wherever the ground is bare.
+    out.append({"name": "Grass", "components": [{"type": "GrassField"}]})
+    return out
 
 
 SURFACES = ("Stone", "Wood", "Metal", "Dirt", "Glass")

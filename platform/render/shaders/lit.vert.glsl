@@ -11,6 +11,9 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
 layout(location = 8) in vec4 iOcclusionLow;   // ambient light left at the shape's four lower corners
 layout(location = 9) in vec4 iOcclusionHigh;  // and at its four upper ones (x-, x+ by z-, z+)
+// Per vertex: rgb multiplies the instance's colour (a figure's eyes, a tree's trunk and leaves in
+// one mesh), a is how open the spot is to the sky (1 fully). Meshes without it read white and 1.
+layout(location = 10) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform vec3 uSunDir;
@@ -39,11 +42,13 @@ void main() {
     // Meshes drawn from both sides light the side the camera sees.
     if (uTwoSided != 0 && dot(n, uCameraPos - w.xyz) < 0.0) n = -n;
     float ndl = max(dot(n, -uSunDir), 0.0);
-    // Occlusion baked per corner of the shape's box, blended across it (primitives span -0.5 .. 0.5).
+    // Occlusion baked per corner of the shape's box, blended across it (primitives span -0.5 .. 0.5),
+    // times the mesh's own (a model's folds and the underside of its leaves).
     vec3 k = clamp(aPos + 0.5, 0.0, 1.0);
     vec4 oz = mix(iOcclusionLow, iOcclusionHigh, k.y);
-    float ao = mix(mix(oz.x, oz.y, k.x), mix(oz.z, oz.w, k.x), k.z);
-    vec3 albedo = iColor.rgb * iColor.rgb;
+    float ao = mix(mix(oz.x, oz.y, k.x), mix(oz.z, oz.w, k.x), k.z) * aTint.a;
+    vec3 tinted = iColor.rgb * aTint.rgb;
+    vec3 albedo = tinted * tinted;
     // Sky light from above, the ground's bounce from below.
     vec3 hemi = mix(uGroundLight, uAmbient, n.y * 0.5 + 0.5);
     vBase = albedo * hemi * ao + iEmissive.rgb * iEmissive.rgb;
