@@ -10,7 +10,10 @@ import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '..', '..');
-export const shots = join(root, 'docs', 'screenshots');
+// Each run's pictures go under build/ so a test run leaves the tree clean; LONGSHOT_WEB_SHOTS=docs/screenshots
+// refreshes the documentation's pictures.
+export const shots = resolve(root, process.env.LONGSHOT_WEB_SHOTS || join('build', 'web-shots'));
+mkdirSync(shots, { recursive: true });
 
 // A phone held sideways: 915 x 412 CSS pixels at 2.6 device pixels each, touch only.
 export const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };

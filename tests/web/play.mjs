@@ -4,7 +4,7 @@
 // with the on-screen control), the success popup; then reloads the page and finds the coins and the
 // unlocked quest still there; then buys the sniper rifle and, in quest 1, checks the scope's pinch
 // zoom and the Breath button. Any "[error]" line of the game fails it. Screenshots of each step go
-// to docs/screenshots/web-*.png.
+// to build/web-shots/web-*.png (LONGSHOT_WEB_SHOTS names another folder).
 //
 // Where to touch comes from what the game reports (LongshotPage.gameState(): the rectangles of its
 // buttons and touch controls, the view, the open objectives), mapped onto the canvas's box.
