@@ -25,6 +25,9 @@ void AI::StopForDeath() {
     if (agent && agent->isActiveAndEnabled()) agent->isStopped = true;
     if (vocalFx) vocalFx->Stop();
     if (AnimatorComponent) AnimatorComponent->SetBool("Dead", true);
+    // The dead raise no alarm: the mark over the head goes with him.
+    alerted = false;
+    if (alertCue_) alertCue_->SetActive(false);
 }
 
 void AI::FreezeForBulletCam() {

@@ -3,6 +3,9 @@
 namespace enemies {
 
 void RotateCharacter::Update() {
+    // A fixed turn each frame, but none while the game is paused: a paused mission keeps its world
+    // still (a menu's display runs at time scale 1 and turns as ever).
+    if (time().timeScale() <= 0) return;
     transform().Rotate(rotation, engine::Space::Self);
     if (input().touchCount() != 1) return;
     const engine::Touch& t = input().touches().front();

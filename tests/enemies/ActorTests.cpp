@@ -5,6 +5,7 @@
 #include "enemies/Freefall.h"
 #include "enemies/OnInteraction.h"
 #include "enemies/PlayerActive.h"
+#include "enemies/RotateCharacter.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -159,6 +160,37 @@ TEST_F(ActorTest, ATouchTriggerFiresForItsTagSkippingEmptyEntriesAndBrokenEvents
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     Frames(1);
     EXPECT_EQ(engine.Find("Trigger"), nullptr);
+}
+
+// The windmill's sails: a fixed turn every frame about the hub, a one-finger swipe adds its
+// horizontal movement, two fingers add nothing; a paused game holds them still.
+TEST_F(ActorTest, ATurningModelTurnsEachFrameFollowsOneFingerAndHoldsWhilePaused) {
+    GameObject& hub = engine.CreateObject("Sails");
+    auto r = hub.AddComponent<enemies::RotateCharacter>();
+    r->rotation = {0, 0, 2};
+    r->z = true;
+    auto angle = [&] { return hub.transform().localRotation.eulerAngles().z; };
+    Frames(3);
+    EXPECT_NEAR(angle(), 6, 0.01f);
+    engine.input.InjectTouch(1, {100, 100}, TouchPhase::Began);
+    Frames(1);
+    engine.input.InjectTouch(1, {110, 100}, TouchPhase::Moved);
+    Frames(1);
+    EXPECT_NEAR(angle(), 6 + 2 + 2 + 10, 0.01f);  // the swipe's 10 on top of the frames' turns
+    engine.input.InjectTouch(2, {300, 100}, TouchPhase::Began);
+    Frames(1);
+    engine.input.InjectTouch(1, {130, 100}, TouchPhase::Moved);
+    engine.input.InjectTouch(2, {320, 100}, TouchPhase::Moved);
+    Frames(1);
+    EXPECT_NEAR(angle(), 20 + 2 + 2, 0.01f);  // two fingers: the frames' turns only
+    engine.input.InjectTouch(1, {130, 100}, TouchPhase::Ended);
+    engine.input.InjectTouch(2, {320, 100}, TouchPhase::Ended);
+    engine.time.SetTimeScale(0);
+    Frames(5);
+    EXPECT_NEAR(angle(), 24, 0.01f);
+    engine.time.SetTimeScale(1);
+    Frames(1);
+    EXPECT_NEAR(angle(), 26, 0.01f);
 }
 
 }  // namespace enemytest

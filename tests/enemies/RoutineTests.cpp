@@ -138,6 +138,15 @@ TEST_F(RoutineTest, AnNpcShotAtTurnsToTheShotAndShowsItIsAlerted) {
     ASSERT_TRUE(cue);
     EXPECT_TRUE(cue->gameObject().activeInHierarchy());
     EXPECT_GT(cue->position().y, ai.transform().position().y + 1);
+    // Dead (and left lying, with no body to swap in), he shows it no longer.
+    ai.GetComponent<kit::CharacterHealth>()->TakeHit({.amount = 500,
+                                                      .direction = {0, 0, -1},
+                                                      .sourcePosition = player->transform().position(),
+                                                      .source = player->transform().ref(),
+                                                      .flags = {.fromPlayer = true}});
+    Seconds(0.5f);
+    ASSERT_TRUE(ai.GetComponent<kit::CharacterHealth>()->dead);
+    EXPECT_FALSE(cue->gameObject().activeInHierarchy());
 }
 
 TEST_F(RoutineTest, ATargetExactlyAtShootRangeIsNeitherChasedNorShot) {
