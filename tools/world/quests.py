@@ -350,11 +350,12 @@ def drop_in(q, d):
                                             "color": [0.55, 0.47, 0.33, 1]}}]}
     # A field wall at the north end of the landing field, where the glide puts the player down,
     # and a short one on its flank: cover to crouch behind from the hunters coming over the hedges,
-    # low enough to shoot over standing (the view is 0.95 m over the feet).
+    # low enough to shoot over standing (the view is 0.95 m over the feet) at a head on the lower
+    # ground beyond.
     top = round(top, 2)
     cover = [town.box(name, "Stone", (fx + dx, top + h / 2, fz + dz), size, town.col(0.6, 0.57, 0.52))
-             for name, dx, dz, size, h in (("FieldWall", 3, 17.5, (14, 0.85, 0.5), 0.85),
-                                           ("FieldWallFlank", -4.5, 14, (0.5, 0.85, 6), 0.85))]
+             for name, dx, dz, size, h in (("FieldWall", 3, 17.5, (14, 0.6, 0.5), 0.6),
+                                           ("FieldWallFlank", -4.5, 14, (0.5, 0.6, 6), 0.6))]
     rig_obj = {"name": "DropIn", "position": [sx + 3, round(sy, 2), sz], "components": [
         {"type": "Rigidbody", "fields": {"mass": 1, "freezeRotation": True}},
         {"type": "SphereCollider", "fields": {"radius": 0.4}},
