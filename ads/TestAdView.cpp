@@ -4,7 +4,9 @@
 
 #include "ads/MediationManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeepClear.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
@@ -111,6 +113,18 @@ void TestAdView::SyncBanner(engine::GameObject& panel, ui::Text& text, const std
             ad->unitId();
     }
     if (panel.activeSelf() != shown) panel.SetActive(shown);
+    // The game's layout keeps its timer and popup buttons out from under what a banner covers.
+    ui::Rect covered;
+    if (shown) {
+        const float d = ui::Canvas::screenDensity();
+        ui::Rect px = ui::ScreenRectOf(panel);
+        covered = {px.x / d, (static_cast<float>(engine().screenHeight) - px.yMax()) / d, px.width / d, px.height / d};
+    }
+    ui::CoveredAreas::Set(panel.name, covered);
+}
+
+void TestAdView::OnDisable() {
+    for (const char* name : {"TopBanner", "Rectangle"}) ui::CoveredAreas::Clear(name);
 }
 
 void TestAdView::Update() {

@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Gone with the view: nothing it drew covers the screen any more.
+    void OnDisable() override;
 
     // The shown full-screen ad's close control (Close and Skip call it too).
     void CloseAd();

@@ -130,6 +130,20 @@ void Input::InjectPadButton(PadButton b, bool down) { padEvents_.emplace_back(b,
 void Input::InjectPadAxis(PadAxis a, float value) { padAxis_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }
 
 void Input::BeginFrame() {
+    // Which device this frame's events came from, before they are consumed. A browser follows a
+    // tap with mouse events of its own, so mouse events soon after a finger are not a switch.
+    constexpr int kTouchEcho = 30;
+    bool padUsed = !padEvents_.empty();
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) padUsed = padUsed || std::fabs(padAxis_[a]) > 0.5f;
+    bool keys = false, mouse = mouseMoved_ || pendingScroll_ != 0 || pendingDelta_ != Vec2{};
+    for (const KeyEvent& k : keyEvents_) (k.key >= Key::Mouse0 && k.key <= Key::Mouse2 ? mouse : keys) = true;
+    framesSinceTouch_ = touchEvents_.empty() ? std::min(framesSinceTouch_ + 1, 1 << 20) : 0;
+    if (framesSinceTouch_ == 0)
+        lastDevice_ = InputDevice::Touch;
+    else if (padUsed)
+        lastDevice_ = InputDevice::Pad;
+    else if (keys || (mouse && framesSinceTouch_ > kTouchEcho))
+        lastDevice_ = InputDevice::KeyboardMouse;
     padLost_ = pendingPadLost_;
     pendingPadLost_ = false;
     down_.fill(false);

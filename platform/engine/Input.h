@@ -121,6 +121,9 @@ enum class PadButton {
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// The kind of device the player last played with: hints and on-screen controls follow it.
+enum class InputDevice { KeyboardMouse, Pad, Touch };
+
 // What the game asks of the desktop mouse cursor (phones ignore it).
 enum class CursorLock { None, Confined, Locked };
 
@@ -142,6 +145,11 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     Vec2 mouseDelta() const { return mouseDelta_; }
     float mouseScroll() const { return scroll_; }
+    // The device of the last deliberate input: a key, a mouse button, wheel or motion; a pad's
+    // button or a stick pushed past its dead zone; a finger. Mouse events within half a second
+    // (30 frames) of a touch are the browser's copies of the tap and do not count. KeyboardMouse
+    // until anything arrives.
+    InputDevice lastDevice() const { return lastDevice_; }
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     bool GetPadButton(PadButton b) const { return padHeld_[static_cast<int>(b)]; }
@@ -189,6 +197,8 @@ private:
     };
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kPad = static_cast<int>(PadButton::Count);
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    int framesSinceTouch_ = 1 << 20;
     std::array<bool, kKeys> held_{}, down_{}, up_{};
     std::array<bool, kPad> padHeld_{}, padDown_{};
     std::array<float, static_cast<int>(PadAxis::Count)> padAxis_{};

@@ -84,7 +84,9 @@ std::string ScopeHint::Line(const SniperAim* aim, bool touch) {
     return line;
 }
 
-void ScopeHint::LateUpdate() { SetText(*this, Line(SceneSniperAim(engine()), engine().input.touchSeen())); }
+void ScopeHint::LateUpdate() {
+    SetText(*this, Line(SceneSniperAim(engine()), engine().input.lastDevice() == engine::InputDevice::Touch));
+}
 
 void ScopeHint::Describe(engine::Describer<ScopeHint>&) {}
 

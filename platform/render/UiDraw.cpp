@@ -10,7 +10,9 @@
 #include "platform/render/MenuIcons.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
@@ -273,6 +275,57 @@ void UiBuilder::AddSprite(const std::string& sprite, const ui::Rect& r, Color c)
     }
 }
 
+namespace {
+// The outline of a rounded rectangle, counter-clockwise from the bottom-right corner's arc.
+std::vector<Vec2> RoundedOutline(const ui::Rect& r, float radius) {
+    constexpr int kArc = 6;
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const Vec2 centres[4] = {{r.xMax() - radius, r.y + radius},
+                             {r.xMax() - radius, r.yMax() - radius},
+                             {r.x + radius, r.yMax() - radius},
+                             {r.x + radius, r.y + radius}};
+    std::vector<Vec2> out;
+    out.reserve(4 * (kArc + 1));
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= kArc; ++i) {
+            float a = engine::Mathf::PI * 0.5f * (static_cast<float>(c) - 1 + static_cast<float>(i) / kArc);
+            out.push_back(centres[c] + Vec2{std::cos(a), std::sin(a)} * radius);
+        }
+    return out;
+}
+}  // namespace
+
+void UiBuilder::AddPanel(const ui::Rect& r, float radius, Color c, bool shadow) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    const float u = atlas_.whiteU(), v = atlas_.whiteV();
+    if (shadow) {
+        // A ring from the panel's edge outwards whose alpha falls to nothing, a little lower down.
+        const float spread = std::max(3.0f, radius * 0.9f), drop = spread * 0.4f;
+        ui::Rect at{r.x, r.y - drop, r.width, r.height};
+        ui::Rect grown{at.x - spread, at.y - spread, at.width + 2 * spread, at.height + 2 * spread};
+        std::vector<Vec2> in = RoundedOutline(at, radius), out = RoundedOutline(grown, radius + spread);
+        const float a = 0.38f * c.a;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            std::size_t n = (i + 1) % in.size();
+            UiVertex ia{in[i].x, in[i].y, u, v, 0, 0, 0, a}, ib{in[n].x, in[n].y, u, v, 0, 0, 0, a};
+            UiVertex oa{out[i].x, out[i].y, u, v, 0, 0, 0, 0}, ob{out[n].x, out[n].y, u, v, 0, 0, 0, 0};
+            out_.insert(out_.end(), {ia, oa, ob, ia, ob, ib});
+        }
+    }
+    // Lit from above: the colour runs from a touch lighter at the top to a touch darker at the foot.
+    auto shade = [&](Vec2 p) {
+        float t = (p.y - r.y) / r.height;  // 0 at the foot, 1 at the top
+        float k = 0.9f + 0.18f * t;
+        return UiVertex{p.x, p.y, u, v, std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+    };
+    std::vector<Vec2> ring = RoundedOutline(r, radius);
+    UiVertex mid = shade(r.center());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        std::size_t n = (i + 1) % ring.size();
+        out_.insert(out_.end(), {mid, shade(ring[i]), shade(ring[n])});
+    }
+}
+
 void UiBuilder::AddScopeMask(float w, float h) {
     Vec2 m{w * 0.5f, h * 0.5f};
     float inner = ScopeViewRadius(h), outer = std::sqrt(w * w + h * h);
@@ -285,6 +338,23 @@ void UiBuilder::AddScopeMask(float w, float h) {
         Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, black);
         Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, black);
     }
+    // The lens: the view darkens slightly towards its edge and falls off into a dark rim, with a
+    // faint cool glint where the glass meets the tube, as a real eyepiece shows it.
+    const float u = atlas_.whiteU(), v = atlas_.whiteV();
+    auto band = [&](float r0, float r1, Color c0, Color c1) {
+        for (int i = 0; i < kSteps; ++i) {
+            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
+            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSteps;
+            Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            Vec2 p00 = m + d0 * r0, p01 = m + d1 * r0, p10 = m + d0 * r1, p11 = m + d1 * r1;
+            UiVertex a{p00.x, p00.y, u, v, c0.r, c0.g, c0.b, c0.a}, b{p01.x, p01.y, u, v, c0.r, c0.g, c0.b, c0.a};
+            UiVertex c{p10.x, p10.y, u, v, c1.r, c1.g, c1.b, c1.a}, d{p11.x, p11.y, u, v, c1.r, c1.g, c1.b, c1.a};
+            out_.insert(out_.end(), {a, c, d, a, d, b});
+        }
+    };
+    band(inner * 0.55f, inner * 0.9f, {0, 0, 0, 0}, {0, 0, 0, 0.22f});
+    band(inner * 0.9f, inner * 0.985f, {0, 0, 0, 0.22f}, {0, 0, 0, 0.85f});
+    band(inner * 0.985f, inner, {0.55f, 0.7f, 0.8f, 0.35f}, {0.02f, 0.02f, 0.03f, 1});
     // The reticle: thin cross hairs through the middle, heavy posts from the rim, range dots.
     Color line{0, 0, 0, 0.9f};
     AddRect({m.x - inner, m.y - 0.75f, inner * 2, 1.5f}, line);
@@ -509,6 +579,19 @@ bool MainViewCovered() {
 
 }  // namespace
 
+void UiBuilder::AddPlainImage(const ui::Image& img, const ui::Rect& r, float unitPixels, Color c, float sw, float sh) {
+    // A veil over the whole screen stays a plain rectangle; a panel or a button is rounded, and one
+    // that stands solid over the screen casts a shadow. A popup dims what lies beneath it.
+    if (r.width >= sw * 0.98f && r.height >= sh * 0.98f) {
+        AddRect(r, c);
+        return;
+    }
+    if (img.GetComponent<ui::Modal>()) AddRect({0, 0, sw, sh}, {0, 0, 0, 0.45f * c.a});
+    float radius = std::min(kPanelRadius * unitPixels, std::min(r.width, r.height) * 0.5f);
+    bool shadow = c.a >= 0.9f && std::min(r.width, r.height) >= 16 * unitPixels;
+    AddPanel(r, radius, c, shadow);
+}
+
 void UiBuilder::BuildOnce(const engine::Engine& e) {
     float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     // Under the HUD: the scope's view and the player's fade to black.
@@ -533,14 +616,23 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
             else if (img->fillMethod == ui::FillMethod::Radial360)
                 AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
             else if (img->fillMethod == ui::FillMethod::None) {
-                ui::Rect r = ui::ScreenRectOf(img->gameObject());
-                if (!AddMenuIcon(*this, *img, r, c)) AddSprite(img->sprite, r, c);
-            } else
-                AddRect(img->FilledScreenRect(), c);
+                ui::UIFrame f;
+                if (!ui::ComputeFrame(img->gameObject(), f)) continue;
+                ui::Rect r = f.ToScreen();
+                if (img->sprite.empty())
+                    AddPlainImage(*img, r, std::fabs(f.scale.y), c, sw, sh);
+                else if (!AddMenuIcon(*this, *img, r, c))
+                    AddSprite(img->sprite, r, c);
+            } else {
+                ui::UIFrame f;
+                if (!ui::ComputeFrame(img->gameObject(), f)) continue;
+                ui::Rect full = f.ToScreen();
+                AddPanel(img->FilledScreenRect(), std::min(full.width, full.height) * 0.5f * kBarRounding, c, false);
+            }
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
             ui::UIFrame f;
             if (!ui::ComputeFrame(t->gameObject(), f)) continue;
-            const float size = t->drawnFontSize() * std::fabs(f.scale.y);
+            const float size = ui::Canvas::ReadableTextPixels(t->drawnFontSize() * std::fabs(f.scale.y));
             if (t->shadow) {
                 ui::Rect under = f.ToScreen();
                 float off = std::max(1.0f, size * 0.07f);
@@ -551,9 +643,16 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
             AddText(t->text, t->font, size, t->alignment, f.ToScreen(), c);
         }
     }
-    // Touch controls sit over everything, faint enough to see the game through. On a desktop they
-    // stay out of sight until the screen is first touched: mouse and keys need no on-screen sticks.
-    if (!e.input.touchSeen()) return;
+    // A new screen comes up out of black in a quarter of a second instead of cutting in.
+    if (e.sceneName != fadeScene_) {
+        fadeScene_ = e.sceneName;
+        fadeStart_ = e.time.unscaledTime();
+    }
+    if (float t = (e.time.unscaledTime() - fadeStart_) / kScreenFadeSeconds; t >= 0 && t < 1)
+        AddRect({0, 0, sw, sh}, {0.02f, 0.03f, 0.05f, (1 - t) * (1 - t)});
+    // Touch controls sit over everything, faint enough to see the game through. They show while the
+    // player plays by touch: mouse, keys and pads need no on-screen sticks.
+    if (!e.input.touchSeen() || e.input.lastDevice() != engine::InputDevice::Touch) return;
     for (auto& controls : e.FindObjectsOfType<touch::TouchControls>()) {
         if (!controls->isEnabled()) continue;
         for (auto& z : controls->zones()) {

@@ -14,6 +14,10 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
 
+namespace ui {
+class Image;
+}
+
 namespace render {
 
 struct UiVertex {
@@ -96,6 +100,10 @@ public:
     // A named sprite. Sprites have no image files: the few whose shape matters to play (crosshair,
     // hit mark, viewfinder, borders) are drawn as that shape, the rest as a rectangle of the colour.
     void AddSprite(const std::string& sprite, const ui::Rect& r, engine::Color c);
+    // A panel or a button as the menus draw them: corners rounded by `radius` pixels, lit a little
+    // from above (lighter at the top edge, darker at the foot), and with `shadow` a soft shadow
+    // falling just below it.
+    void AddPanel(const ui::Rect& r, float radius, engine::Color c, bool shadow);
     // Looking through a scope: black around a circle in the middle of the screen, with thin cross lines.
     void AddScopeMask(float screenW, float screenH);
     // Being hurt: the screen's edge glows red, strongest at the border and gone a fifth of the way
@@ -108,11 +116,19 @@ public:
     void AddText(const std::string& text, const std::string& font, float pixelSize, ui::TextAlignment align,
                  const ui::Rect& r, engine::Color c);
 
+    // Rounding of the menus' panels and buttons, in canvas units, and of bars (a share of their height).
+    static constexpr float kPanelRadius = 10, kBarRounding = 0.5f;
+    // How long a new scene takes to come up out of black.
+    static constexpr float kScreenFadeSeconds = 0.25f;
+
 private:
+    void AddPlainImage(const ui::Image& img, const ui::Rect& r, float unitPixels, engine::Color c, float sw, float sh);
     void Tri(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
     void BuildOnce(const engine::Engine& e);
     FontAtlas& atlas_;
     std::vector<UiVertex> out_;
+    std::string fadeScene_;  // the scene whose fade-in has begun
+    float fadeStart_ = -1;
 };
 
 }  // namespace render

@@ -5,6 +5,10 @@
 
 #include "platform/engine/Engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace ui {
 
 namespace {
@@ -15,6 +19,27 @@ std::vector<Canvas*>& EnabledList() {
 void Forget(Canvas* c) {
     auto& v = EnabledList();
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
+float& DensityValue() {
+    static float value = 0;  // unset
+    return value;
+}
+struct ScreenPixels {
+    float w, h;
+};
+ScreenPixels CurrentScreen() {
+    const engine::Engine* e = engine::Engine::TryCurrent();
+    return {std::max(static_cast<float>(e ? e->screenWidth : 1280), 1.0f),
+            std::max(static_cast<float>(e ? e->screenHeight : 720), 1.0f)};
+}
+// Blending the ratios in log space keeps a canvas the same whichever way the window is off.
+float FitScale(engine::Vec2 reference, float match) {
+    ScreenPixels s = CurrentScreen();
+    float rw = reference.x > 0 ? reference.x : s.w;
+    float rh = reference.y > 0 ? reference.y : s.h;
+    float lw = std::log2(s.w / rw), lh = std::log2(s.h / rh);
+    float m = engine::Mathf::Clamp01(match);
+    return std::exp2(lw + (lh - lw) * m);
 }
 float& HudScaleValue() {
     static float value = 1;
@@ -27,6 +52,32 @@ void Canvas::SetHudScale(float s) {
     HudScaleValue() = std::isfinite(s) ? std::clamp(s, kMinHudScale, kMaxHudScale) : 1.0f;
 }
 
+float Canvas::screenDensity() {
+    if (DensityValue() > 0) return DensityValue();
+#ifdef __EMSCRIPTEN__
+    // The page knows its own density before the window says anything.
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (std::isfinite(ratio) && ratio > 0.1) return static_cast<float>(ratio);
+#endif
+    return 1;
+}
+void Canvas::SetScreenDensity(float pixelsPerPoint) {
+    DensityValue() = std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0.1f ? pixelsPerPoint : 0.0f;
+}
+
+float Canvas::deviceScale() {
+    // Measured against the game's own 1280 x 720 layout matched half and half, as the HUD is.
+    float fit = FitScale({1280, 720}, 0.5f);
+    float pointsPerUnit = fit / screenDensity();
+    if (!std::isfinite(pointsPerUnit) || pointsPerUnit <= 0) return 1;
+    return std::clamp(kMinPointsPerUnit / pointsPerUnit, 1.0f, kMaxDeviceScale);
+}
+
+float Canvas::ReadableTextPixels(float pixels) {
+    if (!(pixels > 0)) return pixels;  // nothing to draw stays nothing
+    return std::max(pixels, kMinTextPoints * screenDensity());
+}
+
 const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 Canvas::~Canvas() { Forget(this); }
 void Canvas::OnEnable() {
@@ -36,18 +87,8 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { Forget(this); }
 
 float Canvas::scaleFactor() const {
-    const engine::Engine* e = engine::Engine::TryCurrent();
-    float sw = static_cast<float>(e ? e->screenWidth : 1280);
-    float sh = static_cast<float>(e ? e->screenHeight : 720);
-    sw = std::max(sw, 1.0f);
-    sh = std::max(sh, 1.0f);
-    float rw = referenceResolution.x > 0 ? referenceResolution.x : sw;
-    float rh = referenceResolution.y > 0 ? referenceResolution.y : sh;
-    // Blending the ratios in log space keeps a canvas the same whichever way the window is off.
-    float lw = std::log2(sw / rw), lh = std::log2(sh / rh);
-    float m = engine::Mathf::Clamp01(matchWidthOrHeight);
-    float f = std::exp2(lw + (lh - lw) * m);
-    if (followsHudScale) f *= hudScale();
+    float f = pointsPerUnit > 0 ? pointsPerUnit * screenDensity() : FitScale(referenceResolution, matchWidthOrHeight);
+    if (followsHudScale) f *= hudScale() * deviceScale();
     return std::isfinite(f) && f > 0 ? f : 1.0f;
 }
 
@@ -70,6 +111,7 @@ void Canvas::Describe(engine::Describer<Canvas>& d) {
     d.field("referenceResolution", &Canvas::referenceResolution);
     d.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     d.field("followsHudScale", &Canvas::followsHudScale);
+    d.field("pointsPerUnit", &Canvas::pointsPerUnit);
 }
 
 }  // namespace ui

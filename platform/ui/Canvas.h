@@ -6,7 +6,9 @@
 // and drawn as part of it. A disabled canvas draws nothing and takes no clicks.
 // A canvas with `followsHudScale` (the HUD's) is drawn larger or smaller by the player's HUD scale:
 // its scale factor grows and its size in canvas units shrinks alike, so what is anchored to an edge
-// or a corner stays there and nothing is pushed off the screen.
+// or a corner stays there and nothing is pushed off the screen. On a physically small screen (a
+// phone, whose fit would make a unit well under a point) the HUD is drawn larger still by the
+// device scale, so its texts and buttons keep a size a thumb and an eye can use.
 #include <vector>
 
 #include "Rect.h"
@@ -22,11 +24,29 @@ public:
     engine::Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     bool followsHudScale = false;
+    // When above 0, a canvas unit is that many points whatever the screen (what ads are measured
+    // in), and the reference resolution is not used.
+    float pointsPerUnit = 0;
 
     // The player's HUD scale, clamped to [kMinHudScale, kMaxHudScale]; 1 until set.
     static float hudScale();
     static void SetHudScale(float s);
     static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 2;
+
+    // Screen pixels per point (a CSS pixel in the browser, a window unit on a desktop): 2.6 on a
+    // phone whose page is 915 points wide in 2379 pixels. Set by the window; 1 until set.
+    static float screenDensity();
+    static void SetScreenDensity(float pixelsPerPoint);
+    // A canvas unit is drawn at least this many points on a HUD canvas (the fit of a 1280 x 720
+    // layout onto a 915 x 412 phone gives 0.64), growing by no more than kMaxDeviceScale.
+    static constexpr float kMinPointsPerUnit = 0.8f, kMaxDeviceScale = 1.5f;
+    // The factor the device adds for this screen: 1 on a desktop, about 1.25 on a phone.
+    static float deviceScale();
+
+    // A text's drawn size in screen pixels raised to at least kMinTextPoints points: a small label
+    // laid out for a desktop stays readable on a dense phone screen.
+    static constexpr float kMinTextPoints = 12;
+    static float ReadableTextPixels(float pixels);
 
     // Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;

@@ -1,11 +1,24 @@
 #include "UIInput.h"
 
+#include <algorithm>
+
 #include "Canvas.h"
 #include "UIGroup.h"
 #include "UIRect.h"
 #include "platform/engine/Log.h"
 
 namespace ui {
+
+namespace {
+Selectable* ControlOf(const Graphic& g) {
+    for (const engine::GameObject* o = &g.gameObject(); o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        if (auto b = o->GetComponent<Button>()) return b.get();
+        if (auto s = o->GetComponent<Slider>()) return s.get();
+    }
+    return nullptr;
+}
+}  // namespace
 
 Graphic* UIInput::RaycastGraphic(engine::Vec2 p) const {
     auto graphics = GraphicsInDrawOrder(engine_);
@@ -21,16 +34,37 @@ Selectable* UIInput::ControlAt(engine::Vec2 p) const {
     Graphic* g = RaycastGraphic(p);
     if (!g) return nullptr;
     // The control a graphic belongs to is the nearest one on it or above it.
-    for (const engine::GameObject* o = &g->gameObject(); o;
-         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
-        if (auto b = o->GetComponent<Button>()) return b.get();
-        if (auto s = o->GetComponent<Slider>()) return s.get();
+    return ControlOf(*g);
+}
+
+Selectable* UIInput::ControlForFinger(engine::Vec2 p) const {
+    if (Selectable* c = ControlAt(p)) return c;
+    const float thumb = kMinTouchPoints * Canvas::screenDensity();
+    auto graphics = GraphicsInDrawOrder(engine_);
+    Selectable* best = nullptr;
+    float bestDistance = 0;
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !UIGroup::BlocksRaycastsOf(g->gameObject())) continue;
+        Rect r = ScreenRectOf(g->gameObject());
+        if (r.Contains(p)) break;  // what the finger is on hides whatever is drawn under it
+        Selectable* c = ControlOf(*g);
+        if (!c || !c->CanTakeInput()) continue;
+        float growX = std::max(0.0f, (thumb - r.width) * 0.5f), growY = std::max(0.0f, (thumb - r.height) * 0.5f);
+        Rect grown{r.x - growX, r.y - growY, r.width + 2 * growX, r.height + 2 * growY};
+        if (!grown.Contains(p)) continue;
+        float dx = std::max({r.x - p.x, 0.0f, p.x - r.xMax()}), dy = std::max({r.y - p.y, 0.0f, p.y - r.yMax()});
+        float d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 void UIInput::Press(int pointer, engine::Vec2 p) {
-    Selectable* c = ControlAt(p);
+    Selectable* c = ControlFor(pointer, p);
     if (!c || !c->CanTakeInput()) return;
     pressed_[pointer] = c->ref<Selectable>();
     c->SetPressed(true);
@@ -55,7 +89,7 @@ void UIInput::Release(int pointer, engine::Vec2 p, bool canceled) {
     if (canceled) return;
     // A click is a press and a release on the same button: sliding off cancels it.
     if (auto* b = dynamic_cast<Button*>(c))
-        if (ControlAt(p) == b) b->Click();
+        if (ControlFor(pointer, p) == b) b->Click();
 }
 
 void UIInput::AfterPhysics() {

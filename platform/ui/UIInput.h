@@ -25,6 +25,11 @@ public:
     Graphic* RaycastGraphic(engine::Vec2 screenPoint) const;
     // The control a press at that point would reach (Button or Slider), or nullptr.
     Selectable* ControlAt(engine::Vec2 screenPoint) const;
+    // What a finger at that point reaches: the control under it, or else the nearest control that
+    // takes input whose rectangle, grown to a thumb's size (kMinTouchPoints points across), holds
+    // the point. Nothing drawn over the finger is reached through.
+    Selectable* ControlForFinger(engine::Vec2 screenPoint) const;
+    static constexpr float kMinTouchPoints = 48;
     // True while a pointer is pressed on a control (game code may ignore that press for aiming).
     bool pointerOverControl() const { return !pressed_.empty(); }
 
@@ -32,6 +37,9 @@ public:
     void BeforeSceneUnload() override { pressed_.clear(); }
 
 private:
+    Selectable* ControlFor(int pointer, engine::Vec2 p) const {
+        return pointer < 0 ? ControlAt(p) : ControlForFinger(p);
+    }
     void Press(int pointer, engine::Vec2 p);
     void Move(int pointer, engine::Vec2 p);
     void Release(int pointer, engine::Vec2 p, bool canceled);

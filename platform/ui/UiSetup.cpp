@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Image.h"
 #include "InputHintText.h"
+#include "KeepClear.h"
 #include "KeyShortcut.h"
 #include "Modal.h"
 #include "PadNavigation.h"
@@ -47,7 +48,7 @@ void InstallTextLocaliser(engine::Engine& e) {
 
 void Register() {
     engine::RegisterComponents<Canvas, UIRect, UIGroup, Modal, Image, Text, Button, Slider, UIAnimator, KeyShortcut,
-                               SavedValueText, InputHintText, SliderValueLabel>();
+                               SavedValueText, InputHintText, SliderValueLabel, KeepClear>();
 }
 
 UIInput& Install(engine::Engine& e) {

@@ -191,14 +191,27 @@ TEST_F(UiPassTest, CanvasesDrawBySortingOrderWithGroupAlpha) {
     ui::Image& under = Add("Under", 1, {0, 1, 0, 0.8f});
     under.gameObject().AddComponent<ui::UIGroup>()->alpha = 0.5f;
     const auto& v = Build();
-    ASSERT_EQ(v.size(), 12u);
-    EXPECT_FLOAT_EQ(v.front().g, 1);  // the lower sorting order first
+    ASSERT_FALSE(v.empty());
+    // The lower sorting order first, with the group's alpha; a panel is lit from above, so its
+    // colour may be a shade off its own.
+    EXPECT_NEAR(v.front().g, 1, 0.15f);
     EXPECT_FLOAT_EQ(v.front().a, 0.4f);
-    EXPECT_FLOAT_EQ(v.back().r, 1);
-    // The image sits at the canvas's centre, 100 units wide, in pixels of this screen.
-    Box box = Extent(std::vector<UiVertex>(v.begin(), v.begin() + 6));
+    EXPECT_NEAR(v.back().r, 1, 0.15f);
+    EXPECT_FLOAT_EQ(v.back().a, 1);
+    // The image sits at the canvas's centre, 100 units wide, in pixels of this screen; the
+    // translucent one casts no shadow, the solid one does, below and around it.
+    std::vector<UiVertex> green, shadow;
+    for (const UiVertex& x : v) {
+        if (x.g > 0.5f) green.push_back(x);
+        if (x.r == 0 && x.g == 0 && x.b == 0) shadow.push_back(x);
+    }
+    Box box = Extent(green);
     EXPECT_NEAR(box.x1 - box.x0, 100, 1);
     EXPECT_NEAR((box.x0 + box.x1) / 2, 640, 1);
+    ASSERT_FALSE(shadow.empty());
+    Box dark = Extent(shadow);
+    EXPECT_GT(box.x0 - dark.x0, 1);
+    EXPECT_GT(box.y0 - dark.y0, box.y1 - dark.y1);
 }
 
 TEST_F(UiPassTest, HiddenThingsDrawNothing) {
@@ -223,9 +236,17 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
     zone->rectSize = {0.25f, 0.25f};
     EXPECT_TRUE(Build().empty());  // mouse and keys only so far: no on-screen sticks
     e.input.InjectTouch(0, {10, 10}, TouchPhase::Began);
+    e.input.BeginFrame();
     Box box = Extent(Build());
     EXPECT_NEAR(box.x0, 640, 1);
     EXPECT_NEAR(box.y1, 540, 1);
+    // Played with the keys again: the sticks go until the next touch.
+    e.input.InjectKey(Key::W, true);
+    for (int i = 0; i < 40; ++i) e.input.BeginFrame();
+    EXPECT_TRUE(Build().empty());
+    e.input.InjectTouch(0, {10, 10}, TouchPhase::Ended);
+    e.input.BeginFrame();
+    EXPECT_FALSE(Build().empty());
     zone->Hide(false);
     EXPECT_TRUE(Build().empty());
 }

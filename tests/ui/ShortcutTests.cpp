@@ -54,17 +54,53 @@ TEST_F(UiTest, AnUnknownKeyNameIsReportedOnce) {
     EXPECT_TRUE(counter->calls.empty());
 }
 
-TEST_F(UiTest, HintTextsNameMouseAndKeysUntilTheScreenIsTouched) {
+TEST_F(UiTest, HintTextsFollowTheDeviceLastPlayedWith) {
     GameObject& o = Box("Hint", 640, 100, 600, 40);
     auto text = o.AddComponent<ui::Text>();
     auto hint = o.AddComponent<ui::InputHintText>();
     hint->desktop = "Move the mouse to look around.";
     hint->touch = "Drag on the right to look around.";
-    e.Frame(1.0f / 60);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) e.Frame(1.0f / 60);
+    };
+    frames(1);
     EXPECT_EQ(text->text, hint->desktop);
     e.input.InjectTouch(1, {900, 300}, TouchPhase::Began);
-    e.Frame(1.0f / 60);
+    frames(1);
     EXPECT_EQ(text->text, hint->touch);
+    // The browser's copy of the tap as a mouse click is not a switch back to the mouse.
+    e.input.InjectTouch(1, {900, 300}, TouchPhase::Ended);
+    e.input.InjectMouseMove({900, 300});
+    e.input.InjectKey(Key::Mouse0, true);
+    frames(2);
+    e.input.InjectKey(Key::Mouse0, false);
+    frames(2);
+    EXPECT_EQ(text->text, hint->touch);
+    EXPECT_EQ(e.input.lastDevice(), InputDevice::Touch);
+    // A key pressed a while later is.
+    frames(60);
+    e.input.InjectKey(Key::W, true);
+    frames(1);
+    EXPECT_EQ(text->text, hint->desktop);
+    // A pad without wording of its own reads the keyboard's; with its own, that; a stick resting
+    // inside its dead zone is no use of the pad.
+    e.input.InjectKey(Key::W, false);
+    frames(1);
+    e.input.InjectPadAxis(PadAxis::RightX, 0.2f);
+    frames(1);
+    EXPECT_EQ(e.input.lastDevice(), InputDevice::KeyboardMouse);
+    e.input.InjectPadAxis(PadAxis::RightX, 0.9f);
+    frames(1);
+    EXPECT_EQ(e.input.lastDevice(), InputDevice::Pad);
+    EXPECT_EQ(text->text, hint->desktop);
+    hint->pad = "Push the right stick to look around.";
+    frames(1);
+    EXPECT_EQ(text->text, hint->pad);
+    // An empty wording leaves the text empty on that device.
+    hint->touch = "";
+    e.input.InjectTouch(2, {100, 100}, TouchPhase::Began);
+    frames(1);
+    EXPECT_EQ(text->text, "");
 }
 
 }  // namespace

@@ -94,9 +94,16 @@ TEST_F(Texts, EveryWordTheScenesShowIsLookedUp) {
                     unknown.push_back(here + ": " + key);
             }
             if (c.value("type", "") == "InputHintText")
-                for (const char* f : {"desktopKey", "touchKey"}) {
-                    std::string key = fields.value(f, std::string());
-                    if (key.empty() || !ui::HasText(key)) unknown.push_back(here + " " + f + ": " + key);
+                // Each device's wording by key, or as written when it holds no words (a key's
+                // letter under a button, nothing on a touch screen).
+                for (const char* f : {"desktop", "touch", "pad"}) {
+                    std::string key = fields.value(std::string(f) + "Key", std::string());
+                    std::string text = fields.value(f, std::string());
+                    static const std::regex word("[A-Za-z]{2}");
+                    if (!key.empty() && !ui::HasText(key)) unknown.push_back(here + " " + f + "Key: " + key);
+                    if (key.empty() && std::regex_search(text, word)) literal.push_back(here + " " + f + ": " + text);
+                    if (key.empty() && text.empty() && std::string(f) == "desktop")
+                        unknown.push_back(here + " desktopKey: ");
                 }
         }
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeepClear.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

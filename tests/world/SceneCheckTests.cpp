@@ -38,6 +38,7 @@
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchZone.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
@@ -478,6 +479,58 @@ TEST_F(SceneCheck, EveryLookedUpTextFitsItsRectangleInEveryLanguage) {
     std::string list;
     for (const auto& s : spilling) list += s + "\n";
     EXPECT_TRUE(spilling.empty()) << spilling.size() << " texts spill out of their rectangles:\n" << list;
+}
+
+}  // namespace
+
+namespace {
+
+// Played by two thumbs on a phone held sideways (915 x 412 points at 2.6 pixels each) and on a
+// 1280 x 720 touch screen: every touch button is at least a thumb (48 points) across, no two
+// controls overlap, and none lies over the HUD pieces a player reads or taps.
+TEST_F(SceneCheck, TouchControlsAreThumbSizedAndClearOfTheHud) {
+    e->prefs.SetInt("Quest", 0);
+    Load("MainScene");
+    struct Screen {
+        int w, h;
+        float density;
+    };
+    const char* hud[] = {"HUDCanvas/HudPanel/Minimap",    "HUDCanvas/HudPanel/AmmoPanel",
+                         "HUDCanvas/HudPanel/CamSetting", "HUDCanvas/HudPanel/CameraSettingPanel",
+                         "HUDCanvas/HudPanel/TimePanel",  "HUDCanvas/HudPanel/PauseButton",
+                         "HUDCanvas/HudPanel/InfoButton", "HUDCanvas/HudPanel/SettingsButton",
+                         "HUDCanvas/HudPanel/ScorePanel", "HUDCanvas/HudPanel/CoinsPanel",
+                         "HUDCanvas/HudPanel/HealthBar",  "HUDCanvas/SnapButton"};
+    auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    for (Screen s : {Screen{2379, 1071, 2.6f}, Screen{1280, 720, 1}}) {
+        e->screenWidth = s.w;
+        e->screenHeight = s.h;
+        ui::Canvas::SetScreenDensity(s.density);
+        std::vector<std::pair<std::string, ui::Rect>> zones;
+        for (auto& controls : e->FindObjectsOfType<touch::TouchControls>())
+            for (auto& z : controls->zones()) {
+                ui::Rect r{z->rectMin.x * s.w, z->rectMin.y * s.h, z->rectSize.x * s.w, z->rectSize.y * s.h};
+                if (z->kind != touch::ZoneKind::Area) {
+                    EXPECT_GE(std::min(r.width, r.height), 48 * s.density) << z->name() << " at " << s.w;
+                    zones.emplace_back(z->name(), r);
+                }
+            }
+        ASSERT_GE(zones.size(), 8u);
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+            for (std::size_t j = i + 1; j < zones.size(); ++j)
+                EXPECT_FALSE(overlap(zones[i].second, zones[j].second))
+                    << zones[i].first << " and " << zones[j].first << " at " << s.w;
+            for (const char* piece : hud) {
+                GameObject* o = e->FindPath(piece);
+                ASSERT_NE(o, nullptr) << piece;
+                EXPECT_FALSE(overlap(zones[i].second, ui::ScreenRectOf(*o)))
+                    << zones[i].first << " over " << piece << " at " << s.w;
+            }
+        }
+    }
+    ui::Canvas::SetScreenDensity(0);
 }
 
 }  // namespace
