@@ -5,10 +5,6 @@
 
 #include "platform/engine/Engine.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
-#endif
-
 namespace ui {
 
 namespace {
@@ -54,12 +50,9 @@ void Canvas::SetHudScale(float s) {
 
 float Canvas::screenDensity() {
     if (DensityValue() > 0) return DensityValue();
-#ifdef __EMSCRIPTEN__
-    // The page knows its own density before the window says anything.
-    double ratio = emscripten_get_device_pixel_ratio();
-    if (std::isfinite(ratio) && ratio > 0.1) return static_cast<float>(ratio);
-#endif
-    return 1;
+    // The window's drawable pixels per window point (the page's device pixel ratio in a browser).
+    const engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->input.pixelsPerPoint() : 1.0f;
 }
 void Canvas::SetScreenDensity(float pixelsPerPoint) {
     DensityValue() = std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0.1f ? pixelsPerPoint : 0.0f;

@@ -34,7 +34,8 @@ public:
     static constexpr float kMinHudScale = 0.75f, kMaxHudScale = 2;
 
     // Screen pixels per point (a CSS pixel in the browser, a window unit on a desktop): 2.6 on a
-    // phone whose page is 915 points wide in 2379 pixels. Set by the window; 1 until set.
+    // phone whose page is 915 points wide in 2379 pixels. The window's figure (Input::pixelsPerPoint)
+    // unless one is set here (tests); 0 sets none.
     static float screenDensity();
     static void SetScreenDensity(float pixelsPerPoint);
     // A canvas unit is drawn at least this many points on a HUD canvas (the fit of a 1280 x 720
