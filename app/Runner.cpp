@@ -77,7 +77,7 @@ struct FrameStats {
     static double Pct(std::vector<double> v, double p) {
         if (v.empty()) return 0;
         std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(std::llround(p * static_cast<double>(v.size() - 1))))];
     }
     std::string Line() const {
         char buf[320];
@@ -407,7 +407,7 @@ int Runner::Run() {
     long long maxFrames = opt_.frames ? *opt_.frames : -1;
     double maxSeconds = -1;
     if (opt_.headless && !opt_.frames)
-        maxFrames = static_cast<long long>((opt_.seconds ? *opt_.seconds : 60.0) / opt_.dt + 0.5);
+        maxFrames = std::llround((opt_.seconds ? *opt_.seconds : 60.0) / opt_.dt);
     else if (opt_.seconds)
         maxSeconds = *opt_.seconds;
 

@@ -315,7 +315,7 @@ bool Window::PumpEvents(engine::Input& input) {
 void Window::OpenPad(int deviceIndex) {
     auto* pad = SDL_GameControllerOpen(deviceIndex);
     if (!pad) return;
-    pad_ = reinterpret_cast<_SDL_GameController*>(pad);
+    pad_ = pad;
     padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
     const char* name = SDL_GameControllerName(pad);
     engine::Log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));

@@ -1,11 +1,12 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Turns SDL events into engine input.
+#include <SDL_gamecontroller.h>
+
 #include <string>
 
 #include "platform/engine/Input.h"
 
 struct SDL_Window;
-struct _SDL_GameController;
 
 namespace app {
 
@@ -59,7 +60,7 @@ public:
 private:
     ::SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
-    ::_SDL_GameController* pad_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
     int width_ = 0, height_ = 0;
     float pixelsPerPoint_ = 1;
 #ifdef __EMSCRIPTEN__

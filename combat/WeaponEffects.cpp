@@ -97,12 +97,11 @@ bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject
     }
     float volume = 1;
     if (!NpcAttack && weapon) {
-        if (weapon->meleeActive)
+        // Full for a blade and a single-shot gun, quiet per pellet of a spread, a little down for automatic fire.
+        if (weapon->meleeActive || (weapon->projectileCount < 2 && weapon->semiAuto))
             volume = 1;
         else if (weapon->projectileCount >= 2)
             volume = 0.2f;
-        else if (weapon->semiAuto)
-            volume = 1;
         else
             volume = 0.8f;
     }

@@ -182,7 +182,7 @@ public:
     engine::Routine RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     engine::Routine UpdateModelYaw();
     engine::Routine PlayFootSteps();
-    Ref<engine::Transform> PickNextWaypoint(Ref<engine::Transform> currentWaypoint, int curWaypointNumber);
+    Ref<engine::Transform> PickNextWaypoint(const Ref<engine::Transform>& currentWaypoint, int curWaypointNumber);
     void InitializeAnim();
 
     // ---- kit side ----

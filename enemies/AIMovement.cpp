@@ -98,7 +98,7 @@ engine::Routine AI::PlayFootSteps() {
     }
 }
 
-engine::Ref<Transform> AI::PickNextWaypoint(Ref<Transform> /*currentWaypoint*/, int n) {
+engine::Ref<Transform> AI::PickNextWaypoint(const Ref<Transform>& /*currentWaypoint*/, int n) {
     if (!waypointGroup) throw engine::ScriptError("PickNextWaypoint without a waypoint group");
     const auto& list = waypointGroup->wayPoints;
     auto at = [&](int i) -> Ref<Transform> {

@@ -4,7 +4,9 @@
 
 namespace mission {
 
-void CLProgress::updateLevel(std::string key, int currentLevel) { rules::AdvanceAfter(prefs(), key, currentLevel); }
+void CLProgress::updateLevel(const std::string& key, int currentLevel) {
+    rules::AdvanceAfter(prefs(), key, currentLevel);
+}
 
 void CLProgress::ResetData() { rules::ResetProgress(prefs()); }
 

@@ -10,7 +10,7 @@ namespace mission {
 class CLProgress : public engine::Component {
     LS_COMPONENT(CLProgress)
 public:
-    void updateLevel(std::string key, int currentLevel);
+    void updateLevel(const std::string& key, int currentLevel);
     void ResetData();
 
     static void Describe(engine::Describer<CLProgress>& d);

@@ -133,7 +133,7 @@ void GuiFunctions::OnFailed() {
     }
 }
 
-void GuiFunctions::showLevelInfo(std::string mission) {
+void GuiFunctions::showLevelInfo(const std::string& mission) {
     ObjectOf(InfoPopUp).SetActive(true);
     if (auto* m = GetComponent<LevelMission>().get(); m && mission == m->quest)
         SetFirstTextToStatement(ObjectOf(InfoPopUp), m->statementKey(), mission);

@@ -46,7 +46,7 @@ public:
     void zoom();
     void OnSuccess();
     void OnFailed();
-    void showLevelInfo(std::string mission);
+    void showLevelInfo(const std::string& mission);
     void hideLevelInfo();
     void OpenInfoPanel();
     void close(engine::Ref<engine::GameObject> panel);

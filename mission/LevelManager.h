@@ -100,7 +100,7 @@ public:
     void OnFailed();
     void showGUI() override;
     void hideGUI() override;
-    void showLevelInfo(std::string mission);
+    void showLevelInfo(const std::string& mission);
     void CfppControl(std::string button, bool status);
     void disableEnemies();
     void resetEnemies(int questId);
@@ -124,7 +124,7 @@ public:
     void openCloseTargetPanel();
     void panelAnimOnStart();
     engine::Routine panelOnStart();
-    void OpenPopUINotification(std::string msg);
+    void OpenPopUINotification(const std::string& msg);
     engine::Routine ClosePopUINotification();
     void playButtonSound();
 

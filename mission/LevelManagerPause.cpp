@@ -152,7 +152,7 @@ Routine LevelManager::panelOnStart() {
     allowInteraction = true;
 }
 
-void LevelManager::OpenPopUINotification(std::string msg) {
+void LevelManager::OpenPopUINotification(const std::string& msg) {
     popUINotification->SetActive(true);
     SetFirstText(*popUINotification, msg);
     PlayAnimState(*popUINotification, "Open");

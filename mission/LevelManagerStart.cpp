@@ -80,7 +80,7 @@ void LevelManager::separateChildEnemies(engine::GameObject& enemies) {
     for (engine::GameObject* c : children) c->transform().SetParent(nullptr, true);
 }
 
-void LevelManager::showLevelInfo(std::string mission) {
+void LevelManager::showLevelInfo(const std::string& mission) {
     ObjectOf(InfoPopUp).SetActive(true);
     // The quest's own statement is shown in the player's language; any other text as it is given.
     if (auto* m = GetComponent<LevelMission>().get(); m && mission == m->quest)

@@ -93,10 +93,10 @@ private:
     float normalizedTime_ = 0;
     float stateTime_ = 0;
     // Wrapper ops for bindings and the console.
-    bool PlayOp(std::string state) { return Play(state); }
-    void SetIntegerOp(std::string n, int v) { SetInteger(n, v); }
-    void SetBoolOp(std::string n, bool v) { SetBool(n, v); }
-    void SetTriggerOp(std::string n) { SetTrigger(n); }
+    bool PlayOp(const std::string& state) { return Play(state); }
+    void SetIntegerOp(const std::string& n, int v) { SetInteger(n, v); }
+    void SetBoolOp(const std::string& n, bool v) { SetBool(n, v); }
+    void SetTriggerOp(const std::string& n) { SetTrigger(n); }
 };
 
 }  // namespace anim

@@ -49,8 +49,7 @@ void HumanoidPoser::Set(Slot& slot, Transform* t, float x, float y, float z) {
     // Most angles of a pose hold still from frame to frame; anything else that turned the part
     // since is overwritten as before.
     const float angles[3] = {x, y, z};
-    if (slot.written && std::memcmp(slot.angles, angles, sizeof angles) == 0 &&
-        std::memcmp(&t->localRotation, &slot.rotation, sizeof(Quat)) == 0)
+    if (slot.written && engine::SameBits(slot.angles, angles) && engine::SameBits(t->localRotation, slot.rotation))
         return;
     slot.rotation = Quat::Euler(x, y, z);
     t->localRotation = slot.rotation;

@@ -41,7 +41,7 @@ namespace {
 class DeferredBuiltins {
 public:
     // Registers nothing itself; `recipes` outlive the worker.
-    void Start(std::vector<const ClipRecipe*> recipes) {
+    void Start(const std::vector<const ClipRecipe*>& recipes) {
         std::lock_guard lock(m_);
         for (const ClipRecipe* r : recipes)
             if (!state_.count(r->name)) {
@@ -124,9 +124,9 @@ static DeferredBuiltins& Deferred(std::mutex& clipsMutex, std::unordered_map<std
     // Built after the clip table and its lock, so it is destroyed (its worker joined) before them.
     static DeferredBuiltins d;
     static bool wired = [&] {
-        d.registerIfAbsent = [&clipsMutex, &clips](AudioClipRef clip) {
+        d.registerIfAbsent = [&clipsMutex, &clips](const AudioClipRef& clip) {
             std::lock_guard lock(clipsMutex);
-            clips.try_emplace(clip->name(), std::move(clip));
+            clips.try_emplace(clip->name(), clip);
         };
         return true;
     }();
@@ -245,7 +245,7 @@ void ClipLibrary::RegisterBuiltins() {
         for (const auto& r : BuiltinRecipes())
             if (!Clips().count(r.name)) missing.push_back(&r);
     }
-    Deferred(Mutex(), Clips()).Start(std::move(missing));
+    Deferred(Mutex(), Clips()).Start(missing);
 }
 
 int ClipLibrary::LoadRecipeFile(const std::string& path) {

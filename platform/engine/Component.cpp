@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::Component() = default;
-Component::Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled(this) {
+Component::Component(const Component& other) : std::enable_shared_from_this<Component>(other), enabled(this) {
     enabled_ = other.enabled_;
     type_ = other.type_;
 }

@@ -418,6 +418,7 @@ void Engine::DestroyNow(GameObject& root) {
     };
     walk(&root);
     std::vector<std::shared_ptr<GameObject>> hold;
+    hold.reserve(subtree.size());
     for (GameObject* o : subtree) hold.push_back(Own(o));
     for (GameObject* o : subtree) {
         o->destroyRequested_ = true;

@@ -22,6 +22,7 @@ void GameObject::RefreshActive(bool parentActive) {
     Engine& e = Engine::Current();
     e.MarkActiveChanged();
     std::vector<std::weak_ptr<GameObject>> keep;
+    keep.reserve(changed.size());
     for (GameObject* o : changed) keep.push_back(o->weak_from_this());
     for (auto& w : keep) {
         auto o = w.lock();
@@ -50,7 +51,7 @@ Component* GameObject::GetComponentByType(std::string_view typeName) const {
     return nullptr;
 }
 
-Component& GameObject::AddComponentInstance(std::shared_ptr<Component> c) {
+Component& GameObject::AddComponentInstance(const std::shared_ptr<Component>& c) {
     c->owner_ = this;
     if (!c->type_) {
         const TypeInfo* t = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
@@ -61,7 +62,7 @@ Component& GameObject::AddComponentInstance(std::shared_ptr<Component> c) {
     return *c;
 }
 
-bool GameObject::SendMessage(const std::string& message, std::any argument) {
+bool GameObject::SendMessage(const std::string& message, const std::any& argument) {
     if (!activeInHierarchy_) return false;
     bool taken = false;
     auto list = components_;
@@ -78,10 +79,11 @@ bool GameObject::SendMessage(const std::string& message, std::any argument) {
     return taken;
 }
 
-bool GameObject::BroadcastMessage(const std::string& message, std::any argument) {
+bool GameObject::BroadcastMessage(const std::string& message, const std::any& argument) {
     bool taken = SendMessage(message, argument);
     auto kids = transform_.children_;
     std::vector<std::weak_ptr<GameObject>> keep;
+    keep.reserve(kids.size());
     for (GameObject* k : kids) keep.push_back(k->weak_from_this());
     for (auto& w : keep)
         if (auto k = w.lock()) taken = k->BroadcastMessage(message, argument) || taken;

@@ -66,13 +66,13 @@ public:
     Component* GetComponentByType(std::string_view typeName) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     // Adds a component created elsewhere (scene loading, registry factories).
-    Component& AddComponentInstance(std::shared_ptr<Component> c);
+    Component& AddComponentInstance(const std::shared_ptr<Component>& c);
 
     // Named messages reach every component here that has an operation of that name.
     // Returns whether any component took it.
-    bool SendMessage(const std::string& message, std::any argument = {});
+    bool SendMessage(const std::string& message, const std::any& argument = {});
     // The same for this object and every descendant.
-    bool BroadcastMessage(const std::string& message, std::any argument = {});
+    bool BroadcastMessage(const std::string& message, const std::any& argument = {});
 
 private:
     friend class Engine;

@@ -3,11 +3,22 @@
 // y up, z forward, x right (left-handed), angles in degrees, Euler order Z then X then Y.
 // Every helper is total: no NaN comes out of a zero vector or a zero smoothing time.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace engine {
+
+// Whether two values of floats hold the same bits: "is this exactly what was used last time",
+// where a NaN equals itself and -0 differs from 0 (value comparison says neither).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0, "made of 32-bit floats");
+    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+}
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979323846f;

@@ -74,8 +74,13 @@ bool TypeInfo::Is(std::string_view typeName) const {
 
 std::string ObjectPathOf(const GameObject* o) {
     if (!o) return "";
-    std::string path = o->name;
-    for (const Transform* p = o->transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+    std::vector<const std::string*> names{&o->name};
+    for (const Transform* p = o->transform().parent(); p; p = p->parent()) names.push_back(&p->gameObject().name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
     return path;
 }
 

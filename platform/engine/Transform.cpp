@@ -24,9 +24,7 @@ const Transform::WorldCache& Transform::World() const {
     WorldCache& c = cache_;
     // Bitwise, so a NaN or a signed zero is recognised as exactly what was used.
     if (c.stamp != 0 && c.parent == parent_ && (!pc || c.parentStamp == pc->stamp) &&
-        std::memcmp(&c.position, &localPosition, sizeof(Vec3)) == 0 &&
-        std::memcmp(&c.rotation, &localRotation, sizeof(Quat)) == 0 &&
-        std::memcmp(&c.scale, &localScale, sizeof(Vec3)) == 0)
+        SameBits(c.position, localPosition) && SameBits(c.rotation, localRotation) && SameBits(c.scale, localScale))
         return c;
     Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
     c.localToWorld = pc ? pc->localToWorld * local : local;

@@ -88,7 +88,10 @@ private:
         engine::Component* component = nullptr;
         ComponentCache() = default;
         ComponentCache(const ComponentCache&) {}
-        ComponentCache& operator=(const ComponentCache&) { return *this; }
+        ComponentCache& operator=(const ComponentCache& o) {
+            if (this != &o) component = nullptr;  // the assigned brain finds its own again
+            return *this;
+        }
     };
     mutable ComponentCache cache_;
 

@@ -7,7 +7,7 @@
 
 namespace kit {
 
-ScopeZoom::ScopeZoom(std::vector<float> levels) {
+ScopeZoom::ScopeZoom(const std::vector<float>& levels) {
     for (float m : levels)
         if (std::isfinite(m) && m >= 1) levels_.push_back(m);
     std::sort(levels_.begin(), levels_.end());

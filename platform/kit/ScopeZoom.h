@@ -14,7 +14,7 @@ namespace kit {
 class ScopeZoom {
 public:
     // Magnifications, ascending; empty means the weapon has no steps (its own zoom field of view).
-    explicit ScopeZoom(std::vector<float> levels = {});
+    explicit ScopeZoom(const std::vector<float>& levels = {});
 
     const std::vector<float>& levels() const { return levels_; }
     bool hasSteps() const { return !levels_.empty(); }

@@ -98,7 +98,9 @@ std::string FlatKey(const Job& job, const rcConfig& cfg) {
     std::vector<Layer> layers;
     const int nt = g.triangleCount();
     auto V = [&](int t, int k) {
-        return &g.vertices[static_cast<std::size_t>(g.triangles[static_cast<std::size_t>(t * 3 + k)]) * 3];
+        return &g.vertices[static_cast<std::size_t>(
+                               g.triangles[static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(k)]) *
+                           3];
     };
     for (int t = 0; t < nt; ++t) {
         const float *a = V(t, 0), *b = V(t, 1), *c = V(t, 2);
@@ -167,6 +169,7 @@ void ParallelFor(std::size_t n, int threads, F&& fn) {
     }
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(std::max(threads, 0)));
     for (int i = 0; i < threads; ++i)
         pool.emplace_back([&] {
             for (std::size_t k = next++; k < n; k = next++) fn(k);
@@ -281,13 +284,13 @@ void BuildTile(const Job& job, TileData& out, TileMesh* keep) {
     m.nverts = P.nverts;
     m.npolys = P.npolys;
     m.nvp = P.nvp;
-    m.verts.assign(P.verts, P.verts + P.nverts * 3);
-    m.polys.assign(P.polys, P.polys + P.npolys * P.nvp * 2);
+    m.verts.assign(P.verts, P.verts + static_cast<std::ptrdiff_t>(P.nverts) * 3);
+    m.polys.assign(P.polys, P.polys + static_cast<std::ptrdiff_t>(P.npolys) * P.nvp * 2);
     m.flags.assign(P.flags, P.flags + P.npolys);
     m.areas.assign(P.areas, P.areas + P.npolys);
-    m.dmeshes.assign(D.meshes, D.meshes + D.nmeshes * 4);
-    m.dverts.assign(D.verts, D.verts + D.nverts * 3);
-    m.dtris.assign(D.tris, D.tris + D.ntris * 4);
+    m.dmeshes.assign(D.meshes, D.meshes + static_cast<std::ptrdiff_t>(D.nmeshes) * 4);
+    m.dverts.assign(D.verts, D.verts + static_cast<std::ptrdiff_t>(D.nverts) * 3);
+    m.dtris.assign(D.tris, D.tris + static_cast<std::ptrdiff_t>(D.ntris) * 4);
     rcVcopy(m.bmin, P.bmin);
     rcVcopy(m.bmax, P.bmax);
     m.empty = false;
@@ -333,11 +336,11 @@ bool BuildTiles(const NavBuildSettings& s, const NavGeometry& g, const float* bm
         th = (gh + tileCells - 1) / tileCells;
         job.tileWorld = tileCells * cfg.cs;
     }
-    tiles.assign(static_cast<std::size_t>(tw * th), TileData{});
+    tiles.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), TileData{});
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
-            tiles[static_cast<std::size_t>(y * tw + x)].tx = x;
-            tiles[static_cast<std::size_t>(y * tw + x)].ty = y;
+            tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)].tx = x;
+            tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)].ty = y;
         }
     int threads = s.threads > 0 ? std::min(s.threads, 16)
                                 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);

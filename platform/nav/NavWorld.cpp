@@ -229,7 +229,7 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
     bmax[0] = bmax[1] = bmax[2] = -1e30f;
     for (int i = 0; i < nv; ++i)
         for (int k = 0; k < 3; ++k) {
-            float v = g.vertices[static_cast<std::size_t>(i * 3 + k)];
+            float v = g.vertices[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)];
             if (!std::isfinite(v)) {
                 r.error = "a vertex is not a finite number";
                 engine::LogError("Navigation: " + r.error);
@@ -240,8 +240,8 @@ NavBuildResult NavWorld::Build(const NavBuildSettings& s, const NavGeometry& g) 
         }
     // Tall enough for an agent standing on the highest surface.
     bmax[1] += s.agentHeight;
-    int cellsX = static_cast<int>((bmax[0] - bmin[0]) / s.cellSize + 0.5f);
-    int cellsZ = static_cast<int>((bmax[2] - bmin[2]) / s.cellSize + 0.5f);
+    int cellsX = static_cast<int>(std::lround((bmax[0] - bmin[0]) / s.cellSize));
+    int cellsZ = static_cast<int>(std::lround((bmax[2] - bmin[2]) / s.cellSize));
     if (static_cast<long long>(cellsX) * cellsZ > 400LL * 1000 * 1000) {
         r.error = "the area is too large for the cell size";
         engine::LogError("Navigation: " + r.error);
@@ -365,7 +365,7 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, boo
     if (!m.Nearest(from, m.halfExtents, startRef, s) || !m.Nearest(to, m.halfExtents, endRef, e)) return false;
     constexpr int kMaxPolys = 2048;
     static thread_local std::vector<dtPolyRef> path(kMaxPolys);
-    static thread_local std::vector<float> straight(kMaxPolys * 3);
+    static thread_local std::vector<float> straight(static_cast<std::size_t>(kMaxPolys) * 3);
     int npath = 0;
     float sp[3] = {s.x, s.y, s.z}, ep[3] = {e.x, e.y, e.z};
     dtStatus st = m.query->findPath(startRef, endRef, sp, ep, &m.filter, path.data(), &npath, kMaxPolys);
@@ -378,8 +378,8 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, boo
     if (dtStatusFailed(st) || ns == 0) return false;
     corners.reserve(static_cast<std::size_t>(ns));
     for (int i = 0; i < ns; ++i)
-        corners.push_back({straight[static_cast<std::size_t>(i * 3)], straight[static_cast<std::size_t>(i * 3 + 1)],
-                           straight[static_cast<std::size_t>(i * 3 + 2)]});
+        corners.push_back({straight[static_cast<std::size_t>(i) * 3], straight[static_cast<std::size_t>(i) * 3 + 1],
+                           straight[static_cast<std::size_t>(i) * 3 + 2]});
     if (complete) *complete = reached;
     return true;
 }
@@ -492,15 +492,15 @@ bool NavWorld::Impl::SplitIntoLegs(NavMeshAgent& a, const dtCrowdAgent& ag) {
     if (npath < 8 || ag.corridor.getLastPoly() != ag.targetRef || ag.partial) return false;
     constexpr int kMaxCorners = 256;
     static thread_local std::vector<dtPolyRef> cornerRefs(kMaxCorners);
-    static thread_local std::vector<float> straight(kMaxCorners * 3);
+    static thread_local std::vector<float> straight(static_cast<std::size_t>(kMaxCorners) * 3);
     int ns = 0;
     dtStatus s = query->findStraightPath(ag.npos, ag.targetPos, ag.corridor.getPath(), npath, straight.data(), nullptr,
                                          cornerRefs.data(), &ns, kMaxCorners);
     if (dtStatusFailed(s) || ns - 1 <= kCrowdCorners || dtStatusDetail(s, DT_BUFFER_TOO_SMALL)) return false;
     // Corner i is entered into polygon cornerRefs[i]; the first is where the agent stands.
     for (int i = 1; i < ns; ++i) {
-        st.route.push_back({straight[static_cast<std::size_t>(i * 3)], straight[static_cast<std::size_t>(i * 3 + 1)],
-                            straight[static_cast<std::size_t>(i * 3 + 2)]});
+        st.route.push_back({straight[static_cast<std::size_t>(i) * 3], straight[static_cast<std::size_t>(i) * 3 + 1],
+                            straight[static_cast<std::size_t>(i) * 3 + 2]});
         dtPolyRef r = cornerRefs[static_cast<std::size_t>(i)];
         st.routeRefs.push_back(i == ns - 1 || !r ? ag.targetRef : r);
     }
@@ -623,8 +623,9 @@ void NavWorld::UpdateAgents(float dt) {
             a->corners_.push_back(a->position_);
             if (!handedNow && !crowdBehind && !st.wholeRest)
                 for (int i = 0; i < ag->ncorners && (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) == 0; ++i)
-                    a->corners_.push_back(
-                        {ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+                    a->corners_.push_back({ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3],
+                                           ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3 + 1],
+                                           ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3 + 2]});
             if (!st.route.empty()) {
                 a->corners_.insert(a->corners_.end(), st.route.begin() + static_cast<std::ptrdiff_t>(st.leg),
                                    st.route.end());
@@ -635,7 +636,9 @@ void NavWorld::UpdateAgents(float dt) {
         } else if (a->hasPath_) {
             a->corners_.push_back(a->position_);
             for (int i = 0; i < ag->ncorners; ++i)
-                a->corners_.push_back({ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]});
+                a->corners_.push_back({ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3],
+                                       ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3 + 1],
+                                       ag->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3 + 2]});
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
                 int n = ag->corridor.getPathCount();
                 a->pathComplete_ = !st.route.empty()

@@ -372,6 +372,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         m.RebuildObject(*up->state()->object);
     } else {
         std::vector<GameObject*> objects;
+        objects.reserve(hs.size());
         for (H* h : hs) objects.push_back(h->object);
         std::sort(objects.begin(), objects.end());
         objects.erase(std::unique(objects.begin(), objects.end()), objects.end());

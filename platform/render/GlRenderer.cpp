@@ -91,6 +91,7 @@ std::shared_future<std::vector<std::vector<std::uint8_t>>> PaintedSurfaces() {
     static std::shared_future<std::vector<std::vector<std::uint8_t>>> once =
         std::async(std::launch::async, [] {
             std::vector<std::vector<std::uint8_t>> layers;
+            layers.reserve(kSurfaceLayers);
             for (int l = 0; l < kSurfaceLayers; ++l) layers.push_back(PaintSurface(static_cast<Surface>(l)));
             return layers;
         }).share();

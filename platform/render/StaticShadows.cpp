@@ -1,12 +1,11 @@
 #include "StaticShadows.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace render {
 
 namespace {
-bool SameMatrix(const engine::Mat4& a, const engine::Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+bool SameMatrix(const engine::Mat4& a, const engine::Mat4& b) { return engine::SameBits(a.m, b.m); }
 }  // namespace
 
 void StaticShadows::Observe(const std::vector<Caster>& casters) {

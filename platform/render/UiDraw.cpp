@@ -49,7 +49,7 @@ void FontAtlas::Reset() {
     pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     // A 3 x 3 white block at the corner: its centre texel stays white under linear filtering.
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) pixels_[static_cast<std::size_t>(y * kSize + x)] = 255;
+        for (int x = 0; x < 3; ++x) pixels_[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)] = 255;
     glyphs_.clear();
     shelfX_ = 4;
     shelfY_ = 0;

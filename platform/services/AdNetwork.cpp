@@ -124,7 +124,7 @@ void AdNetwork::Post(double delay, std::function<void()> job) {
     wake_.notify_all();
 }
 
-void AdNetwork::PostEvent(const std::shared_ptr<AdUnit>& unit, AdEvent event, double delay) {
+void AdNetwork::PostEvent(const std::shared_ptr<AdUnit>& unit, const AdEvent& event, double delay) {
     // The job runs on this network's worker, which the destructor joins: `this` outlives it. (Taking
     // a shared handle here could make the worker drop the last one and join itself.)
     Post(delay, [this, unit, event] {

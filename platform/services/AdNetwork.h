@@ -114,7 +114,7 @@ private:
     // Runs `job` on the worker once the clock has passed now + delay (jobs keep their order).
     void Post(double delay, std::function<void()> job);
     // Posts `event` to `unit`'s handler, unless the unit is destroyed by the time it is delivered.
-    void PostEvent(const std::shared_ptr<AdUnit>& unit, AdEvent event, double delay = 0);
+    void PostEvent(const std::shared_ptr<AdUnit>& unit, const AdEvent& event, double delay = 0);
     void Run();
 
     const AdSettings settings_;

@@ -21,7 +21,7 @@ public:
     // Path of the log file, "" when no data folder is set.
     static std::string LogPath();
     // The log is rotated when an event would take it past this size: it becomes LogPath() + ".1".
-    static constexpr std::uintmax_t kDefaultLogLimit = 1024 * 1024;
+    static constexpr std::uintmax_t kDefaultLogLimit = std::uintmax_t{1024} * 1024;
     static void SetLogLimit(std::uintmax_t bytes);
     // Replaces the echo; an empty function restores the default (stdout).
     static void SetEcho(Echo echo);

@@ -35,6 +35,7 @@ std::vector<Canvas*> VisibleRootCanvases(const engine::Engine& e) {
         return a.first < b.first;
     });
     std::vector<Canvas*> out;
+    out.reserve(found.size());
     for (auto& f : found) out.push_back(f.second);
     return out;
 }

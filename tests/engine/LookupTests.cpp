@@ -152,7 +152,7 @@ Quat FreshRotation(const Transform& t) {
     return t.parent() ? (FreshRotation(*t.parent()) * t.localRotation).normalized() : t.localRotation;
 }
 template <class T>
-bool SameBits(const T& a, const T& b) {
+bool IdenticalBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
@@ -217,19 +217,19 @@ TEST_F(LookupFixture, WorldPoseFollowsEveryChangeUpTheChainToTheBit) {
         e.apply();
         Mat4 m = FreshMatrix(t);
         // Whoever skips work while the stamp holds must never miss a change.
-        if (!SameBits(m, before)) {
+        if (!IdenticalBits(m, before)) {
             EXPECT_NE(t.poseStamp(), stampBefore) << e.what;
         }
-        EXPECT_TRUE(SameBits(t.localToWorldMatrix(), m)) << e.what;
-        EXPECT_TRUE(SameBits(t.position(),
-                             t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint(t.localPosition) : t.localPosition))
+        EXPECT_TRUE(IdenticalBits(t.localToWorldMatrix(), m)) << e.what;
+        EXPECT_TRUE(IdenticalBits(
+            t.position(), t.parent() ? FreshMatrix(*t.parent()).MultiplyPoint(t.localPosition) : t.localPosition))
             << e.what;
-        EXPECT_TRUE(SameBits(t.rotation(), FreshRotation(t))) << e.what;
+        EXPECT_TRUE(IdenticalBits(t.rotation(), FreshRotation(t))) << e.what;
         Vec3 p;
         Quat q;
         t.GetPositionAndRotation(p, q);
-        EXPECT_TRUE(SameBits(p, t.position()) && SameBits(q, t.rotation())) << e.what;
-        EXPECT_TRUE(SameBits(t.worldToLocalMatrix(), m.inverse())) << e.what;
+        EXPECT_TRUE(IdenticalBits(p, t.position()) && IdenticalBits(q, t.rotation())) << e.what;
+        EXPECT_TRUE(IdenticalBits(t.worldToLocalMatrix(), m.inverse())) << e.what;
     }
 }
 
