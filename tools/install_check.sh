@@ -11,7 +11,7 @@ fail() { echo "install check: $*" >&2; exit 1; }
 desktop-file-validate packaging/games.longshot.Longshot.desktop
 appstreamcli validate --no-net packaging/games.longshot.Longshot.metainfo.xml >/dev/null
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
-for f in bin/longshot share/longshot/scenes/MainMenu.json share/longshot/fonts/DejaVuSans.ttf \
+for f in bin/longshot share/longshot/scenes/MainMenu.json share/longshot/fonts/DejaVuSans.ttf share/longshot/text/de.json \
          share/applications/games.longshot.Longshot.desktop share/metainfo/games.longshot.Longshot.metainfo.xml \
          share/icons/hicolor/256x256/apps/games.longshot.Longshot.png; do
   [ -e "$PREFIX/$f" ] || fail "$f was not installed"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Math.h"
+#include "platform/ui/TextTable.h"
 
 namespace kit {
 
@@ -22,7 +23,7 @@ std::string ScopeZoom::Label() const {
     if (std::fabs(m - std::round(m)) < 0.05f)
         std::snprintf(buf, sizeof buf, "%dx", static_cast<int>(std::round(m)));
     else
-        std::snprintf(buf, sizeof buf, "%.1fx", m);
+        std::snprintf(buf, sizeof buf, "%sx", ui::Decimal(m, 1).c_str());
     return buf;
 }
 

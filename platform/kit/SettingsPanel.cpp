@@ -59,7 +59,7 @@ std::string Percent(float v) { return std::to_string(static_cast<int>(std::lroun
 
 std::string Times(float v) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%.2fx", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%sx", ui::Decimal(v, 2).c_str());
     return buf;
 }
 

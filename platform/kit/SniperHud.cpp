@@ -36,9 +36,7 @@ std::string WindReadout::Line(Vec3 wind, Vec3 right, Vec3 forward) {
     float ahead = Vec3::Dot(from, Vec3{forward.x, 0, forward.z}.normalized());
     const char* key = std::fabs(side) >= std::fabs(ahead) ? (side > 0 ? "hud.wind_from_right" : "hud.wind_from_left")
                                                           : (ahead > 0 ? "hud.wind_head" : "hud.wind_tail");
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.1f", speed);
-    return ui::Tr(key, {{"speed", buf}});
+    return ui::Tr(key, {{"speed", ui::Decimal(speed, 1)}});
 }
 
 void WindReadout::LateUpdate() {

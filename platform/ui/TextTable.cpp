@@ -1,6 +1,7 @@
 #include "TextTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -136,6 +137,17 @@ std::string TrOr(std::string_view key, std::string_view english,
             if (n == name) return &v;
         return nullptr;
     });
+}
+
+std::string Decimal(double value, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 9), value);
+    std::string out = buf;
+    State& s = S();
+    const std::string* mark = Find(s, s.current, "format.decimal_mark");
+    if (mark && *mark != ".")
+        if (auto dot = out.find('.'); dot != std::string::npos) out.replace(dot, 1, *mark);
+    return out;
 }
 
 bool HasText(std::string_view key) {

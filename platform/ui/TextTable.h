@@ -31,6 +31,8 @@ std::string Tr(std::string_view key, const std::vector<std::pair<std::string, st
 // the scene): `english` stands where the current language has no text.
 std::string TrOr(std::string_view key, std::string_view english,
                  const std::vector<std::pair<std::string, std::string>>& args = {});
+// `value` with `digits` decimals, with the current language's decimal mark ("3.2", "3,2").
+std::string Decimal(double value, int digits);
 // Whether some table (the current language's or English) has `key`.
 bool HasText(std::string_view key);
 

@@ -191,6 +191,7 @@ TEST_F(LiveTexts, ChangingTheLanguageChangesTheTextsOnScreenAndHiddenOnes) {
     auto counted = o.AddComponent<ui::Text>();
     counted->SetKey("reward.daily_coins", {{"coins", "200"}});
     EXPECT_EQ(shown.text, "BACK");
+    EXPECT_EQ(ui::Decimal(3.14, 1), "3.1");
     EXPECT_EQ(counted->text, "You Got 200 Free Coins!");
 
     ui::texts::SetLanguage("de");
@@ -198,6 +199,7 @@ TEST_F(LiveTexts, ChangingTheLanguageChangesTheTextsOnScreenAndHiddenOnes) {
     EXPECT_EQ(shown.text, "ZURÜCK");
     EXPECT_EQ(counted->text, "Du hast 200 Gratis-Münzen bekommen!");
     EXPECT_EQ(hidden.text, "WEITER");
+    EXPECT_EQ(ui::Decimal(3.14, 1), "3,1");  // German writes a decimal comma
     // A text the code sets as written stays as written.
     shown.SetPlain("42");
     ui::texts::SetLanguage(ui::texts::kEnglish);
