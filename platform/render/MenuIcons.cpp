@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/render/UiDraw.h"
 #include "platform/ui/Image.h"
@@ -141,7 +142,110 @@ void TargetIcon(UiBuilder& b, const ui::Rect& r, const std::string& name, Color 
     b.AddRect({m.x - t / 2, m.y + s * 0.24f, t, s * 0.2f}, ink);
 }
 
+void Arrow(UiBuilder& b, Vec2 m, float s, float dir, Color c) {
+    float t = std::max(2.0f, s * 0.14f);
+    b.AddLine({m.x - dir * s * 0.36f, m.y}, {m.x + dir * s * 0.2f, m.y}, t, c);
+    b.AddTriangle({m.x - dir * s * 0.42f, m.y}, {m.x - dir * s * 0.06f, m.y + s * 0.32f},
+                  {m.x - dir * s * 0.06f, m.y - s * 0.32f}, c);
+}
+
+void Speaker(UiBuilder& b, Vec2 m, float s, Color c) {
+    b.AddRect({m.x - s * 0.38f, m.y - s * 0.12f, s * 0.18f, s * 0.24f}, c);
+    b.AddTriangle({m.x - s * 0.22f, m.y - s * 0.12f}, {m.x + s * 0.06f, m.y - s * 0.38f},
+                  {m.x + s * 0.06f, m.y + s * 0.38f}, c);
+    b.AddTriangle({m.x - s * 0.22f, m.y - s * 0.12f}, {m.x + s * 0.06f, m.y + s * 0.38f},
+                  {m.x - s * 0.22f, m.y + s * 0.12f}, c);
+}
+
+void Arc(UiBuilder& b, Vec2 m, float radius, float from, float to, float t, Color c) {
+    constexpr int kSeg = 16;
+    for (int i = 0; i < kSeg; ++i)
+        b.AddLine(Polar(m, radius, from + (to - from) * i / kSeg),
+                  Polar(m, radius, from + (to - from) * (i + 1) / kSeg), t, c);
+}
+
 }  // namespace
+
+const char* ButtonIconFor(const std::string& key) {
+    static const std::pair<const char*, const char*> kIcons[] = {
+        {"common.play", "play"},       {"pause.resume", "play"},        {"mission.start", "play"},
+        {"common.back", "back"},       {"common.next", "next"},         {"common.buy", "coin"},
+        {"reward.free_coins", "coin"}, {"common.cancel", "cross"},      {"menu.keep", "cross"},
+        {"privacy.decline", "cross"},  {"menu.later", "cross"},         {"menu.stay", "cross"},
+        {"common.ok", "check"},        {"common.close", "check"},       {"privacy.accept", "check"},
+        {"menu.settings", "gear"},     {"settings.more", "gear"},       {"menu.share", "share"},
+        {"common.rate_us", "star"},    {"menu.reset", "restart"},       {"menu.erase", "restart"},
+        {"common.restart", "restart"}, {"menu.exit", "power"},          {"menu.quit", "power"},
+        {"menu.videos", "video"},      {"common.watch_video", "video"}, {"common.home", "home"},
+        {"menu.sound", "sound"},       {"menu.all_on", "sound"},        {"menu.muted", "muted"},
+        {"menu.all_off", "muted"},     {"menu.write_us", "mail"},       {"mission.skip", "skip"},
+        {"shop.unlock", "play"}};
+    for (const auto& [k, icon] : kIcons)
+        if (key == k) return icon;
+    return nullptr;
+}
+
+bool AddButtonIcon(UiBuilder& b, const std::string& icon, Vec2 m, float s, Color c) {
+    const float t = std::max(2.0f, s * 0.13f);
+    if (icon == "play") {
+        b.AddTriangle({m.x - s * 0.3f, m.y - s * 0.38f}, {m.x + s * 0.4f, m.y}, {m.x - s * 0.3f, m.y + s * 0.38f}, c);
+    } else if (icon == "back" || icon == "next") {
+        Arrow(b, m, s, icon == "back" ? 1.0f : -1.0f, c);
+    } else if (icon == "coin") {
+        Coin(b, m, s * 0.9f, {1, 0.8f, 0.2f, c.a});
+    } else if (icon == "cross") {
+        b.AddLine(m + Vec2{-1, -1} * (s * 0.3f), m + Vec2{1, 1} * (s * 0.3f), t, c);
+        b.AddLine(m + Vec2{-1, 1} * (s * 0.3f), m + Vec2{1, -1} * (s * 0.3f), t, c);
+    } else if (icon == "check") {
+        b.AddLine({m.x - s * 0.36f, m.y}, {m.x - s * 0.1f, m.y - s * 0.28f}, t, c);
+        b.AddLine({m.x - s * 0.14f, m.y - s * 0.28f}, {m.x + s * 0.38f, m.y + s * 0.3f}, t, c);
+    } else if (icon == "gear") {
+        b.AddSprite("icon_settings", {m.x - s * 0.5f, m.y - s * 0.5f, s, s}, c);
+    } else if (icon == "share") {
+        Vec2 a{m.x + s * 0.28f, m.y + s * 0.28f}, d{m.x - s * 0.28f, m.y}, e{m.x + s * 0.28f, m.y - s * 0.28f};
+        b.AddLine(a, d, t * 0.7f, c);
+        b.AddLine(d, e, t * 0.7f, c);
+        for (Vec2 p : {a, d, e}) b.AddCircle(p, s * 0.13f, c);
+    } else if (icon == "star") {
+        Star(b, m, s, {1, 0.8f, 0.2f, c.a});
+    } else if (icon == "restart") {
+        Arc(b, m, s * 0.32f, kFullTurn * 0.1f, kFullTurn * 0.9f, t, c);
+        Vec2 tip = Polar(m, s * 0.32f, kFullTurn * 0.1f);
+        b.AddTriangle(tip + Vec2{-s * 0.18f, 0}, tip + Vec2{s * 0.18f, 0}, tip + Vec2{0, s * 0.2f}, c);
+    } else if (icon == "power") {
+        Arc(b, m, s * 0.32f, kFullTurn * 0.32f, kFullTurn * 1.18f, t, c);
+        b.AddLine({m.x, m.y}, {m.x, m.y + s * 0.42f}, t, c);
+    } else if (icon == "video") {
+        ui::Rect r{m.x - s * 0.42f, m.y - s * 0.3f, s * 0.84f, s * 0.6f};
+        b.AddFrame(r, t * 0.8f, c);
+        b.AddTriangle({m.x - s * 0.12f, m.y - s * 0.16f}, {m.x + s * 0.18f, m.y}, {m.x - s * 0.12f, m.y + s * 0.16f},
+                      c);
+    } else if (icon == "home") {
+        b.AddTriangle({m.x - s * 0.42f, m.y + s * 0.02f}, {m.x + s * 0.42f, m.y + s * 0.02f}, {m.x, m.y + s * 0.4f}, c);
+        b.AddRect({m.x - s * 0.28f, m.y - s * 0.38f, s * 0.56f, s * 0.4f}, c);
+    } else if (icon == "sound" || icon == "muted") {
+        Speaker(b, {m.x - s * 0.08f, m.y}, s, c);
+        if (icon == "sound") {
+            Arc(b, {m.x - s * 0.02f, m.y}, s * 0.22f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
+            Arc(b, {m.x - s * 0.02f, m.y}, s * 0.38f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
+        } else {
+            b.AddLine({m.x + s * 0.14f, m.y - s * 0.16f}, {m.x + s * 0.44f, m.y + s * 0.16f}, t * 0.7f, c);
+            b.AddLine({m.x + s * 0.14f, m.y + s * 0.16f}, {m.x + s * 0.44f, m.y - s * 0.16f}, t * 0.7f, c);
+        }
+    } else if (icon == "mail") {
+        ui::Rect r{m.x - s * 0.42f, m.y - s * 0.28f, s * 0.84f, s * 0.56f};
+        b.AddFrame(r, t * 0.7f, c);
+        b.AddLine({r.x, r.yMax()}, {m.x, m.y - s * 0.04f}, t * 0.7f, c);
+        b.AddLine({m.x, m.y - s * 0.04f}, {r.xMax(), r.yMax()}, t * 0.7f, c);
+    } else if (icon == "skip") {
+        for (float dx : {-0.2f, 0.16f})
+            b.AddTriangle({m.x + (dx - 0.18f) * s, m.y - s * 0.3f}, {m.x + (dx + 0.18f) * s, m.y},
+                          {m.x + (dx - 0.18f) * s, m.y + s * 0.3f}, c);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 void UiBuilder::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color col) { Tri(a, b, c, col); }
 

@@ -16,6 +16,14 @@ namespace render {
 
 class UiBuilder;
 
+// The icon a button's label goes with, by the label's text key ("common.play" -> "play"), or
+// nullptr for a label without one.
+const char* ButtonIconFor(const std::string& labelKey);
+// Draws a button icon ("play", "back", "next", "coin", "cross", "check", "gear", "share", "star",
+// "restart", "power", "video", "home", "sound", "muted", "mail", "skip") of size `s` centred at `m`;
+// false for a name it does not know.
+bool AddButtonIcon(UiBuilder& b, const std::string& icon, engine::Vec2 m, float s, engine::Color c);
+
 // True when `sprite` is a menu picture (then it has been added to `b`).
 bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, engine::Color c);
 

@@ -10,6 +10,7 @@
 #include "platform/render/MenuIcons.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
@@ -592,6 +593,36 @@ void UiBuilder::AddPlainImage(const ui::Image& img, const ui::Rect& r, float uni
     AddPanel(r, radius, c, shadow);
 }
 
+float UiBuilder::LineWidth(const std::string& text, const std::string& font, float pixelSize) {
+    FontAtlas::Face face = font.find("Bold") != std::string::npos ? FontAtlas::Bold : FontAtlas::Regular;
+    int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+    float widest = 0, w = 0;
+    for (std::uint32_t cp : DecodeUtf8(text)) {
+        if (cp == '\n') {
+            widest = std::max(widest, w);
+            w = 0;
+            continue;
+        }
+        if (const FontAtlas::Glyph* g = atlas_.Get(face, px, cp)) w += g->advance;
+    }
+    return std::max(widest, w);
+}
+
+void UiBuilder::ButtonIcon(const ui::Text& t, float size, ui::Rect& at, Color c) {
+    // A button's label, centred on one line, gets the icon of what it says just before it; the
+    // pair is centred together. A label without room for both keeps the words alone.
+    if (t.key.empty() || t.alignment != ui::TextAlignment::MiddleCenter || t.text.find('\n') != std::string::npos)
+        return;
+    const engine::Transform* parent = t.transform().parent();
+    if (!t.GetComponent<ui::Button>() && !(parent && parent->gameObject().GetComponent<ui::Button>())) return;
+    const char* icon = ButtonIconFor(t.key);
+    if (!icon) return;
+    const float iconSize = size * 1.1f, gap = size * 0.45f, w = LineWidth(t.text, t.font, size);
+    if (at.width < w + iconSize + gap + size * 0.6f) return;
+    at.x += (iconSize + gap) * 0.5f;
+    AddButtonIcon(*this, icon, {at.center().x - w * 0.5f - gap - iconSize * 0.5f, at.center().y}, iconSize, c);
+}
+
 void UiBuilder::BuildOnce(const engine::Engine& e) {
     float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
     // Under the HUD: the scope's view and the player's fade to black.
@@ -633,14 +664,16 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
             ui::UIFrame f;
             if (!ui::ComputeFrame(t->gameObject(), f)) continue;
             const float size = ui::Canvas::ReadableTextPixels(t->drawnFontSize() * std::fabs(f.scale.y));
+            ui::Rect at = f.ToScreen();
+            ButtonIcon(*t, size, at, c);
             if (t->shadow) {
-                ui::Rect under = f.ToScreen();
+                ui::Rect under = at;
                 float off = std::max(1.0f, size * 0.07f);
                 under.x += off;
                 under.y -= off;
                 AddText(t->text, t->font, size, t->alignment, under, {0, 0, 0, 0.8f * c.a});
             }
-            AddText(t->text, t->font, size, t->alignment, f.ToScreen(), c);
+            AddText(t->text, t->font, size, t->alignment, at, c);
         }
     }
     // A new screen comes up out of black in a quarter of a second instead of cutting in.

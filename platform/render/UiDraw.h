@@ -122,6 +122,8 @@ public:
     static constexpr float kScreenFadeSeconds = 0.25f;
 
 private:
+    float LineWidth(const std::string& text, const std::string& font, float pixelSize);
+    void ButtonIcon(const ui::Text& t, float size, ui::Rect& at, engine::Color c);
     void AddPlainImage(const ui::Image& img, const ui::Rect& r, float unitPixels, engine::Color c, float sw, float sh);
     void Tri(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
     void BuildOnce(const engine::Engine& e);

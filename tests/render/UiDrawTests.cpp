@@ -8,6 +8,7 @@
 #include "platform/render/PlayerOverlay.h"
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIGroup.h"
@@ -252,6 +253,43 @@ TEST_F(UiPassTest, VisibleTouchZonesAreDrawnHiddenOnesAreNot) {
 }
 
 // A quest's target cards are drawn pictures, one backdrop shade per name, tinted by the image.
+// A button's label that says what the button does is drawn with its icon just before it, the pair
+// centred together; a label of no known kind, or one with no room for both, is drawn alone.
+TEST_F(UiPassTest, ButtonLabelsGoWithTheIconOfWhatTheySay) {
+    render::FontAtlas::FontDir() = LONGSHOT_ASSETS_DIR "/fonts";
+    auto label = [&](const char* key, float width) {
+        ui::Image& img = Add("Button", 0, {0.2f, 0.6f, 0.3f, 1});
+        img.gameObject().GetComponent<ui::UIRect>()->sizeDelta = {width, 56};
+        img.gameObject().AddComponent<ui::Button>();
+        GameObject& l = e.CreateObject("Label", &img.transform());
+        auto t = l.AddComponent<ui::Text>();
+        t->key = key;
+        t->text = "PLAY";
+        t->fontSize = 24;
+        t->alignment = ui::TextAlignment::MiddleCenter;
+        t->color = Color::white();
+        std::vector<UiVertex> v = Build();
+        img.gameObject().transform().parent()->gameObject().SetActive(false);
+        // White vertices off the atlas's white texel are glyphs; on it, the icon.
+        std::vector<UiVertex> icon, glyphs;
+        for (const UiVertex& x : v)
+            if (x.r == 1 && x.g == 1 && x.b == 1)
+                (x.u == atlas.whiteU() && x.v == atlas.whiteV() ? icon : glyphs).push_back(x);
+        return std::make_pair(icon, glyphs);
+    };
+    auto [playIcon, playText] = label("common.play", 240);
+    auto [noIcon, plainText] = label("no.such.key", 240);
+    auto [narrowIcon, narrowText] = label("common.play", 80);
+    ASSERT_FALSE(playIcon.empty());
+    EXPECT_TRUE(noIcon.empty());
+    EXPECT_TRUE(narrowIcon.empty());
+    Box i = Extent(playIcon), words = Extent(playText), alone = Extent(plainText);
+    EXPECT_LT(i.x1, words.x0);                                     // the icon comes first
+    EXPECT_NEAR((i.x0 + words.x1) / 2, 640, 4);                    // the pair is centred
+    EXPECT_NEAR((alone.x0 + alone.x1) / 2, 640, 2);                // words alone are centred
+    EXPECT_NEAR((i.y0 + i.y1) / 2, (words.y0 + words.y1) / 2, 4);  // on the words' line
+}
+
 TEST_F(UiPassTest, TargetCardsAreDrawnAndTwoNamesReadApart) {
     auto backdrop = [&](const char* sprite) {
         ui::Image& img = Add("Card", 0, Color::white());
