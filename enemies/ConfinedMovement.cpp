@@ -1,7 +1,10 @@
 #include "enemies/ConfinedMovement.h"
 
+#include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextTable.h"
 
 namespace enemies {
 
@@ -18,10 +21,22 @@ void ConfinedMovement::Start() {
     mainCam = rig->mainCameraObj;
 }
 
+namespace {
+// The player's bindings, as the settings saved them; the defaults where the scene has no player input.
+const kit::InputBindings& SceneBindings(const engine::Engine& e) {
+    static const kit::InputBindings defaults;
+    auto in = e.FindObjectOfType<kit::PlayerInput>();
+    return in ? in->bindings : defaults;
+}
+}  // namespace
+
+const kit::InputBindings& ConfinedMovement::Bindings() const { return SceneBindings(engine()); }
+
 void ConfinedMovement::Update() {
     auto touch = engine().FindObjectOfType<touch::TouchControls>();
-    if ((touch && touch->IsHeld("Left")) || input().GetKeyDown(engine::Key::Keypad4)) moveLeft();
-    if ((touch && touch->IsHeld("Right")) || input().GetKeyDown(engine::Key::Keypad6)) moveRight();
+    const kit::InputBindings& keys = Bindings();
+    if ((touch && touch->IsHeld("Left")) || keys.Pressed(input(), kit::Action::PositionLeft)) moveLeft();
+    if ((touch && touch->IsHeld("Right")) || keys.Pressed(input(), kit::Action::PositionRight)) moveRight();
     if (!moving) return;
     std::size_t i = static_cast<std::size_t>(position);
     if (i >= points.size() || !points[i]) {
@@ -71,5 +86,41 @@ void ConfinedMovement::Describe(engine::Describer<ConfinedMovement>& d) {
     d.op("moveLeft", &ConfinedMovement::moveLeft);
     d.op("moveRight", &ConfinedMovement::moveRight);
 }
+
+std::string FiringPositionHint::Line(const kit::InputBindings& bindings, engine::InputDevice device) {
+    using kit::Action;
+    if (device == engine::InputDevice::Touch) return "";
+    if (device == engine::InputDevice::Pad) {
+        auto l = bindings.PadFor(Action::PositionLeft), r = bindings.PadFor(Action::PositionRight);
+        if (l && r)
+            return ui::Tr("hud.position_hint", {{"keys", std::string(kit::InputBindings::PadName(*l)) + " / " +
+                                                             std::string(kit::InputBindings::PadName(*r))}});
+    }
+    // Each side's key, and the keypad's where it still drives that side.
+    auto side = [&](Action a) {
+        engine::Key k = bindings.KeyFor(a);
+        return k == engine::Key::None ? std::string("--") : engine::KeyLabel(k);
+    };
+    const engine::Key l = bindings.KeyFor(Action::PositionLeft), r = bindings.KeyFor(Action::PositionRight);
+    if (l == engine::Key::None && r == engine::Key::None) return "";
+    std::string keys = side(Action::PositionLeft) + " / " + side(Action::PositionRight);
+    bool keypad = true;
+    for (Action a : {Action::PositionLeft, Action::PositionRight}) {
+        engine::Key extra = kit::InputBindings::ExtraKeyFor(a);
+        for (const auto& b : bindings.bindings())
+            if (b.key == extra) keypad = false;
+    }
+    if (keypad) keys = ui::Tr("hud.position_keys_keypad", {{"keys", keys}});
+    return ui::Tr("hud.position_hint", {{"keys", keys}});
+}
+
+void FiringPositionHint::LateUpdate() {
+    auto cm = engine().FindObjectOfType<ConfinedMovement>();
+    const bool offered = cm && cm->isActiveAndEnabled();
+    std::string line = offered ? Line(SceneBindings(engine()), input().lastDevice()) : std::string();
+    if (auto text = GetComponent<ui::Text>(); text && text->text != line) text->SetPlain(line);
+}
+
+void FiringPositionHint::Describe(engine::Describer<FiringPositionHint>&) {}
 
 }  // namespace enemies

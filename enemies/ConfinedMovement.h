@@ -1,11 +1,18 @@
 #pragma once
-// Two fixed firing positions: the touch buttons "Left" / "Right" (held) or keypad 4 / 6 (pressed)
-// glide the player's camera, player, weapons and main camera objects to the other side for exactly
-// 3 seconds at `speed` units per second. Element 1 of `points` is the left spot, element 0 the right.
+// Two fixed firing positions: the touch buttons "Left" / "Right" (held) or the player's
+// PositionLeft / PositionRight bindings (pressed; N / M, D-pad left / right, and keypad 4 / 6 by
+// default) glide the player's camera, player, weapons and main camera objects to the other side for
+// exactly 3 seconds at `speed` units per second. Element 1 of `points` is the left spot, element 0
+// the right.
+//
+// FiringPositionHint sits on a HUD Text: while a ConfinedMovement is active it names the keys (or
+// pad buttons) that change position; empty elsewhere and on a touch screen, whose buttons show.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kit/InputBindings.h"
 #include "platform/ui/EnumCodec.h"
 
 namespace enemies {
@@ -32,6 +39,18 @@ public:
     void Start() override;
     void Update() override;
     static void Describe(engine::Describer<ConfinedMovement>& d);
+
+private:
+    const kit::InputBindings& Bindings() const;
+};
+
+class FiringPositionHint : public engine::Component {
+    LS_COMPONENT(FiringPositionHint)
+public:
+    // The hint for `device` with `bindings`; empty for touch, or when neither side has a key.
+    static std::string Line(const kit::InputBindings& bindings, engine::InputDevice device);
+    void LateUpdate() override;
+    static void Describe(engine::Describer<FiringPositionHint>& d);
 };
 
 }  // namespace enemies

@@ -25,7 +25,7 @@ void Register() {
     anim::Register();
     engine::RegisterComponents<AI, MyWayPointManager, DrawingWaypoint, EvadeAI, DeathRespawnEnemy, ConfinedMovement,
                                Freefall, OnInteraction, DestroyOnTouch, AnimateObject, RotateCharacter, PlayerActive,
-                               Characteristic, FigureLook, NameTag, AlarmEvents>();
+                               Characteristic, FigureLook, NameTag, AlarmEvents, FiringPositionHint>();
 }
 
 }  // namespace enemies

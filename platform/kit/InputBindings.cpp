@@ -37,8 +37,9 @@ bool Reserved(Key k) { return k == Key::Escape || k == Key::None || k == Key::Co
 
 namespace {
 constexpr std::string_view kActionNames[] = {
-    "Forward", "Back",       "Left",     "Right",     "Fire", "Aim",    "Reload",  "Jump",  "Crouch", "Prone",
-    "Sprint",  "HoldBreath", "LeanLeft", "LeanRight", "Use",  "Camera", "Grenade", "Melee", "ZoomIn", "ZoomOut"};
+    "Forward", "Back",  "Left",   "Right",      "Fire",         "Aim",          "Reload", "Jump",
+    "Crouch",  "Prone", "Sprint", "HoldBreath", "LeanLeft",     "LeanRight",    "Use",    "Camera",
+    "Grenade", "Melee", "ZoomIn", "ZoomOut",    "PositionLeft", "PositionRight"};
 static_assert(std::size(kActionNames) == static_cast<std::size_t>(Action::Count));
 }  // namespace
 
@@ -77,6 +78,8 @@ const std::vector<ActionBinding>& InputBindings::Defaults() {
         {"Melee", Key::B, std::nullopt},
         {"ZoomIn", Key::Y, PadButton::RightShoulder},
         {"ZoomOut", Key::H, PadButton::LeftShoulder},
+        {"PositionLeft", Key::N, PadButton::DpadLeft},
+        {"PositionRight", Key::M, PadButton::DpadRight},
     };
     return defaults;
 }
@@ -107,14 +110,36 @@ Key InputBindings::KeyFor(Action action) const { return Of(action).key; }
 
 std::optional<PadButton> InputBindings::PadFor(Action action) const { return Of(action).pad; }
 
+Key InputBindings::ExtraKeyFor(Action action) {
+    switch (action) {
+        case Action::PositionLeft:
+            return Key::Keypad4;
+        case Action::PositionRight:
+            return Key::Keypad6;
+        default:
+            return Key::None;
+    }
+}
+
+Key InputBindings::FreeExtraKey(Action action) const {
+    const Key extra = ExtraKeyFor(action);
+    for (const auto& b : bindings_)
+        if (b.key == extra) return Key::None;
+    return extra;
+}
+
 bool InputBindings::Held(const engine::Input& in, Action action) const {
     const ActionBinding& b = Of(action);
-    return (b.key != Key::None && in.GetKey(b.key)) || (b.pad && in.GetPadButton(*b.pad));
+    const Key extra = FreeExtraKey(action);
+    return (b.key != Key::None && in.GetKey(b.key)) || (b.pad && in.GetPadButton(*b.pad)) ||
+           (extra != Key::None && in.GetKey(extra));
 }
 
 bool InputBindings::Pressed(const engine::Input& in, Action action) const {
     const ActionBinding& b = Of(action);
-    return (b.key != Key::None && in.GetKeyDown(b.key)) || (b.pad && in.GetPadButtonDown(*b.pad));
+    const Key extra = FreeExtraKey(action);
+    return (b.key != Key::None && in.GetKeyDown(b.key)) || (b.pad && in.GetPadButtonDown(*b.pad)) ||
+           (extra != Key::None && in.GetKeyDown(extra));
 }
 
 RebindResult InputBindings::RebindKey(std::string_view action, Key key, bool confirmed, std::string* conflictWith) {

@@ -40,6 +40,8 @@ enum class Action {
     Melee,
     ZoomIn,
     ZoomOut,
+    PositionLeft,  // the quest with two firing positions: go to the left / right one
+    PositionRight,
     Count
 };
 
@@ -67,6 +69,9 @@ public:
 
     const std::vector<ActionBinding>& bindings() const { return bindings_; }
     engine::Key KeyFor(Action action) const;
+    // A key that drives the action as well, whatever it is bound to, while no action is bound to
+    // that key: keypad 4 and 6 keep moving between firing positions on keyboards that have them.
+    static engine::Key ExtraKeyFor(Action action);
     std::optional<engine::PadButton> PadFor(Action action) const;
     // Held / pressed this frame, on either device.
     bool Held(const engine::Input& in, Action action) const;
@@ -94,6 +99,7 @@ private:
     ActionBinding* Find(std::string_view action);
     const ActionBinding* Find(std::string_view action) const;
     const ActionBinding& Of(Action action) const;
+    engine::Key FreeExtraKey(Action action) const;  // None when some action is bound to it
     std::vector<ActionBinding> bindings_;
 };
 

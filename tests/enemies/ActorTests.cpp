@@ -6,6 +6,7 @@
 #include "enemies/OnInteraction.h"
 #include "enemies/PlayerActive.h"
 #include "enemies/RotateCharacter.h"
+#include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -90,6 +91,69 @@ TEST_F(ActorTest, ConfinedWalksLastThreeSecondsAndIgnoreButtonsMeanwhile) {
     EXPECT_NEAR(pl.transform().position().x, -6, 0.1f);
     cm->moveLeft();  // already there
     EXPECT_FALSE(cm->moving);
+}
+
+// The firing positions are the player's bindings (N / M by default, rebindable), and keypad 4 / 6
+// drive them as well unless another action took those keys; the hint names what works.
+TEST_F(ActorTest, FiringPositionsFollowTheBindingsAndTheKeypadAndTheHintSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Key>> rebinds;  // on the player's input
+        Key press;
+        bool moves;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"default key", {}, Key::N, true},
+             {"keypad", {}, Key::Keypad4, true},
+             {"rebound: the new key", {{"PositionLeft", Key::J}}, Key::J, true},
+             {"rebound: the old key is free", {{"PositionLeft", Key::J}}, Key::N, false},
+             {"rebound: the keypad still works", {{"PositionLeft", Key::J}}, Key::Keypad4, true},
+             {"keypad taken by reload", {{"Reload", Key::Keypad4}}, Key::Keypad4, false},
+             {"the right key goes nowhere new", {}, Key::M, false},  // already on the right
+         }) {
+        GameObject& rigObj = engine.CreateObject("Rig");
+        auto rig = rigObj.AddComponent<kit::PlayerRig>();
+        GameObject& pl = engine.CreateObject("Pl");
+        rig->playerObj = pl.ref();
+        auto playerInput = rigObj.AddComponent<kit::PlayerInput>();
+        GameObject& right = engine.CreateObject("RightSpot");
+        GameObject& left = engine.CreateObject("LeftSpot");
+        auto cm = engine.CreateObject("Confined").AddComponent<enemies::ConfinedMovement>();
+        cm->playerComponent = rigObj.ref();
+        cm->points = {right.transform().ref(), left.transform().ref()};
+        cm->speed = 2;
+        Frames(1);
+        for (const auto& [action, key] : c.rebinds)
+            EXPECT_EQ(playerInput->bindings.RebindKey(action, key, true), kit::RebindResult::Done) << c.what;
+        engine.input.InjectKey(c.press, true);
+        Frames(1);
+        engine.input.InjectKey(c.press, false);
+        Frames(1);
+        EXPECT_EQ(cm->moving, c.moves) << c.what;
+        for (GameObject* o : {&rigObj, &pl, &right, &left, &cm->gameObject()}) engine.Destroy(*o);
+        Frames(1);
+    }
+
+    struct HintCase {
+        const char* what;
+        std::vector<std::pair<const char*, Key>> rebinds;
+        InputDevice device;
+        std::string line;
+    };
+    for (const HintCase& c : std::vector<HintCase>{
+             {"keyboard", {}, InputDevice::KeyboardMouse, "N / M (or keypad 4 / 6): change firing position"},
+             {"rebound",
+              {{"PositionRight", Key::K}},
+              InputDevice::KeyboardMouse,
+              "N / K (or keypad 4 / 6): change firing position"},
+             {"keypad taken", {{"Reload", Key::Keypad6}}, InputDevice::KeyboardMouse, "N / M: change firing position"},
+             {"gamepad", {}, InputDevice::Pad, "DpadLeft / DpadRight: change firing position"},
+             {"touch: the buttons show", {}, InputDevice::Touch, ""},
+         }) {
+        kit::InputBindings b;
+        for (const auto& [action, key] : c.rebinds) b.RebindKey(action, key, true);
+        EXPECT_EQ(enemies::FiringPositionHint::Line(b, c.device), c.line) << c.what;
+    }
 }
 
 TEST_F(ActorTest, TheDropInGlidesAtTenUnitsAndLandsTheRealPlayer) {
