@@ -22,13 +22,15 @@ void SightsController::Update() {
     auto in = GetComponent<PlayerInput>();
     if (!pc) return;
     float dt = time().deltaTime();
-    if (dt <= 0) return;  // paused: hold the view as it is
 
     engine::Ref<WeaponBehavior> weapon;
     if (auto inv = pc->Weapons()) weapon = inv->CurrentWeaponBehavior();
     auto walker = GetComponent<PlayerWalker>();
     bool sprinting = walker && walker->sprintActive;
     bool ready = weapon && !weapon->reloading && time().time() >= pc->Weapons()->switchTime + weapon->readyTime;
+    // Read even while paused: an aim let go under a pause (the last kill's slow motion and bullet
+    // camera end in the result popup, which also frees the pointer) closes the scope, rather than
+    // leaving its mask drawn under the popup.
     pc->zoomed = !pc->dead && in && in->zoomHold && ready && !sprinting;
 
     if (pc->zoomed != wasZoomed_) {
@@ -39,10 +41,15 @@ void SightsController::Update() {
     }
 
     float wanted = pc->zoomed && weapon ? weapon->zoomFov : defaultFov;
-    currentFov = engine::Mathf::Lerp(currentFov, wanted, zoomSpeed * dt);
-    if (std::fabs(currentFov - wanted) < 0.01f) currentFov = wanted;
+    if (dt > 0) {
+        currentFov = engine::Mathf::Lerp(currentFov, wanted, zoomSpeed * dt);
+        if (std::fabs(currentFov - wanted) < 0.01f) currentFov = wanted;
+    } else if (!pc->zoomed) {
+        currentFov = defaultFov;  // paused: no easing, but no magnified view without its scope either
+    }
     if (cameraObj)
         if (auto cam = cameraObj->GetComponent<render::Camera>()) cam->fieldOfView = currentFov;
+    if (dt <= 0) return;  // paused: the sway holds as it is
 
     float look = in ? in->lookX : 0;
     side = engine::Mathf::Lerp(side, engine::Mathf::Clamp(look * sideSway, -1.0f, 1.0f), 8 * dt);

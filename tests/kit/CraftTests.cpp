@@ -165,6 +165,30 @@ TEST_F(Scoped, TheWheelStepsTheRifleAndLookSpeedFollowsEachStep) {
     EXPECT_FLOAT_EQ(look->sensitivity, look->baseSensitivity);
 }
 
+// The last kill's slow motion and bullet camera end in a paused result popup: an aim let go by
+// then closes the scope (its mask is not left drawn under the popup); held, it stays up.
+TEST_F(Scoped, AnAimLetGoWhileThePauseHoldsClosesTheScope) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "let go" : "held");
+        engine.input.InjectKey(Key::Mouse1, true);
+        Frames(60);
+        ASSERT_TRUE(Controller().Overlay().scopeMask);
+        engine.time.Pause();
+        if (release) engine.input.InjectKey(Key::Mouse1, false);
+        Frames(3);
+        EXPECT_EQ(Controller().Overlay().scopeMask, !release);
+        EXPECT_EQ(Controller().zoomed, !release);
+        EXPECT_EQ(look->sensitivity == look->baseSensitivity, release);
+        if (release) {
+            EXPECT_FLOAT_EQ(player->GetComponent<kit::SightsController>()->currentFov, 65);
+        }
+        engine.time.Resume();
+        engine.input.InjectKey(Key::Mouse1, false);
+        Frames(60);
+        EXPECT_FALSE(Controller().zoomed);
+    }
+}
+
 TEST_F(Scoped, EachGunShowsItsOwnSightAndTheScopesKeysOnlyWhereTheyAct) {
     GameObject& hintObject = engine.CreateObject("Hint");
     auto hint = hintObject.AddComponent<ui::Text>();
