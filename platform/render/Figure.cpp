@@ -70,11 +70,17 @@ MeshRenderer* RendererOf(Transform* t) {
     return mr ? mr.get() : nullptr;
 }
 
-void Shape(MeshRenderer& mr, const char* model, Vec3 size) {
+void Shape(MeshRenderer& mr, const char* model, Vec3 size, Vec3 offset = {}) {
     mr.primitive = PrimitiveType::Model;
     mr.model = model;
     mr.size = size;
-    mr.offset = {};
+    mr.offset = offset;
+}
+
+// The shared limb sized for a part: `top` over the joint, `length` down from there, `width` at the
+// joint (the far end is three quarters of it).
+void Limb(MeshRenderer& mr, float width, float length, float top = 0) {
+    Shape(mr, "person.limb", {width, length, width}, {0, top, 0});
 }
 
 }  // namespace
@@ -153,7 +159,7 @@ void Figure::Dress() {
             wear(head, "Shades", "gear.shades", {1, 1, 1, 1});
     }
     if (MeshRenderer* mr = RendererOf(root.Find("Neck"))) {
-        Shape(*mr, "person.neck", {bd.limbs, 1, bd.limbs});
+        Limb(*mr, 0.1f * bd.limbs, 0.14f, 0.07f);
         mr->color = skin;
     }
 
@@ -186,12 +192,12 @@ void Figure::Dress() {
             if (!upper) continue;
             // The shoulder joint sits in the shaped shoulder, wherever the build puts it.
             upper->localPosition = {sx * (0.2f * across + 0.055f * bd.limbs), 0.255f, 0};
-            if (MeshRenderer* u = RendererOf(upper)) Shape(*u, "person.arm.upper", {bd.limbs, 1, bd.limbs});
+            if (MeshRenderer* u = RendererOf(upper)) Limb(*u, 0.112f * bd.limbs, 0.32f);
             Transform* lower = upper->Find(side == 0 ? "ArmLowerL" : "ArmLowerR");
             if (!lower) continue;
             lower->localPosition = {0, -0.32f, 0};
             if (MeshRenderer* l = RendererOf(lower)) {
-                Shape(*l, "person.arm.lower", {bd.limbs, 1, bd.limbs});
+                Limb(*l, 0.09f * bd.limbs, 0.29f);
                 if (suited) l->color = shirt;  // long sleeves; everyone else's are rolled up
             }
             wear(lower, "Hand", "person.hand", skin, {0, -0.29f, 0}, {bd.limbs, 1, bd.limbs});
@@ -206,8 +212,9 @@ void Figure::Dress() {
         Transform* leg = root.Find(path);
         MeshRenderer* mr = RendererOf(leg);
         if (!mr) continue;
-        Shape(*mr, "person.thigh", {bd.limbs, 1, bd.limbs});
-        MeshRenderer* shin = wear(leg, "Shin", "person.shin", mr->color, {0, -0.45f, 0}, {bd.limbs, 1, bd.limbs});
+        Limb(*mr, 0.176f * bd.limbs, 0.45f);
+        MeshRenderer* shin = wear(leg, "Shin", "person.limb", mr->color, {0, -0.45f, 0});
+        if (shin) Limb(*shin, 0.124f * bd.limbs, 0.41f);
         if (shin) wear(&shin->transform(), "Shoe", "person.shoe", shoes, {}, {bd.limbs, 1, 1});
     }
 }

@@ -160,24 +160,22 @@ Rgba Col(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
 // torso around its middle (0.6 m tall), arms and legs down -y from shoulder, elbow, hip and knee.
 
 void Head(Builder& b) {
-    b.Ellipsoid({0, 0.015f, -0.005f}, {0.102f, 0.122f, 0.117f}, 14, 10);  // cranium
-    b.Ellipsoid({0, -0.045f, 0.022f}, {0.083f, 0.088f, 0.09f}, 12, 8);    // jaw and cheeks
-    b.Ellipsoid({0, -0.012f, 0.112f}, {0.016f, 0.03f, 0.024f}, 8, 6);     // nose
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.1f, 0, -0.005f}, {0.018f, 0.034f, 0.024f}, 8, 6);  // ears
+    b.Ellipsoid({0, 0.015f, -0.005f}, {0.102f, 0.122f, 0.117f}, 12, 8);  // cranium
+    b.Ellipsoid({0, -0.045f, 0.022f}, {0.083f, 0.088f, 0.09f}, 10, 6);   // jaw and cheeks
+    b.Ellipsoid({0, -0.012f, 0.112f}, {0.016f, 0.03f, 0.024f}, 6, 4);    // nose
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.1f, 0, -0.005f}, {0.018f, 0.034f, 0.024f}, 6, 4);  // ears
     b.color = Col(0.12f, 0.1f, 0.1f);
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.037f, 0.022f, 0.099f}, {0.017f, 0.012f, 0.011f}, 8, 6);
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.037f, 0.022f, 0.099f}, {0.017f, 0.012f, 0.011f}, 6, 4);
     b.color = Col(0.72f, 0.45f, 0.45f);
-    b.Ellipsoid({0, -0.07f, 0.104f}, {0.026f, 0.008f, 0.009f}, 8, 4);  // lips
+    b.Ellipsoid({0, -0.07f, 0.104f}, {0.026f, 0.008f, 0.009f}, 6, 3);  // lips
 }
 
 void Brows(Builder& b) {
-    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.038f, 0.05f, 0.1f}, {0.025f, 0.007f, 0.011f}, 8, 4);
+    for (float sx : {-1.0f, 1.0f}) b.Ellipsoid({sx * 0.038f, 0.05f, 0.1f}, {0.025f, 0.007f, 0.011f}, 6, 3);
 }
 
 // The hair over the cranium: the face shows below its front, the ears at its sides.
-void HairCap(Builder& b) { b.Ellipsoid({0, 0.038f, -0.02f}, {0.11f, 0.118f, 0.124f}, 14, 9); }
-
-void Neck(Builder& b) { b.Limb({0, -0.07f, 0}, {0, 0.07f, 0}, 0.052f, 0.048f); }
+void HairCap(Builder& b) { b.Ellipsoid({0, 0.038f, -0.02f}, {0.11f, 0.118f, 0.124f}, 12, 8); }
 
 // The torso of a figure 0.44 m across the shoulders; the builds widen or narrow it by its size.
 void Torso(Builder& b) {
@@ -255,15 +253,30 @@ void Hips(Builder& b) {
     b.Box({0, 0.51f, 0.108f}, {0.04f, 0.03f, 0.01f});
 }
 
-void Thigh(Builder& b) { b.Limb({0, 0.02f, 0}, {0, -0.45f, 0.01f}, 0.088f, 0.064f); }
-void Shin(Builder& b) { b.Limb({0, 0, 0.01f}, {0, -0.41f, 0}, 0.062f, 0.046f); }
+// One limb for every arm, leg and neck, so a crowd draws them all at once: 1 m from its joint down
+// -y, 1 m across at the joint and three quarters of that at the far end, its rounded ends a little
+// flatter than their width. The figure sizes it per part (width, length, width).
+void Limb(Builder& b) {
+    std::vector<Ring> rings;
+    constexpr int kCap = 3;
+    constexpr float kEnd = 0.12f;
+    for (int i = 0; i <= kCap; ++i) {
+        float phi = (kRound / 2) * static_cast<float>(i) / kCap;  // the far end, from its tip up
+        float k = i == 0 ? 0 : std::sin(phi);
+        rings.push_back({-1 - kEnd * std::cos(phi), 0.375f * k, 0.375f * k});
+    }
+    for (int i = kCap; i >= 0; --i) {
+        float phi = (kRound / 2) * static_cast<float>(i) / kCap;  // the joint's end, up to its tip
+        float k = i == 0 ? 0 : std::sin(phi);
+        rings.push_back({kEnd * std::cos(phi), 0.5f * k, 0.5f * k});
+    }
+    b.Loft(rings, 8);
+}
 void Shoe(Builder& b) {
     b.Ellipsoid({0, -0.425f, 0.035f}, {0.052f, 0.032f, 0.115f}, 10, 6);
     b.color = Col(0.5f, 0.5f, 0.5f);
     b.Box({0, -0.448f, 0.035f}, {0.1f, 0.012f, 0.22f});  // sole
 }
-void UpperArm(Builder& b) { b.Limb({0, 0, 0}, {0, -0.32f, 0}, 0.056f, 0.045f); }
-void LowerArm(Builder& b) { b.Limb({0, 0, 0}, {0, -0.29f, 0.005f}, 0.045f, 0.034f); }
 void Hand(Builder& b) {
     b.Ellipsoid({0, -0.06f, 0.004f}, {0.024f, 0.05f, 0.042f}, 8, 6);
     b.Limb({0, -0.03f, 0.035f}, {0.0f, -0.07f, 0.055f}, 0.013f, 0.011f, 6);  // thumb
@@ -372,7 +385,7 @@ void Crown(Builder& b, const std::vector<std::pair<Vec3, Vec3>>& blobs, Rgba lea
         float up = std::clamp(c.y / top, 0.0f, 1.0f);
         float shade = 0.85f + 0.3f * up;
         b.color = Col(leaf.r * shade, leaf.g * shade, leaf.b * shade, 0.7f + 0.3f * up);
-        b.Ellipsoid(c, r, 10, 7);
+        b.Ellipsoid(c, r, 8, 6);
     }
 }
 
@@ -504,7 +517,7 @@ void Stall(Builder& b, Rgba stripe) {
         b.color = Col(0.62f, 0.46f, 0.28f);
         b.Box({x, 0.98f, 0.3f}, {0.6f, 0.16f, 0.5f});  // a crate on the counter
         b.color = goods[i];
-        b.Ellipsoid({x, 1.08f, 0.3f}, {0.26f, 0.08f, 0.2f}, 8, 4);  // heaped with fruit
+        b.Ellipsoid({x, 1.08f, 0.3f}, {0.26f, 0.08f, 0.2f}, 6, 3);  // heaped with fruit
     }
     const int kStripes = 7;
     for (int i = 0; i < kStripes; ++i) {
@@ -622,14 +635,10 @@ struct Entry {
 const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> all = {
         {"person.head", Head},
-        {"person.neck", Neck},
         {"person.torso", Torso},
         {"person.hips", Hips},
-        {"person.thigh", Thigh},
-        {"person.shin", Shin},
+        {"person.limb", Limb},
         {"person.shoe", Shoe},
-        {"person.arm.upper", UpperArm},
-        {"person.arm.lower", LowerArm},
         {"person.hand", Hand},
         {"person.vest", Vest},
         {"person.coat", Coat},

@@ -165,7 +165,7 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     sleeve.AddComponent<render::MeshRenderer>()->color = Color(0.2f, 0.3f, 0.8f, 1);
     // Shaped, and where the poser left it at the moment of death (a broad man's wider shoulder).
     sleeve.GetComponent<render::MeshRenderer>()->primitive = render::PrimitiveType::Model;
-    sleeve.GetComponent<render::MeshRenderer>()->model = "person.arm.upper";
+    sleeve.GetComponent<render::MeshRenderer>()->model = "person.limb";
     sleeve.transform().localPosition = {0.3f, 0.255f, 0};
     sleeve.transform().localRotation = Quat::Euler(-60, 0, 4);
     GameObject& coat = engine.CreateObject("Coat", &torso.transform());
@@ -189,7 +189,7 @@ TEST_F(KitFixture, TheBodyLeftBehindWearsTheVictimsBuildColoursAndClothes) {
     EXPECT_EQ(bodyTorsoLook->size, torsoLook->size);
     Transform* sleeveLeft = body.Find("Torso/Sleeve");
     EXPECT_EQ(sleeveLeft->gameObject().GetComponent<render::MeshRenderer>()->color, Color(0.2f, 0.3f, 0.8f, 1));
-    EXPECT_EQ(sleeveLeft->gameObject().GetComponent<render::MeshRenderer>()->model, "person.arm.upper");
+    EXPECT_EQ(sleeveLeft->gameObject().GetComponent<render::MeshRenderer>()->model, "person.limb");
     EXPECT_EQ(sleeveLeft->localPosition, (Vec3{0.3f, 0.255f, 0}));
     EXPECT_EQ(sleeveLeft->localRotation, Quat::Euler(-60, 0, 4)) << "the fall starts from the last pose";
     Transform* bodyCoat = body.Find("Torso/Coat");
