@@ -560,8 +560,9 @@ void Boat(Builder& b) {
     std::vector<Vec3> deck;
     std::vector<std::uint32_t> di;
     for (int i = 0; i <= kStations; ++i) {
-        deck.push_back(p[static_cast<std::size_t>(i * cols)]);
-        deck.push_back(p[static_cast<std::size_t>(i * cols + kAround)]);
+        deck.push_back(p[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols)]);
+        deck.push_back(
+            p[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(kAround)]);
     }
     for (int i = 0; i < kStations; ++i) {
         auto a = static_cast<std::uint32_t>(2 * i);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace render {
 
@@ -24,7 +23,7 @@ Vec3 ClosestPoint(const Bounds& b, Vec3 p) {
             std::clamp(p.z, b.centre.z - b.extents.z, b.centre.z + b.extents.z)};
 }
 
-bool SameMatrixBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+bool SameMatrixBits(const Mat4& a, const Mat4& b) { return engine::SameBits(a.m, b.m); }
 
 }  // namespace
 

@@ -286,7 +286,7 @@ std::vector<Vec2> RoundedOutline(const ui::Rect& r, float radius) {
                              {r.x + radius, r.yMax() - radius},
                              {r.x + radius, r.y + radius}};
     std::vector<Vec2> out;
-    out.reserve(4 * (kArc + 1));
+    out.reserve(std::size_t{4} * (kArc + 1));
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= kArc; ++i) {
             float a = engine::Mathf::PI * 0.5f * (static_cast<float>(c) - 1 + static_cast<float>(i) / kArc);
