@@ -21,10 +21,20 @@ void NewWatchVideo::watchVideo() {
     rules::keys::Reward.Set(prefs(), 1);
     HideFollowUps();
     auto* ads = services::AdService::Instance();
-    if (!ads) return;
+    if (!ads) {
+        SayNoVideo();
+        return;
+    }
     ads->ShowAdmobRewardedVideo();
     asked_ = true;
+    askedAt_ = time().unscaledTime();
     shown_ = ads->fullScreenAdShowing();
+}
+
+void NewWatchVideo::SayNoVideo() {
+    engine::Log("NewWatchVideo: no video came up; the player is told so");
+    Show(Shop().BuyfailedPanel, false);
+    Show(Shop().VideoNotAvailablePanel, true);
 }
 
 void NewWatchVideo::Update() {
@@ -39,7 +49,15 @@ void NewWatchVideo::Update() {
         shown_ = true;
         return;
     }
-    if (!shown_) return;  // nothing has come up yet: the ad layer is still loading the video
+    if (!shown_) {
+        // Nothing has come up yet: the ad layer may still be bringing the video. Nothing after a
+        // moment (no ad network, or no video loaded: the ask fetches one for a later press) is
+        // said on screen, rather than the press doing nothing at all.
+        if (time().unscaledTime() - askedAt_ < kNoVideoAfter) return;
+        asked_ = false;
+        SayNoVideo();
+        return;
+    }
     asked_ = shown_ = false;
     bool earned = ads->lastVideoEarned();
     if (ObjectRef control = earned ? watchedControl : notWatchedControl) control->SetActive(true);

@@ -10,6 +10,7 @@
 #include "mission/SoundAndSensitivityManager.h"
 #include "mission/SoundContainer.h"
 #include "mission/Tutorials.h"
+#include "mission/watchvideo.h"
 #include "platform/kit/PlayerInput.h"
 #include "rules/SavedKeys.h"
 
@@ -132,6 +133,8 @@ void LevelManager::watchVideo() {
     AdCalls::HideNativeBanner();
     AdCalls::ShowTopBanner();
     AdCalls::ShowAdmobRewardedVideo();
+    // The skip offer tells the player when no video comes up.
+    if (auto offer = GetComponent<watchvideo>()) offer->watchVideo();
 }
 
 void LevelManager::zoom() { RaiseRequest(*fpsPlayer, Request::zoom); }

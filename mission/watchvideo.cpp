@@ -27,8 +27,13 @@ bool watchvideo::OfferOpen() const {
 void watchvideo::Update() {
     if (!watchedControl && !notWatchedControl) return;
     auto* ads = services::AdService::Instance();
+    if (asked_ && !(ads && ads->fullScreenAdShowing()) && time().unscaledTime() - askedAt_ >= kNoVideoAfter) {
+        asked_ = false;
+        if (offerLine && OfferOpen()) offerLine->SetKey(noVideoLine);
+    }
     if (!ads) return;
     if (ads->fullScreenAdShowing()) {
+        asked_ = false;
         if (!videoUp_ && OfferOpen()) {
             videoUp_ = true;
             Hide(watchedControl);
@@ -59,6 +64,10 @@ void watchvideo::ifVideoNotWatched() {
     Hide(notWatchedControl);
     MissionControllerOf(*this).Restart();
 }
-void watchvideo::watchVideo() { engine::Log("watchvideo: the video is asked for by the skip offer's own control"); }
+// Called by the mission controller once it has asked the ad layer for the video.
+void watchvideo::watchVideo() {
+    asked_ = true;
+    askedAt_ = time().unscaledTime();
+}
 
 }  // namespace mission

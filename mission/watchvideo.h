@@ -5,7 +5,9 @@
 // then the one for its outcome appears, as the ad layer reports it (last video earned or not).
 // The skip itself holds only after such a video closed with its reward: a skip control pressed
 // before (a stale button, a key, a script) logs and does nothing. The offer's line says what the
-// popup does now, and the video control goes once the reward is in.
+// popup does now, and the video control goes once the reward is in. When the mission controller
+// reports a press of the video control (watchVideo) and no video comes up within kNoVideoAfter
+// seconds (no ad network, none loaded), the line says so (`noVideoLine`).
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -23,6 +25,8 @@ public:
     // The text keys of what the offer says after the video.
     std::string earnedLine = "mission.skip_earned";
     std::string notEarnedLine = "mission.skip_not_earned";
+    std::string noVideoLine = "mission.no_video";
+    static constexpr float kNoVideoAfter = 1.0f;  // real seconds: the popup pauses the game
 
     void Update() override;
     void ifVideoWatched();
@@ -36,6 +40,7 @@ public:
         d.field("offerLine", &watchvideo::offerLine);
         d.field("earnedLine", &watchvideo::earnedLine);
         d.field("notEarnedLine", &watchvideo::notEarnedLine);
+        d.field("noVideoLine", &watchvideo::noVideoLine);
         d.op("ifVideoWatched", &watchvideo::ifVideoWatched);
         d.op("ifVideoNotWatched", &watchvideo::ifVideoNotWatched);
         d.op("watchVideo", &watchvideo::watchVideo);
@@ -45,6 +50,8 @@ private:
     bool OfferOpen() const;
     bool videoUp_ = false;   // a full-screen ad came up while the offer was open
     bool rewarded_ = false;  // a video watched from the offer closed with its reward
+    bool asked_ = false;     // the video control was pressed and nothing has come up yet
+    float askedAt_ = 0;      // real time of that press
 };
 
 }  // namespace mission

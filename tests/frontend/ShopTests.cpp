@@ -234,4 +234,40 @@ TEST_F(Shop, VideoFollowUpAppearsOnlyAfterTheVideoClosesAndMatchesItsOutcome) {
     }
 }
 
+// A press that brings no video up (no ad network, none loaded, no ad layer at all) says so after a
+// moment instead of doing nothing; a video that comes up in that moment is shown as ever.
+TEST_F(Shop, WatchVideoWithNoVideoSaysSo) {
+    struct Case {
+        const char* what;
+        bool adLayer;
+        int showsAtFrame;  // < 0: never
+        bool toldAfterASecond;
+    };
+    for (const Case& c : std::vector<Case>{{"no video loaded", true, -1, true},
+                                           {"no ad layer", false, -1, true},
+                                           {"the video comes up", true, 20, false}}) {
+        SCOPED_TRACE(c.what);
+        e->prefs.DeleteAll();
+        ads.showing = false;
+        Open(0);
+        Browse(1);
+        ASSERT_TRUE(Click(S + "BuyButton"));
+        if (!c.adLayer) services::AdService::SetInstance(nullptr);
+        ASSERT_TRUE(Click(S + "BuyfailedPanel/WatchVideo"));
+        if (c.adLayer) {
+            Frames(30);  // half a second: the ad layer may still be bringing it
+            EXPECT_FALSE(Active(S + "VideoNotAvailablePanel"));
+        }
+        for (int f = 0; f < 45; ++f) {
+            if (f == c.showsAtFrame) ads.showing = true;
+            Frames(1);
+        }
+        EXPECT_EQ(Active(S + "VideoNotAvailablePanel"), c.toldAfterASecond);
+        EXPECT_EQ(Active(S + "BuyfailedPanel"), !c.toldAfterASecond);
+        services::AdService::SetInstance(&ads);
+        ads.showing = false;
+        Frames(1);
+    }
+}
+
 }  // namespace frontendtest
