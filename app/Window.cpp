@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -195,6 +199,15 @@ bool Window::Open(const char* title, int width, int height) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas to the screen (915 x 412 points on a phone held sideways): the
+    // game's window is that, not the desktop window size of the settings.
+    if (double cw = 0, ch = 0;
+        emscripten_get_element_css_size("#canvas", &cw, &ch) == EMSCRIPTEN_RESULT_SUCCESS && cw >= 1 && ch >= 1) {
+        width = static_cast<int>(cw);
+        height = static_cast<int>(ch);
+    }
+#endif
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -355,6 +368,11 @@ void Window::ApplyDisplay(const Display& d) {
         else if (SDL_GL_SetSwapInterval(-1) != 0)
             SDL_GL_SetSwapInterval(1);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the page owns the canvas's size and asks for fullscreen itself.
+    ReadSizes();
+    return;
+#endif
     Uint32 flags = d.mode == Display::Mode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
                    : d.mode == Display::Mode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
                                                          : 0;

@@ -4,9 +4,9 @@
 // Every helper is total: no NaN comes out of a zero vector or a zero smoothing time.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -16,8 +16,8 @@ namespace engine {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     static_assert(sizeof(T) % sizeof(std::uint32_t) == 0, "made of 32-bit floats");
-    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
-    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+    // Compared as bytes: the browser build's library has no std::bit_cast.
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 namespace Mathf {
