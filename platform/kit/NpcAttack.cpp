@@ -84,7 +84,9 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     hit.weapon = ref<engine::Component>();
     hit.collider = shot->collider;
     if (SendDamage(o, hit)) {
-        if (effects && hit.collider) effects->BodyPartImpact(hit);
+        // No flesh burst on the player: it would open at his own eyes, its particles as large red
+        // squares over the whole view. His hurt shows as the red edge of the view instead.
+        if (effects && hit.collider && !o.GetComponentInParent<PlayerController>()) effects->BodyPartImpact(hit);
         return;
     }
     // The player's lean collider and other parts without a receiver of their own.

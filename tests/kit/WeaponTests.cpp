@@ -277,4 +277,47 @@ TEST_F(Range, AnNpcShootingAnotherNpcHitsItsPartsAsANonPlayer) {
     EXPECT_EQ(hits[0].sourcePosition, npc.transform().position() + Vec3::up() * npc.eyeHeight);
 }
 
+// Counts the flesh effects asked for.
+struct FleshCount : Component, kit::ImpactEffectsHook {
+    LS_COMPONENT(FleshCount)
+public:
+    int flesh = 0;
+    bool ImpactEffects(const kit::Hit&) override { return true; }
+    void BulletMarks(const kit::Hit&) override {}
+    void BulletTracers(Vec3, Vec3, float, float, bool) override {}
+    void BodyPartImpact(const kit::Hit&) override { ++flesh; }
+};
+
+// An NPC's hit on the player shows no flesh burst (it would open at the player's eyes and cover
+// the view with red squares; the hurt edge shows it), while a hit on another body part still does.
+TEST_F(Range, AnNpcsHitOnThePlayerBurstsNoBloodAtHisEyesButOnOtherPartsItDoes) {
+    auto effects = engine.CreateObject("Effects").AddComponent<FleshCount>();
+    // From the side: the shot meets the player's own body, not his lean point in front of him.
+    TestBrain& npc = AddNpc("Gunner", {4, 0.5f, 0}, 2);
+    auto attack = npc.gameObject().AddComponent<kit::NpcAttack>();
+    attack->damage = 10;
+    attack->burstShots = 1;
+    attack->inaccuracy = 0;
+    Frames(2);
+    struct Case {
+        const char* what;
+        Vec3 aimAt;
+        bool onPlayer;
+        int flesh;
+    };
+    for (const Case& c : {Case{"the player", player->transform().position() + Vec3::up() * 0.5f, true, 0},
+                          Case{"a body part", {0, 0.9f, 10}, false, 1}}) {
+        effects->flesh = 0;
+        const float before = Controller().hitPoints;
+        const std::size_t partHits = wall->GetComponent<Part>()->hits.size();
+        npc.target = player->transform().ref();
+        npc.lastVisibleTargetPosition = c.aimAt;
+        attack->Fire();
+        Frames(1);
+        EXPECT_EQ(Controller().hitPoints < before, c.onPlayer) << c.what;
+        EXPECT_EQ(wall->GetComponent<Part>()->hits.size() > partHits, !c.onPlayer) << c.what;
+        EXPECT_EQ(effects->flesh, c.flesh) << c.what;
+    }
+}
+
 }  // namespace
