@@ -33,6 +33,7 @@ float FitScale(engine::Vec2 reference, float match) {
     ScreenPixels s = CurrentScreen();
     float rw = reference.x > 0 ? reference.x : s.w;
     float rh = reference.y > 0 ? reference.y : s.h;
+    if (match < 0) return std::min(s.w / rw, s.h / rh);
     float lw = std::log2(s.w / rw), lh = std::log2(s.h / rh);
     float m = engine::Mathf::Clamp01(match);
     return std::exp2(lw + (lh - lw) * m);
@@ -59,8 +60,8 @@ void Canvas::SetScreenDensity(float pixelsPerPoint) {
 }
 
 float Canvas::deviceScale() {
-    // Measured against the game's own 1280 x 720 layout matched half and half, as the HUD is.
-    float fit = FitScale({1280, 720}, 0.5f);
+    // Measured against the game's own 1280 x 720 layout fitted inside the screen, as the HUD is.
+    float fit = FitScale({1280, 720}, -1);
     float pointsPerUnit = fit / screenDensity();
     if (!std::isfinite(pointsPerUnit) || pointsPerUnit <= 0) return 1;
     return std::clamp(kMinPointsPerUnit / pointsPerUnit, 1.0f, kMaxDeviceScale);

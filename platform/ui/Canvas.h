@@ -22,7 +22,10 @@ class Canvas : public engine::Component {
 public:
     int sortingOrder = 0;
     engine::Vec2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 0.5f;
+    // 0 follows the width, 1 the height, between them a blend; below 0 (the default) the whole
+    // reference resolution fits inside the screen, so a 1280 x 720 layout is never cut off on a
+    // phone's wider screen (2.2 : 1) nor on a taller one.
+    float matchWidthOrHeight = -1;
     bool followsHudScale = false;
     // When above 0, a canvas unit is that many points whatever the screen (what ads are measured
     // in), and the reference resolution is not used.
@@ -39,9 +42,9 @@ public:
     static float screenDensity();
     static void SetScreenDensity(float pixelsPerPoint);
     // A canvas unit is drawn at least this many points on a HUD canvas (the fit of a 1280 x 720
-    // layout onto a 915 x 412 phone gives 0.64), growing by no more than kMaxDeviceScale.
+    // layout onto a 915 x 412 phone gives 0.57), growing by no more than kMaxDeviceScale.
     static constexpr float kMinPointsPerUnit = 0.8f, kMaxDeviceScale = 1.5f;
-    // The factor the device adds for this screen: 1 on a desktop, about 1.25 on a phone.
+    // The factor the device adds for this screen: 1 on a desktop, about 1.4 on a phone.
     static float deviceScale();
 
     // A text's drawn size in screen pixels raised to at least kMinTextPoints points: a small label

@@ -17,7 +17,10 @@ TEST_F(UiTest, CanvasScalesItsReferenceResolutionToTheScreen) {
         // A wider screen: width ratio 2, height ratio 1; the log blend of the two at 0.5 is sqrt 2.
         {2560, 720, 0.5f, std::sqrt(2.0f)},
         {2560, 720, 1.0f, 1.0f},
-        {2560, 720, 0.0f, 2.0f}};
+        {2560, 720, 0.0f, 2.0f},
+        // The default fits the whole layout inside: a phone's wide screen follows its height.
+        {2379, 1071, -1.0f, 1071 / 720.0f},
+        {1280, 1024, -1.0f, 1.0f}};
     for (const auto& c : cases) {
         e.screenWidth = c.w;
         e.screenHeight = c.h;
@@ -46,7 +49,7 @@ TEST_F(UiTest, TheHudAndSmallTextsGrowOnAPhysicallySmallScreen) {
     };
     const std::vector<Case> cases = {{1280, 720, 1, 1.0f},
                                      {2560, 1440, 2, 1.0f},
-                                     {2379, 1071, 2.6f, 1.25f},
+                                     {2379, 1071, 2.6f, 1.4f},
                                      {1000, 450, 3.5f, ui::Canvas::kMaxDeviceScale}};
     canvas->followsHudScale = true;
     for (const auto& c : cases) {
@@ -56,7 +59,7 @@ TEST_F(UiTest, TheHudAndSmallTextsGrowOnAPhysicallySmallScreen) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.density));
         EXPECT_NEAR(ui::Canvas::deviceScale(), c.deviceScale, 0.02f);
         // The HUD's canvas is drawn that much larger, and so is that much smaller in its own units.
-        float fit = std::sqrt(c.w / 1280.0f * c.h / 720.0f);
+        float fit = std::min(c.w / 1280.0f, c.h / 720.0f);
         EXPECT_NEAR(canvas->scaleFactor(), fit * ui::Canvas::deviceScale(), 1e-3f);
         // A text never comes out under 12 points, and a large one is left as it is.
         EXPECT_NEAR(ui::Canvas::ReadableTextPixels(4), 12 * c.density, 1e-3f);
