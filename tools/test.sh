@@ -8,8 +8,9 @@ JOBS="$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== the code's format =="
+echo "== the code's format, and the scene as the world builder writes it =="
 tools/format.sh --check
+tools/world/check_world.sh
 
 echo "== every test, with sanitizers =="
 cmake --preset ci-asan >/dev/null

@@ -147,8 +147,10 @@ def main():
     # The photo camera hides the HUD: its view names the people to photograph and where they are.
     screen_path = ["objects", {"name": "HUDCanvas"}, "children", {"name": "CameraScreen"}, "children"]
     kids = [k for k in doc.get(*screen_path) if k["name"] != "Bearings"]
-    kids.append({"name": "Bearings", "position": [0, 226, 0], "components": [
-        {"type": "UIRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+    # Anchored to the screen's top edge, as the photo screen's other lines are, so a shorter HUD on a
+    # phone keeps it on screen.
+    kids.append({"name": "Bearings", "position": [0, -136, 0], "components": [
+        {"type": "UIRect", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                                       "sizeDelta": [620, 30]}},
         {"type": "Text", "fields": {"shadow": True, "text": "", "fontSize": 20, "alignment": "MiddleCenter",
                                     "color": [1, 0.85, 0.3, 1]}},
