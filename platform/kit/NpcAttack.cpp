@@ -74,15 +74,7 @@ void NpcAttack::Shoot(NpcBrain& brain) {
     if (!shot) return;
     lastHits.push_back(*shot);
     engine::GameObject& o = shot->transform->gameObject();
-    Hit hit;
-    hit.amount = damage;
-    hit.point = shot->point;
-    hit.normal = shot->normal;
-    hit.direction = dir;
-    hit.sourcePosition = origin;
-    hit.source = self.ref();
-    hit.weapon = ref<engine::Component>();
-    hit.collider = shot->collider;
+    Hit hit = HitFromShot(*shot, damage, dir, origin, self.ref(), ref<engine::Component>());
     if (SendDamage(o, hit)) {
         // No flesh burst on the player: it would open at his own eyes, its particles as large red
         // squares over the whole view. His hurt shows as the red edge of the view instead.

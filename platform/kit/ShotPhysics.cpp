@@ -40,6 +40,20 @@ std::optional<ShotHit> CastShot(Vec3 origin, Vec3 direction, float range, const 
     return std::nullopt;
 }
 
+Hit HitFromShot(const ShotHit& shot, float damage, Vec3 direction, Vec3 origin, engine::Ref<engine::Transform> source,
+                engine::Ref<engine::Component> weapon) {
+    Hit hit;
+    hit.amount = damage;
+    hit.point = shot.point;
+    hit.normal = shot.normal;
+    hit.direction = direction;
+    hit.sourcePosition = origin;
+    hit.source = source;
+    hit.weapon = weapon;
+    hit.collider = shot.collider;
+    return hit;
+}
+
 void PushAt(const ShotHit& hit, Vec3 impulse) {
     if (!hit.collider) return;
     if (auto rb = hit.collider->attachedRigidbody(); rb && !rb->isKinematic)

@@ -16,6 +16,10 @@ inline constexpr std::uint32_t kShotLayers = ~(1u << 2);
 std::optional<ShotHit> CastShot(engine::Vec3 origin, engine::Vec3 direction, float range,
                                 const engine::GameObject& shooter, const engine::GameObject* alsoIgnore = nullptr,
                                 std::uint32_t mask = kShotLayers);
+// The hit a shot hands to what it struck: `damage` travelling along `direction` from `origin`,
+// made by `source` with `weapon`; the point, normal and collider are the ray's.
+Hit HitFromShot(const ShotHit& shot, float damage, engine::Vec3 direction, engine::Vec3 origin,
+                engine::Ref<engine::Transform> source, engine::Ref<engine::Component> weapon);
 // Whether `object` is `root` or below it.
 bool InHierarchy(const engine::GameObject& object, const engine::GameObject& root);
 // Gives the hit's rigid body (if any) an impulse along `impulse` at the hit point.

@@ -87,15 +87,7 @@ void WeaponBehavior::FireProjectile(engine::Transform& aim, bool zoomed) {
     auto shot = SniperAim::CastPlayerShot(*this, origin, dir, shooter, weapons);
     if (!shot) return;
     lastHits.push_back(*shot);
-    Hit hit;
-    hit.amount = damage;
-    hit.point = shot->point;
-    hit.normal = shot->normal;
-    hit.direction = dir;
-    hit.sourcePosition = origin;
-    hit.source = transform().ref();
-    hit.weapon = ref<engine::Component>();
-    hit.collider = shot->collider;
+    Hit hit = HitFromShot(*shot, damage, dir, origin, transform().ref(), ref<engine::Component>());
     hit.flags.fromPlayer = true;
     if (SendDamage(shot->transform->gameObject(), hit)) {
         lastHitTime = time().time();
