@@ -174,6 +174,19 @@ void UiBuilder::Tri(Vec2 a, Vec2 b, Vec2 c, Color col) {
     for (Vec2 p : {a, b, c}) out_.push_back({p.x, p.y, u, v, col.r, col.g, col.b, col.a});
 }
 
+void UiBuilder::AddAnnulus(Vec2 centre, float r0, float r1, Color c0, Color c1, int segments) {
+    const float u = atlas_.whiteU(), v = atlas_.whiteV();
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+        float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(segments);
+        Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        Vec2 p00 = centre + d0 * r0, p01 = centre + d1 * r0, p10 = centre + d0 * r1, p11 = centre + d1 * r1;
+        UiVertex a{p00.x, p00.y, u, v, c0.r, c0.g, c0.b, c0.a}, b{p01.x, p01.y, u, v, c0.r, c0.g, c0.b, c0.a};
+        UiVertex c{p10.x, p10.y, u, v, c1.r, c1.g, c1.b, c1.a}, d{p11.x, p11.y, u, v, c1.r, c1.g, c1.b, c1.a};
+        out_.insert(out_.end(), {a, c, d, a, d, b});
+    }
+}
+
 void UiBuilder::AddRect(const ui::Rect& r, Color c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     Vec2 a{r.x, r.y}, b{r.xMax(), r.y}, d{r.xMax(), r.yMax()}, e{r.x, r.yMax()};
@@ -330,29 +343,11 @@ void UiBuilder::AddPanel(const ui::Rect& r, float radius, Color c, bool shadow) 
 void UiBuilder::AddScopeMask(float w, float h) {
     Vec2 m{w * 0.5f, h * 0.5f};
     float inner = ScopeViewRadius(h), outer = std::sqrt(w * w + h * h);
-    Color black{0, 0, 0, 1};
     constexpr int kSteps = 64;
-    for (int i = 0; i < kSteps; ++i) {
-        float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
-        float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSteps;
-        Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, black);
-        Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, black);
-    }
+    AddAnnulus(m, inner, outer, {0, 0, 0, 1}, {0, 0, 0, 1}, kSteps);
     // The lens: the view darkens slightly towards its edge and falls off into a dark rim, with a
     // faint cool glint where the glass meets the tube, as a real eyepiece shows it.
-    const float u = atlas_.whiteU(), v = atlas_.whiteV();
-    auto band = [&](float r0, float r1, Color c0, Color c1) {
-        for (int i = 0; i < kSteps; ++i) {
-            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
-            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSteps;
-            Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-            Vec2 p00 = m + d0 * r0, p01 = m + d1 * r0, p10 = m + d0 * r1, p11 = m + d1 * r1;
-            UiVertex a{p00.x, p00.y, u, v, c0.r, c0.g, c0.b, c0.a}, b{p01.x, p01.y, u, v, c0.r, c0.g, c0.b, c0.a};
-            UiVertex c{p10.x, p10.y, u, v, c1.r, c1.g, c1.b, c1.a}, d{p11.x, p11.y, u, v, c1.r, c1.g, c1.b, c1.a};
-            out_.insert(out_.end(), {a, c, d, a, d, b});
-        }
-    };
+    auto band = [&](float r0, float r1, Color c0, Color c1) { AddAnnulus(m, r0, r1, c0, c1, kSteps); };
     band(inner * 0.55f, inner * 0.9f, {0, 0, 0, 0}, {0, 0, 0, 0.22f});
     band(inner * 0.9f, inner * 0.985f, {0, 0, 0, 0.22f}, {0, 0, 0, 0.85f});
     band(inner * 0.985f, inner, {0.55f, 0.7f, 0.8f, 0.35f}, {0.02f, 0.02f, 0.03f, 1});
@@ -406,16 +401,9 @@ void UiBuilder::AddOpenSight(OpenSight sight, float w, float h) {
     float u = h * 0.01f;  // one hundredth of the screen's height
     if (sight == OpenSight::RedDot) {
         // The sight's housing: a dark ring round a faintly tinted window, the dot lit in its middle.
-        constexpr int kSeg = 48;
         float inner = u * 9, outer = u * 10.5f;
         Color rim{0.08f, 0.08f, 0.09f, 0.92f};
-        for (int i = 0; i < kSeg; ++i) {
-            float a0 = 2 * engine::Mathf::PI * static_cast<float>(i) / kSeg;
-            float a1 = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kSeg;
-            Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-            Tri(m + d0 * inner, m + d0 * outer, m + d1 * outer, rim);
-            Tri(m + d0 * inner, m + d1 * outer, m + d1 * inner, rim);
-        }
+        AddAnnulus(m, inner, outer, rim, rim, 48);
         AddCircle(m, inner, {0.55f, 0.75f, 0.7f, 0.08f});
         AddRect({m.x - u * 2, m.y - inner - u * 4, u * 4, u * 4}, rim);  // the mount under the window
         AddCircle(m, std::max(2.5f, u * 0.55f), {1, 0.12f, 0.08f, 0.5f});

@@ -94,6 +94,8 @@ public:
     void AddRadial(const ui::Rect& r, float amount, int origin, engine::Color c);
     void AddRadialRing(const ui::Rect& r, float amount, int origin, engine::Color c);
     void AddCircle(engine::Vec2 centre, float radius, engine::Color c);
+    // A ring from radius r0 (colour c0) out to r1 (colour c1), the colour blended across it.
+    void AddAnnulus(engine::Vec2 centre, float r0, float r1, engine::Color c0, engine::Color c1, int segments);
     void AddFrame(const ui::Rect& r, float thickness, engine::Color c);
     void AddLine(engine::Vec2 a, engine::Vec2 b, float thickness, engine::Color c);
     void AddTriangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
