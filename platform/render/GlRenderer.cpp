@@ -1,11 +1,5 @@
 #include "GlRenderer.h"
 
-#include "GlApi.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +12,7 @@
 #include "Camera.h"
 #include "Culling.h"
 #include "FxDraw.h"
+#include "GlApi.h"
 #include "GlProgram.h"
 #include "Graphics.h"
 #include "Models.h"
@@ -27,6 +22,7 @@
 #include "Shaders.h"
 #include "StaticShadows.h"
 #include "Surfaces.h"
+#include "Textures.h"
 #include "TimeOfDay.h"
 #include "UiDraw.h"
 #include "platform/engine/Log.h"
@@ -314,37 +310,6 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     return true;
 }
 
-namespace {
-
-bool HasGlExtension(const char* name) {
-    GLint n = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
-    for (GLint i = 0; i < n; ++i)
-        if (const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
-            if (std::strcmp(e, name) == 0) return true;
-    return false;
-}
-
-bool SoftwareRasteriser() {
-#ifdef __EMSCRIPTEN__
-    // WebGL names itself only "WebKit WebGL"; the browser tells the real renderer through an extension.
-    // clang-format off
-    return EM_ASM_INT({
-        var gl = typeof GLctx !== 'undefined' ? GLctx : null;
-        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        var r = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : String();
-        return /llvmpipe|softpipe|SwiftShader/.test(r) ? 1 : 0;
-    }) != 0;
-    // clang-format on
-#else
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!r) return false;
-    return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
-#endif
-}
-
-}  // namespace
-
 void GlRenderer::Impl::MakeSurfaceTextures() {
     // One array, a layer per surface, mipmapped so the grain fades into its average with distance
     // instead of shimmering; anisotropic where the GL offers it, so
@@ -368,13 +333,7 @@ void GlRenderer::Impl::MakeSurfaceTextures() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // Not on a software rasteriser: there it made quest 9's hillside frame 14 times slower.
-    if ((HasGlExtension("GL_EXT_texture_filter_anisotropic") || HasGlExtension("GL_ARB_texture_filter_anisotropic")) &&
-        !SoftwareRasteriser()) {
-        constexpr GLenum kMaxAniso = 0x84FF, kAniso = 0x84FE;  // the extension's names, not in every header
-        GLfloat most = 1;
-        glGetFloatv(kMaxAniso, &most);
-        glTexParameterf(GL_TEXTURE_2D_ARRAY, kAniso, std::min(most, 4.0f));
-    }
+    ApplyAnisotropy(GL_TEXTURE_2D_ARRAY, 4);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
