@@ -2,6 +2,7 @@
 
 #include "frontend/CLManager.h"
 #include "frontend/DailyRewardManage.h"
+#include "frontend/MenuBackdrop.h"
 #include "frontend/MultimediaSystem.h"
 #include "frontend/NewWatchVideo.h"
 #include "frontend/PrivacyPolicy.h"
@@ -21,7 +22,7 @@ namespace frontend {
 void Register() {
     engine::RegisterComponents<WeaponManager, mainmenu, vidmngr, CLManager, DailyRewardManage, TimeReward,
                                PrivacyPolicy, loadingscene, MultimediaSystem, NewWatchVideo, sharetext, cersurtest,
-                               WeaponTurntable, SoundSwitch>();
+                               WeaponTurntable, SoundSwitch, MenuBackdrop>();
 }
 
 }  // namespace frontend

@@ -1,7 +1,13 @@
 // The first scene: consent, intro, the main menu's panels, and the rewards' single instances.
+#include <chrono>
+#include <thread>
+
 #include "FrontendScene.h"
+#include "enemies/EnemiesSetup.h"
+#include "frontend/MenuBackdrop.h"
 #include "frontend/MultimediaSystem.h"
 #include "frontend/mainmenu.h"
+#include "platform/physics/PhysicsSetup.h"
 
 namespace frontendtest {
 
@@ -188,6 +194,62 @@ TEST_F(Menu, TheTimedRewardKeepsOneInstanceOnItsOwnRootAcrossMenus) {
     e->Destroy(first->gameObject());
     Frames(1);
     EXPECT_FALSE(frontend::TimeReward::instance);
+}
+
+// The town behind the menu comes in after the first frame (read on a worker), under the backdrop,
+// and the menu's camera drifts between the two ends of its sweep, eased to a stop at each.
+TEST_F(Menu, TheTownComesInBehindTheMenuAfterItsFirstFrameAndTheCameraDrifts) {
+    physics::Register();  // the town's colliders and its windmill, as in the game
+    enemies::Register();
+    e->prefs.SetInt("PrivacyPolicy", 1);
+    Load("MainMenu");
+    auto& backdrop = Get<frontend::MenuBackdrop>("Backdrop");
+    backdrop.onlyWhenDrawn = false;  // no renderer here
+    Frames(1);
+    EXPECT_FALSE(backdrop.built());
+    EXPECT_EQ(e->FindPath("Backdrop/Town"), nullptr);
+    for (int i = 0; i < 500 && !backdrop.built(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Frames(1);
+    }
+    ASSERT_TRUE(backdrop.built());
+    EXPECT_NE(e->FindPath("Backdrop/Town/Terrain/Ground"), nullptr);
+    EXPECT_TRUE(Active("MainCanvas") || Active("LoadingCanvas"));  // the menu itself is untouched
+
+    const auto start = backdrop.PoseAt(0), half = backdrop.PoseAt(backdrop.period / 2);
+    EXPECT_LT((start.position - backdrop.from).magnitude(), 1e-3f);
+    EXPECT_LT((half.position - backdrop.to).magnitude(), 1e-3f);
+    EXPECT_LT((backdrop.PoseAt(backdrop.period).position - backdrop.from).magnitude(), 1e-2f);
+    // Slow: a second of drift moves the camera a few centimetres near the ends, under 3 m midway.
+    EXPECT_LT((backdrop.PoseAt(1).position - start.position).magnitude(), 0.1f);
+    EXPECT_LT(
+        (backdrop.PoseAt(backdrop.period / 4 + 1).position - backdrop.PoseAt(backdrop.period / 4).position).magnitude(),
+        3.0f);
+    // The camera looks at the drift's point (still near the start of the sweep).
+    auto& cam = Find("MenuCamera")->transform();
+    EXPECT_GT(Vec3::Dot(cam.forward(), (backdrop.lookFrom - cam.position()).normalized()), 0.99f);
+}
+
+TEST_F(Menu, ABackdropNamingNoPrefabLogsAndLeavesTheMenuAsItWas) {
+    expectErrors = true;
+    e->prefs.SetInt("PrivacyPolicy", 1);
+    Load("MainMenu");
+    for (const char* name : {"../scenes/MainMenu", "NoSuchTown"}) {
+        SCOPED_TRACE(name);
+        auto& o = e->CreateObject(std::string("Other") + (name[0] == '.' ? "A" : "B"));
+        auto b = o.AddComponent<frontend::MenuBackdrop>();
+        b->prefab = name;
+        b->onlyWhenDrawn = false;
+        log->Clear();
+        for (int i = 0; i < 300 && !log->HasSubstring(LogLevel::Error, "MenuBackdrop"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Frames(1);
+        }
+        EXPECT_TRUE(log->HasSubstring(LogLevel::Error, "MenuBackdrop")) << name;
+        EXPECT_EQ(o.transform().childCount(), 0);
+    }
+    Run(3.2f);
+    EXPECT_TRUE(Active("MainCanvas"));
 }
 
 }  // namespace frontendtest
