@@ -164,22 +164,31 @@ void Arc(UiBuilder& b, Vec2 m, float radius, float from, float to, float t, Colo
                   Polar(m, radius, from + (to - from) * (i + 1) / kSeg), t, c);
 }
 
+// "Off": a stroke corner to corner over the icon, with a dark edge so it reads on the icon itself.
+void Slash(UiBuilder& b, Vec2 m, float s, float t, Color c) {
+    Vec2 a{m.x - s * 0.42f, m.y + s * 0.42f}, z{m.x + s * 0.42f, m.y - s * 0.42f};
+    b.AddLine(a, z, t * 1.5f, {0.1f, 0.1f, 0.12f, c.a * 0.8f});
+    b.AddLine(a, z, t * 0.8f, c);
+}
+
 }  // namespace
 
 const char* ButtonIconFor(const std::string& key) {
+    // By what the button does: a way back for the choices that leave things as they are (stay,
+    // keep), a cross only for refusing or closing, a clock for "not now".
     static const std::pair<const char*, const char*> kIcons[] = {
         {"common.play", "play"},       {"pause.resume", "play"},        {"mission.start", "play"},
         {"common.back", "back"},       {"common.next", "next"},         {"common.buy", "coin"},
-        {"reward.free_coins", "coin"}, {"common.cancel", "cross"},      {"menu.keep", "cross"},
-        {"privacy.decline", "cross"},  {"menu.later", "cross"},         {"menu.stay", "cross"},
-        {"common.ok", "check"},        {"common.close", "check"},       {"privacy.accept", "check"},
+        {"reward.free_coins", "coin"}, {"common.cancel", "cross"},      {"menu.keep", "back"},
+        {"privacy.decline", "cross"},  {"menu.later", "clock"},         {"menu.stay", "back"},
+        {"common.ok", "check"},        {"common.close", "cross"},       {"privacy.accept", "check"},
         {"menu.settings", "gear"},     {"settings.more", "gear"},       {"menu.share", "share"},
-        {"common.rate_us", "star"},    {"menu.reset", "restart"},       {"menu.erase", "restart"},
+        {"common.rate_us", "star"},    {"menu.reset", "restart"},       {"menu.erase", "trash"},
         {"common.restart", "restart"}, {"menu.exit", "power"},          {"menu.quit", "power"},
         {"menu.videos", "video"},      {"common.watch_video", "video"}, {"common.home", "home"},
-        {"menu.sound", "sound"},       {"menu.all_on", "sound"},        {"menu.muted", "muted"},
+        {"menu.sound", "music"},       {"menu.all_on", "sound"},        {"menu.muted", "music_off"},
         {"menu.all_off", "muted"},     {"menu.write_us", "mail"},       {"mission.skip", "skip"},
-        {"shop.unlock", "play"}};
+        {"shop.unlock", "unlock"},     {"photo.snap", "camera"}};
     for (const auto& [k, icon] : kIcons)
         if (key == k) return icon;
     return nullptr;
@@ -225,13 +234,40 @@ bool AddButtonIcon(UiBuilder& b, const std::string& icon, Vec2 m, float s, Color
         b.AddRect({m.x - s * 0.28f, m.y - s * 0.38f, s * 0.56f, s * 0.4f}, c);
     } else if (icon == "sound" || icon == "muted") {
         Speaker(b, {m.x - s * 0.08f, m.y}, s, c);
-        if (icon == "sound") {
-            Arc(b, {m.x - s * 0.02f, m.y}, s * 0.22f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
-            Arc(b, {m.x - s * 0.02f, m.y}, s * 0.38f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
-        } else {
-            b.AddLine({m.x + s * 0.14f, m.y - s * 0.16f}, {m.x + s * 0.44f, m.y + s * 0.16f}, t * 0.7f, c);
-            b.AddLine({m.x + s * 0.14f, m.y + s * 0.16f}, {m.x + s * 0.44f, m.y - s * 0.16f}, t * 0.7f, c);
+        Arc(b, {m.x - s * 0.02f, m.y}, s * 0.22f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
+        Arc(b, {m.x - s * 0.02f, m.y}, s * 0.38f, -kFullTurn * 0.12f, kFullTurn * 0.12f, t * 0.6f, c);
+        if (icon == "muted") Slash(b, m, s, t, c);
+    } else if (icon == "music" || icon == "music_off") {
+        // Two quavers joined by a beam.
+        const float stem = std::max(1.5f, t * 0.55f);
+        for (float dx : {-0.22f, 0.22f}) {
+            Vec2 head{m.x + (dx - 0.1f) * s, m.y - s * 0.26f};
+            b.AddCircle(head, s * 0.12f, c);
+            b.AddRect({head.x + s * 0.12f - stem, head.y, stem, s * 0.56f}, c);
         }
+        b.AddLine({m.x - s * 0.2f + s * 0.02f - stem / 2, m.y + s * 0.28f},
+                  {m.x + s * 0.24f + s * 0.02f - stem / 2, m.y + s * 0.34f}, t * 0.9f, c);
+        if (icon == "music_off") Slash(b, m, s, t, c);
+    } else if (icon == "clock") {
+        Ring(b, m, s * 0.36f, t * 0.7f, c);
+        b.AddLine(m, {m.x, m.y + s * 0.24f}, t * 0.7f, c);
+        b.AddLine(m, {m.x + s * 0.17f, m.y - s * 0.08f}, t * 0.7f, c);
+    } else if (icon == "trash") {
+        b.AddRect({m.x - s * 0.24f, m.y - s * 0.36f, s * 0.48f, s * 0.5f}, c);
+        b.AddRect({m.x - s * 0.34f, m.y + s * 0.2f, s * 0.68f, t * 0.8f}, c);
+        b.AddRect({m.x - s * 0.1f, m.y + s * 0.2f, s * 0.2f, s * 0.14f}, c);
+    } else if (icon == "unlock") {
+        const float w = s * 0.56f, h = s * 0.4f;
+        b.AddRect({m.x - w / 2, m.y - s * 0.38f, w, h}, c);
+        // The shackle swung open: one leg on the body, the other lifted clear.
+        Vec2 top{m.x + s * 0.12f, m.y + s * 0.14f};
+        Arc(b, top, s * 0.16f, 0, kFullTurn / 2, t * 0.7f, c);
+        b.AddRect({top.x - s * 0.16f - t * 0.35f, m.y + s * 0.02f, t * 0.7f, s * 0.12f}, c);
+    } else if (icon == "camera") {
+        b.AddRect({m.x - s * 0.42f, m.y - s * 0.26f, s * 0.84f, s * 0.52f}, c);
+        b.AddRect({m.x - s * 0.16f, m.y + s * 0.26f, s * 0.32f, s * 0.1f}, c);
+        b.AddCircle(m, s * 0.17f, Scale(c, 0.35f));
+        b.AddCircle(m, s * 0.1f, c);
     } else if (icon == "mail") {
         ui::Rect r{m.x - s * 0.42f, m.y - s * 0.28f, s * 0.84f, s * 0.56f};
         b.AddFrame(r, t * 0.7f, c);
@@ -270,6 +306,9 @@ bool AddMenuIcon(UiBuilder& b, const ui::Image& image, const ui::Rect& r, Color 
     else if (sprite == "badge") {
         b.AddRect(r, c);
         b.AddFrame(r, std::max(2.0f, s * 0.06f), Scale(c, 1.6f));
+    } else if (sprite.rfind("icon:", 0) == 0 && sprite.size() > 5) {
+        // A button that shows only its icon (the sound switches).
+        if (!AddButtonIcon(b, sprite.substr(5), m, s, c)) return false;
     } else if (sprite.rfind("target_", 0) == 0 && sprite.size() > 7)
         TargetIcon(b, r, sprite.substr(7), c);
     else if (sprite.rfind("level", 0) == 0 && sprite.size() > 5 && std::isdigit(static_cast<unsigned char>(sprite[5])))

@@ -20,8 +20,9 @@ class UiBuilder;
 // nullptr for a label without one.
 const char* ButtonIconFor(const std::string& labelKey);
 // Draws a button icon ("play", "back", "next", "coin", "cross", "check", "gear", "share", "star",
-// "restart", "power", "video", "home", "sound", "muted", "mail", "skip") of size `s` centred at `m`;
-// false for a name it does not know.
+// "restart", "power", "video", "home", "sound", "muted", "music", "music_off", "mail", "skip",
+// "clock", "trash", "unlock", "camera") of size `s` centred at `m`; false for a name it does not
+// know. An image whose sprite is "icon:<name>" shows that icon alone.
 bool AddButtonIcon(UiBuilder& b, const std::string& icon, engine::Vec2 m, float s, engine::Color c);
 
 // True when `sprite` is a menu picture (then it has been added to `b`).

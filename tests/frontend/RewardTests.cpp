@@ -1,9 +1,11 @@
 // The daily reward's cycle and ring, and the timed reward, against a pinned clock.
+#include <cmath>
 #include <limits>
 
 #include "FrontendScene.h"
 #include "frontend/DailyRewardManage.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UIAnimator.h"
 
 namespace frontendtest {
@@ -177,6 +179,53 @@ TEST_F(Rewards, TheTimedRewardOpensAfterItsMinutesAndClaimingRestartsTheWait) {
     services::Clock::Advance(1);
     Frames(1);
     EXPECT_TRUE(Interactable(claim));
+}
+
+// The button says when it can be claimed: the time left counting down, READY once it takes the press.
+TEST_F(Rewards, TheTimedRewardShowsItsCountdownAndReadsReadyWhenItCanBeClaimed) {
+    OpenMenu();
+    const std::string timer = "TimeReward/Claim/Timer";
+    // The menu opened 3.2 s of frames after the reward's clock started, on a pinned clock.
+    EXPECT_EQ(TextOf(timer), "05:00");
+    services::Clock::Advance(61.5);
+    Frames(1);
+    EXPECT_EQ(TextOf(timer), "03:59");
+    services::Clock::Advance(238.4);
+    Frames(1);
+    EXPECT_EQ(TextOf(timer), "00:01");
+    services::Clock::Advance(0.1);
+    Frames(1);
+    EXPECT_EQ(TextOf(timer), "READY");
+    ASSERT_TRUE(Click("TimeReward/Claim"));
+    Frames(1);
+    EXPECT_EQ(TextOf(timer), "05:00");
+    // In the player's language.
+    ui::texts::SetLanguage("de");
+    services::Clock::Advance(300);
+    Frames(1);
+    EXPECT_EQ(TextOf(timer), "BEREIT");
+    ui::texts::SetLanguage("en");
+    // Hidden under a popup, the consent panel and the intro: only the menu itself shows it.
+    ASSERT_TRUE(Click("MainCanvas/ExitButton"));
+    Frames(1);
+    EXPECT_FALSE(Get<ui::Canvas>("TimeReward").isEnabled());
+    EXPECT_FALSE(Click("TimeReward/Claim"));
+    ASSERT_TRUE(Click("MainCanvas/ExitScreen/Stay"));
+    Frames(1);
+    EXPECT_TRUE(Get<ui::Canvas>("TimeReward").isEnabled());
+    e->prefs.SetInt("PrivacyPolicy", 0);
+    Load("MainMenu");
+    Frames(2);
+    EXPECT_FALSE(Get<ui::Canvas>("TimeReward").isEnabled());
+}
+
+TEST(TimedRewardCountdown, ReadsMinutesAndSecondsUnderAnHourThenHoursAndMinutes) {
+    const std::pair<double, const char*> kCases[] = {
+        {300, "05:00"},  {299.2, "05:00"},   {59.9, "01:00"},    {0.2, "00:01"},    {1, "00:01"},
+        {3599, "59:59"}, {3599.5, "1:00 h"}, {3600, "1:00 h"},   {3660, "1:01 h"},  {5 * 3600 + 59, "5:00 h"},
+        {0, ""},         {-12, ""},          {std::nan(""), ""}, {1e12, "99:59 h"},
+    };
+    for (const auto& [seconds, text] : kCases) EXPECT_EQ(frontend::CountdownText(seconds), text) << seconds;
 }
 
 }  // namespace frontendtest

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MenuIcons.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
@@ -288,6 +289,50 @@ TEST_F(UiPassTest, ButtonLabelsGoWithTheIconOfWhatTheySay) {
     EXPECT_NEAR((i.x0 + words.x1) / 2, 640, 4);                    // the pair is centred
     EXPECT_NEAR((alone.x0 + alone.x1) / 2, 640, 2);                // words alone are centred
     EXPECT_NEAR((i.y0 + i.y1) / 2, (words.y0 + words.y1) / 2, 4);  // on the words' line
+}
+
+// Icons by meaning: the choices that leave things as they are go back, "not now" is a clock, a
+// cross only refuses or closes; the two sound switches are a speaker and a note, slashed when off.
+// Every icon the table names is one the drawing knows, and an image can show one alone.
+TEST_F(UiPassTest, ButtonIconsAreChosenByWhatTheButtonDoes) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"menu.stay", "back"},        {"menu.keep", "back"},        {"menu.later", "clock"},
+        {"common.close", "cross"},    {"privacy.decline", "cross"}, {"common.cancel", "cross"},
+        {"privacy.accept", "check"},  {"menu.all_on", "sound"},     {"menu.all_off", "muted"},
+        {"menu.sound", "music"},      {"menu.muted", "music_off"},  {"menu.erase", "trash"},
+        {"shop.unlock", "unlock"},    {"photo.snap", "camera"},     {"common.play", "play"},
+        {"reward.free_coins", "coin"}};
+    for (const auto& [key, icon] : kCases) {
+        SCOPED_TRACE(key);
+        const char* chosen = render::ButtonIconFor(key);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_STREQ(chosen, icon);
+        b.Clear();
+        EXPECT_TRUE(render::AddButtonIcon(b, chosen, {100, 100}, 40, Color::white()));
+        EXPECT_FALSE(b.vertices().empty());
+    }
+    EXPECT_EQ(render::ButtonIconFor("level.quest1"), nullptr);
+    EXPECT_EQ(render::ButtonIconFor(""), nullptr);
+    b.Clear();
+    EXPECT_FALSE(render::AddButtonIcon(b, "no-such-icon", {100, 100}, 40, Color::white()));
+    EXPECT_TRUE(b.vertices().empty());
+
+    // Slashed means more drawn over the same picture, not a different one.
+    auto drawn = [&](const char* sprite) {
+        ui::Image& img = Add("Icon", 0, Color::white());
+        img.sprite = sprite;
+        std::vector<UiVertex> v = Build();
+        img.gameObject().transform().parent()->gameObject().SetActive(false);
+        return v;
+    };
+    auto on = drawn("icon:sound"), off = drawn("icon:muted");
+    ASSERT_FALSE(on.empty());
+    EXPECT_GT(off.size(), on.size());
+    Box box = Extent(on);
+    EXPECT_LE(box.x1 - box.x0, 101);  // inside the image's 100 units
+    EXPECT_GE(box.x0, 589);
+    // An unknown icon's image is drawn as a plain sprite, not dropped.
+    EXPECT_FALSE(drawn("icon:no-such-icon").empty());
 }
 
 TEST_F(UiPassTest, TargetCardsAreDrawnAndTwoNamesReadApart) {
