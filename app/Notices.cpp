@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
@@ -47,7 +48,7 @@ engine::GameObject& ShowSaveNotice(engine::Engine& e, const std::string& text) {
     back->color = engine::Color{0.45f, 0.08f, 0.05f, 0.88f};
     back->raycastTarget = false;
     engine::GameObject& line = Rect(e, "Text", &bar.transform(), {0, 0}, {1, 1}, {-40, 0}, {0, 0});
-    Label(line, text, 18).scaleLimit = 1;
+    Label(line, text, ui::style::kLabel).scaleLimit = 1;
     return root;
 }
 
@@ -58,10 +59,10 @@ void ShowLoadFailure(engine::Engine& e, const std::string& scene, const std::str
     engine::GameObject& shade = Rect(e, "Shade", &root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade.AddComponent<ui::Image>()->color = engine::Color{0, 0, 0, 0.85f};  // takes the clicks meant for below
     engine::GameObject& title = Rect(e, "Title", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 60}, {0, 110});
-    Label(title, ui::Tr("notice.load_failed", {{"scene", scene}}), 32);
+    Label(title, ui::Tr("notice.load_failed", {{"scene", scene}}), ui::style::kTitle);
     engine::GameObject& why = Rect(e, "Reason", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 80}, {0, 40});
     // The reason is the loader's own line (as logged); the advice under it is the player's language.
-    Label(why, reason + "\n" + ui::Tr("notice.files_damaged"), 18).scaleLimit = 1;
+    Label(why, reason + "\n" + ui::Tr("notice.files_damaged"), ui::style::kLabel).scaleLimit = 1;
     engine::GameObject& button = Rect(e, "Button", &root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 64}, {0, -70});
     button.AddComponent<ui::Image>()->color = engine::Color{0.2f, 0.45f, 0.8f, 1};
     auto b = button.AddComponent<ui::Button>();
@@ -72,7 +73,7 @@ void ShowLoadFailure(engine::Engine& e, const std::string& scene, const std::str
         b->AddListener([engine] { engine->quitRequested = true; });
     button.AddComponent<ui::KeyShortcut>()->key = "Escape";
     engine::GameObject& label = Rect(e, "Label", &button.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Label(label, ui::Tr(toMenu ? "notice.back_to_menu" : "notice.quit"), 24);
+    Label(label, ui::Tr(toMenu ? "notice.back_to_menu" : "notice.quit"), ui::style::kBody);
 }
 
 }  // namespace app

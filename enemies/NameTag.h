@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Style.h"
 
 namespace ui {
 class Image;
@@ -20,7 +21,7 @@ class NameTag : public engine::Component {
 public:
     float range = 18;      // metres at the unzoomed field of view
     float height = 1.15f;  // above the object's position
-    int fontSize = 16;
+    int fontSize = ui::style::kLabel;
     std::string role;  // the role its mark shows ("target", "enemy", "civilian"); empty without a mark
 
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIAnimator.h"
 #include "platform/ui/UIRect.h"
@@ -49,9 +50,9 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
         rect->sizeDelta = {150, 30};
         box->transform().localPosition = {0, 30, 0};  // above the quest's label
         auto text = box->AddComponent<ui::Text>();
-        text->fontSize = 24;
+        text->fontSize = ui::style::kBody;
         text->alignment = ui::TextAlignment::MiddleCenter;
-        text->color = {1.0f, 0.85f, 0.2f, 1};
+        text->color = ui::style::kGold;
     }
     if (auto text = box->GetComponent<ui::Text>()) text->text = rules::StarsText(best);
 }

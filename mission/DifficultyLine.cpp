@@ -1,6 +1,7 @@
 #include "mission/DifficultyLine.h"
 
 #include "platform/kit/Difficulty.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
@@ -18,9 +19,9 @@ void ShowDifficultyLine(engine::GameObject& popup) {
         rect->sizeDelta = {300, 30};
         line->transform().localPosition = {20, 14, 0};
         auto text = line->AddComponent<ui::Text>();
-        text->fontSize = 20;
+        text->fontSize = ui::style::kLabel;
         text->alignment = ui::TextAlignment::MiddleLeft;
-        text->color = {0.85f, 0.9f, 1.0f, 1};
+        text->color = ui::style::kMist;
     }
     if (auto text = line->GetComponent<ui::Text>())
         text->SetKey("difficulty.line", {{"level", kit::DifficultyShownName(kit::LoadDifficulty(e.prefs))}});

@@ -4,6 +4,7 @@
 
 #include "mission/LevelManager.h"
 #include "platform/kit/SniperAim.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
@@ -67,7 +68,7 @@ MissionRating MissionStars::Finish(int quest, float timeLeft, engine::GameObject
         rect->sizeDelta = {620, 56};
         box->transform().localPosition = {0, -62, 0};
         auto text = box->AddComponent<ui::Text>();
-        text->fontSize = 16;
+        text->fontSize = ui::style::kLabel;
         text->alignment = ui::TextAlignment::MiddleCenter;
     }
     if (auto text = box->GetComponent<ui::Text>()) text->text = shown;

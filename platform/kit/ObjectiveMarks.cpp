@@ -11,6 +11,7 @@
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
@@ -151,7 +152,7 @@ ui::Text& TextChild(engine::GameObject& parent, const std::string& name, float x
     rect->sizeDelta = {width, 28};
     o.transform().localPosition = {x, 0, 0};
     auto text = o.AddComponent<ui::Text>();
-    text->fontSize = 16;
+    text->fontSize = ui::style::kCaption;
     text->scaleLimit = 1.25f;  // the rows are tight
     text->alignment = align;
     text->color = kBearingColour;

@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/InputBindings.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/ui/Style.h"
 
 namespace ui {
 class Button;
@@ -32,7 +33,7 @@ class SettingsPanel : public engine::Component {
 public:
     float rowHeight = 34;
     float width = 1000;
-    int fontSize = 20;
+    int fontSize = ui::style::kLabel;
 
     // ---- state ----
     std::string listeningAction;  // the action waiting for a key or pad button; empty when none

@@ -38,7 +38,10 @@
 #include "platform/render/UiDraw.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchZone.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UIRect.h"
@@ -481,6 +484,43 @@ TEST_F(SceneCheck, EveryLookedUpTextFitsItsRectangleInEveryLanguage) {
     EXPECT_TRUE(spilling.empty()) << spilling.size() << " texts spill out of their rectangles:\n" << list;
 }
 
+// Every screen, popup and HUD label speaks with one voice: each text of every scene (those the
+// screens make in code at their start included) is set at a step of the type scale in a colour of
+// the text palette, and each filled button in one of the palette's fills. The exceptions: a
+// target's name on the mission's tab, made as large as fits and, for the longest names, smaller
+// than the smallest step; and the ad network's own views (a stand-in here), which are not ours.
+TEST_F(SceneCheck, EveryTextAndButtonIsOnTheTypeScaleAndPalette) {
+    std::vector<std::string> off;
+    int texts = 0, buttons = 0;
+    for (const std::string& scene : SceneNames()) {
+        Load(scene);
+        e->Frame(1.0f / 60.0f);  // the screens' own starts make their texts
+        for (auto& t : e->FindObjectsOfType<ui::Text>(true)) {
+            if (!t || !ui::Canvas::RootOf(t->gameObject()) || t->gameObject().Path().rfind("AdLayer/", 0) == 0)
+                continue;
+            ++texts;
+            const std::string path = scene + ": " + t->gameObject().Path();
+            const bool fittedName = t->gameObject().name == "Name" &&
+                                    path.find("/TargetPanelFrame/Targets/") != std::string::npos &&
+                                    t->fontSize < ui::style::kCaption;
+            if (!ui::style::TypeStepOf(t->fontSize) && !fittedName)
+                off.push_back(path + " at size " + std::to_string(t->fontSize));
+            if (!ui::style::TextColourOf(t->color)) off.push_back(path + " in a colour off the palette");
+        }
+        for (auto& b : e->FindObjectsOfType<ui::Button>(true)) {
+            auto img = b ? b->gameObject().GetComponent<ui::Image>() : nullptr;
+            if (!img || !img->sprite.empty() || b->gameObject().Path().rfind("AdLayer/", 0) == 0) continue;
+            ++buttons;
+            if (!ui::style::FillOf(img->color))
+                off.push_back(scene + ": " + b->gameObject().Path() + " filled off the palette");
+        }
+    }
+    EXPECT_GT(texts, 200) << "the scenes' texts were looked at";
+    EXPECT_GT(buttons, 40);
+    std::string list;
+    for (const auto& s : off) list += s + "\n";
+    EXPECT_TRUE(off.empty()) << off.size() << " off the scale or palette:\n" << list;
+}
 }  // namespace
 
 namespace {

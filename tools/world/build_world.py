@@ -114,7 +114,10 @@ def main():
                     width = ENTRY_LAYOUT["Name"][1]
                     # The longest of its names in every language decides.
                     longest = max(len(n) for n in shown_names(t))
-                    comp["fields"]["fontSize"] = max(11, min(18, int(width / (0.62 * longest))))
+                    # On the menus' type scale (label 18, caption 14) where it fits; only a name too
+                    # long for the caption step goes below it.
+                    fit = int(width / (0.62 * longest))
+                    comp["fields"]["fontSize"] = 18 if fit >= 18 else 14 if fit >= 14 else max(11, fit)
                     comp["fields"]["scaleLimit"] = 1
                 if c["name"] == "Icon" and comp["type"] == "Image":
                     comp["fields"]["sprite"] = "target_" + t
@@ -124,7 +127,7 @@ def main():
         e["children"].append({"name": "Where", "position": [x, 0, 0], "components": [
             {"type": "UIRect", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
                                           "sizeDelta": [width, 28]}},
-            {"type": "Text", "fields": {"text": "", "fontSize": 16, "scaleLimit": 1.25, "alignment": "MiddleCenter",
+            {"type": "Text", "fields": {"text": "", "fontSize": 14, "scaleLimit": 1.25, "alignment": "MiddleCenter",
                                         "color": [1, 0.85, 0.3, 1]}}]})
         out.append(e)
     doc.set(out, *path)
@@ -152,7 +155,7 @@ def main():
     kids.append({"name": "Bearings", "position": [0, -136, 0], "components": [
         {"type": "UIRect", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                                       "sizeDelta": [620, 30]}},
-        {"type": "Text", "fields": {"shadow": True, "text": "", "fontSize": 20, "alignment": "MiddleCenter",
+        {"type": "Text", "fields": {"shadow": True, "text": "", "fontSize": 22, "alignment": "MiddleCenter",
                                     "color": [1, 0.85, 0.3, 1]}},
         {"type": "ObjectiveBearingLine"}]})
     doc.set(kids, *screen_path)
