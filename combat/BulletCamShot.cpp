@@ -1,5 +1,7 @@
 #include "combat/BulletCamShot.h"
 
+#include <algorithm>
+
 #include "combat/BulletDestroy.h"
 #include "combat/LocationDamage.h"
 #include "platform/fx/BulletFollowView.h"
@@ -102,6 +104,64 @@ void BulletCamShot::Describe(engine::Describer<BulletCamShot>& d) {
     d.field("speed", &BulletCamShot::speed);
     d.field("slowMotion", &BulletCamShot::slowMotion);
     d.op("endBulletAction", &BulletCamShot::endBulletAction);
+}
+
+// ---- the trail ----
+
+engine::Vec3 BulletTrail::point(int i) const {
+    if (i < 0 || i >= count_) return {};
+    return points_[static_cast<std::size_t>((head_ - i + kPoints) % kPoints)];
+}
+
+engine::Vec3 BulletTrail::Base() const {
+    const engine::Transform& t = transform();
+    return t.position() - t.forward() * tailOffset;
+}
+
+void BulletTrail::OnEnable() {
+    count_ = 1;
+    head_ = 0;
+    points_[0] = Base();
+}
+
+void BulletTrail::LateUpdate() {
+    const engine::Vec3 now = Base();
+    if (count_ == 0) {
+        OnEnable();
+        return;
+    }
+    // A new point once the bullet has gone a step of the trail's length; the newest follows it.
+    const float step = std::max(length, 0.01f) / (kPoints - 2);
+    if (count_ < 2 || engine::Vec3::Distance(point(1), point(0)) >= step) {
+        head_ = (head_ + 1) % kPoints;
+        count_ = std::min(count_ + 1, kPoints);
+    }
+    points_[static_cast<std::size_t>(head_)] = now;
+}
+
+void BulletTrail::CollectFx(render::FxBatch& batch) const {
+    float along = 0;
+    for (int i = 0; i + 1 < count_; ++i) {
+        const engine::Vec3 a = point(i), b = point(i + 1);
+        const float d = engine::Vec3::Distance(a, b);
+        if (d < 1e-5f) continue;
+        const float t0 = along / length, t1 = (along + d) / length;
+        if (t0 >= 1) break;
+        along += d;
+        // From the bullet back: thin and clearest behind it, wider and gone at the tail.
+        engine::Color c = color;
+        c.a *= 1 - std::min(t1, 1.0f);
+        const float w = headWidth + (tailWidth - headWidth) * std::min(t0, 1.0f);
+        batch.streaks.push_back({b, a, w, c, render::FxShape::Wake});
+    }
+}
+
+void BulletTrail::Describe(engine::Describer<BulletTrail>& d) {
+    d.field("length", &BulletTrail::length);
+    d.field("tailOffset", &BulletTrail::tailOffset);
+    d.field("headWidth", &BulletTrail::headWidth);
+    d.field("tailWidth", &BulletTrail::tailWidth);
+    d.field("color", &BulletTrail::color);
 }
 
 }  // namespace combat

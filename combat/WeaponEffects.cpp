@@ -8,6 +8,7 @@
 #include "platform/kit/LookController.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/OneShotAudio.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerLocator.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/SlowMotion.h"
@@ -63,16 +64,17 @@ WeaponEffects::Row WeaponEffects::RowFor(const std::string& tag) const {
 bool WeaponEffects::ImpactEffects(const kit::Hit& hit) {
     if (!hit.collider) return false;
     engine::GameObject& struck = hit.collider->gameObject();
-    return Impact(struck.tag, struck, hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal);
+    return Impact(struck.tag, struck, hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal, hit.direction);
 }
 
 void WeaponEffects::BodyPartImpact(const kit::Hit& hit) {
     if (!hit.collider) return;
-    Impact("Flesh", hit.collider->gameObject(), hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal);
+    Impact("Flesh", hit.collider->gameObject(), hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal,
+           hit.direction);
 }
 
 bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject, Vec3 hitPoint, bool NpcAttack,
-                           bool meleeAttack, Vec3 rayNormal) {
+                           bool meleeAttack, Vec3 rayNormal, Vec3 shotDirection) {
     kit::WeaponBehavior* weapon = CurrentWeapon();
     if (tag == "breakable") {
         engine::Log("breakable");
@@ -92,6 +94,15 @@ bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject
         for (engine::GameObject* child : impactObj->transform().children())
             if (auto ps = child->GetComponent<fx::ParticleSystem>()) {
                 partSys = ps;
+                // An emitter that asks for it bursts in its own cone around the surface's normal
+                // or on along the bullet's path (an exit spray), not re-aimed into one line.
+                const fx::EmitAim aim = ps->Aim();
+                Vec3 along = aim == fx::EmitAim::Normal ? rayNormal : shotDirection;
+                if (aim != fx::EmitAim::AsPlaced && along.sqrMagnitude() > 1e-8f) {
+                    child->transform().SetRotation(Quat::LookRotation(along.normalized()));
+                    ps->Emit(fx::BurstCount(ps->emissionRate));
+                    continue;
+                }
                 EmitRotatedParticle(ps, rayNormal);
             }
     }
@@ -120,9 +131,10 @@ void WeaponEffects::EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysT
     if (activeParticles.size() < kParticleBuffer) activeParticles.assign(kParticleBuffer, fx::Particle{});
     numParticlesAlive = ps.GetParticles(activeParticles.data(), kParticleBuffer);
     for (int i = numParticlesAlive - 1; i > numParticlesAlive - 1 - rate && i >= 0; --i) {
-        float r = random().Value();
-        float speed = r > 0.5f ? ps.startSpeed * engine::Mathf::Clamp(random().Value(), 0.1f, 1.0f)
-                               : ps.startSpeed + ps.startSpeed * engine::Mathf::Clamp(random().Value(), 0.25f, 0.75f);
+        engine::Random& rng = fx::EffectsRandom();
+        float r = rng.Value();
+        float speed = r > 0.5f ? ps.startSpeed * engine::Mathf::Clamp(rng.Value(), 0.1f, 1.0f)
+                               : ps.startSpeed + ps.startSpeed * engine::Mathf::Clamp(rng.Value(), 0.25f, 0.75f);
         randvel = speed;
         activeParticles[static_cast<std::size_t>(i)].velocity = direction * speed;
     }
@@ -154,6 +166,7 @@ void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDis
     bool thirdPerson = false;
     if (auto look = engine().FindObjectOfType<kit::LookController>()) thirdPerson = look->thirdPerson;
     tracerParticles = (!isPlayer || thirdPerson) ? npcTracerParticles : playerTracerParticles;
+    if (!isPlayer || !walker_ || !walker_->holdingBreath) MuzzleSmoke(direction, position, isPlayer && !thirdPerson);
     if (walker_ && walker_->holdingBreath) {
         if (bubbleParticles) {
             engine::Transform& t = bubbleParticles->transform();
@@ -172,6 +185,31 @@ void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDis
     if (numParticlesAlive > 0)
         activeParticles[static_cast<std::size_t>(numParticlesAlive - 1)].velocity = direction * ps.startSpeed;
     ps.SetParticles(activeParticles.data(), numParticlesAlive);
+}
+
+void WeaponEffects::MuzzleSmoke(Vec3 direction, Vec3 position, bool firstPerson) {
+    if (direction.sqrMagnitude() < 1e-8f) return;
+    direction = direction.normalized();
+    engine::GameObject* muzzle = firstPerson ? playerMuzzle.get() : npcMuzzle.get();
+    if (!muzzle) return;
+    Vec3 at;
+    if (firstPerson) {
+        // Through a scope the smoke would hang over the target; the gun is put away there anyway.
+        kit::WeaponBehavior* weapon = CurrentWeapon();
+        kit::PlayerController* pc = weapon && weapon->inventory ? weapon->inventory->playerController.get() : nullptr;
+        if (weapon && weapon->HasScope() && pc && pc->zoomed) return;
+        if (weapon && weapon->meleeActive) return;
+        // Where the held gun's muzzle shows: ahead of the eye, low and to the right.
+        const engine::Transform& eye = transform();
+        at = position + direction * 0.9f + eye.right() * 0.1f - eye.up() * 0.12f;
+    } else {
+        // An enemy's rifle is held a little below and ahead of his eyes.
+        at = position + direction * 0.7f - Vec3::up() * 0.15f;
+    }
+    muzzle->transform().SetPosition(at);
+    muzzle->transform().SetRotation(Quat::LookRotation(direction));
+    for (engine::GameObject* child : muzzle->transform().children())
+        if (auto ps = child->GetComponent<fx::ParticleSystem>()) ps->Emit(fx::BurstCount(ps->emissionRate));
 }
 
 void WeaponEffects::ExplosionEffect(Vec3 position) {
@@ -214,6 +252,8 @@ void WeaponEffects::Describe(engine::Describer<WeaponEffects>& d) {
     d.field("npcTracerParticles", &WeaponEffects::npcTracerParticles);
     d.field("playerTracerParticles", &WeaponEffects::playerTracerParticles);
     d.field("bubbleParticles", &WeaponEffects::bubbleParticles);
+    d.field("playerMuzzle", &WeaponEffects::playerMuzzle);
+    d.field("npcMuzzle", &WeaponEffects::npcMuzzle);
     d.field("dirtMarksID", &WeaponEffects::dirtMarksID);
     d.field("metalMarksID", &WeaponEffects::metalMarksID);
     d.field("woodMarksID", &WeaponEffects::woodMarksID);

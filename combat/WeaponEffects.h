@@ -1,6 +1,7 @@
 #pragma once
 // What a hit looks and sounds like: impact particles chosen by the tag of the surface hit, a hit
-// sound, a bullet mark laid on the surface, tracers along the shot (bubbles under water) and
+// sound, a bullet mark laid on the surface, tracers along the shot (bubbles under water), a puff of
+// smoke at the muzzle of every shot (an enemy's with a flash that shows from far off) and
 // explosion bursts. Hits on "breakable" objects go on to the breakable logic and slow the game to
 // half speed for 2 seconds of game time. Called by the kit's firing code (ImpactEffectsHook).
 #include <vector>
@@ -30,6 +31,9 @@ public:
     engine::Ref<engine::GameObject> explosionObj;
     engine::Ref<engine::GameObject> impactObj;
     engine::Ref<fx::ParticleSystem> npcTracerParticles, playerTracerParticles, bubbleParticles;
+    // Emitters under these burst at a shot's muzzle, aimed along it: the player's own gun (none
+    // through a scope or with a blade) and everyone else's.
+    engine::Ref<engine::GameObject> playerMuzzle, npcMuzzle;
     std::vector<int> dirtMarksID, metalMarksID, woodMarksID, glassMarksID, stoneMarksID;
     std::vector<int> dirtMarksMeleeID, metalMarksMeleeID, woodMarksMeleeID;
     int markObjID = -1;
@@ -53,6 +57,7 @@ public:
     // A hit on a body part: the "Flesh" row, whatever the part's tag; no mark.
     void BodyPartImpact(const kit::Hit& hit) override;
     void EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, engine::Vec3 direction);
+    void MuzzleSmoke(engine::Vec3 direction, engine::Vec3 position, bool firstPerson);
     void hiteffct(engine::GameObject& other);
     engine::Routine timescale();
 
@@ -72,7 +77,7 @@ public:
 
 private:
     bool Impact(const std::string& tag, engine::GameObject& hitObject, engine::Vec3 hitPoint, bool NpcAttack,
-                bool meleeAttack, engine::Vec3 rayNormal);
+                bool meleeAttack, engine::Vec3 rayNormal, engine::Vec3 shotDirection);
     kit::WeaponBehavior* CurrentWeapon();
     engine::Ref<kit::WeaponInventory> inventory_;
     engine::Ref<kit::WeaponBehavior> weapon_;

@@ -1,5 +1,8 @@
 #include "FxDraw.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Camera.h"
 #include "FxSource.h"
 #include "GlApi.h"
@@ -14,14 +17,17 @@ using engine::Vec3;
 
 namespace {
 
-void FxTri(std::vector<FxPass::Vertex>& out, Vec3 a, Vec3 b, Vec3 c, const Color& k) {
-    for (Vec3 p : {a, b, c}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+float Kind(FxShape shape, bool additive) { return static_cast<float>(shape) + (additive ? 8.0f : 0.0f); }
+
+// Two triangles a-b-c, a-c-d with the sprite's corners at (-1,-1), (1,-1), (1,1), (-1,1).
+void Quad(std::vector<FxPass::Vertex>& out, const Vec3 (&p)[4], const Color (&k)[4], float kind) {
+    constexpr float kU[4] = {-1, 1, 1, -1}, kV[4] = {-1, -1, 1, 1};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        out.push_back({p[i].x, p[i].y, p[i].z, k[i].r, k[i].g, k[i].b, k[i].a, kU[i], kV[i], kind});
 }
 
-void FxQuadOf(std::vector<FxPass::Vertex>& out, Vec3 center, Vec3 right, Vec3 up, const Color& k) {
-    Vec3 a = center - right - up, b = center + right - up, c = center + right + up, d = center - right + up;
-    FxTri(out, a, b, c, k);
-    FxTri(out, a, c, d, k);
+void FxQuadOf(std::vector<FxPass::Vertex>& out, Vec3 center, Vec3 right, Vec3 up, const Color& k, float kind) {
+    Quad(out, {center - right - up, center + right - up, center + right + up, center - right + up}, {k, k, k, k}, kind);
 }
 
 }  // namespace
@@ -40,6 +46,8 @@ bool FxPass::Init() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     return true;
 }
@@ -52,34 +60,60 @@ void FxPass::Release() {
 }
 
 void FxPass::Build(const FxBatch& batch, Vec3 camPos, Vec3 camRight, Vec3 camUp, std::vector<Vertex>& out) {
-    for (const auto& b : batch.billboards) {
-        // A particle at the eye would fill the screen with one flat block (blood thrown up where
-        // the player is hit): it fades out over the last metre before the eye and is gone at 0.3 m.
-        const float near = Vec3::Distance(b.position, camPos);
-        const float fade = engine::Mathf::Clamp01((near - 0.3f) / 0.7f);
-        if (fade <= 0) continue;
-        Color c = b.color;
-        c.a *= fade;
-        float h = b.size * 0.5f;
-        FxQuadOf(out, b.position, camRight * h, camUp * h, c);
+    // Marks lie on their surfaces, under whatever flies in front of them.
+    for (const auto& q : batch.quads) FxQuadOf(out, q.center, q.right, q.up, q.color, Kind(q.shape, false));
+
+    // Sprites and streaks blend over each other: farthest first. The key is the squared distance;
+    // streaks count from their middle. Index < 0 is streak ~index.
+    struct Item {
+        float key;
+        int index;
+    };
+    std::vector<Item> order;
+    order.reserve(batch.billboards.size() + batch.streaks.size());
+    for (std::size_t i = 0; i < batch.billboards.size(); ++i)
+        order.push_back({(batch.billboards[i].position - camPos).sqrMagnitude(), static_cast<int>(i)});
+    for (std::size_t i = 0; i < batch.streaks.size(); ++i) {
+        const auto& s = batch.streaks[i];
+        order.push_back({((s.from + s.to) * 0.5f - camPos).sqrMagnitude(), ~static_cast<int>(i)});
     }
-    for (const auto& s : batch.streaks) {
+    std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) { return a.key > b.key; });
+    // Too many: the farthest go (they are the smallest on screen).
+    std::size_t skip = order.size() > kMaxSprites ? order.size() - kMaxSprites : 0;
+    for (std::size_t n = skip; n < order.size(); ++n) {
+        const int index = order[n].index;
+        if (index >= 0) {
+            const auto& b = batch.billboards[static_cast<std::size_t>(index)];
+            // A particle at the eye would fill the screen with one flat block (blood thrown up where
+            // the player is hit): it fades out over the last metre before the eye and is gone at 0.3 m.
+            const float near = std::sqrt(order[n].key);
+            const float fade = engine::Mathf::Clamp01((near - 0.3f) / 0.7f);
+            if (fade <= 0) continue;
+            Color c = b.color;
+            c.a *= fade;
+            float h = b.size * 0.5f;
+            Vec3 r = camRight * h, u = camUp * h;
+            if (b.angle != 0) {
+                const float cs = std::cos(b.angle), sn = std::sin(b.angle);
+                Vec3 r2 = r * cs + u * sn;
+                u = u * cs - r * sn;
+                r = r2;
+            }
+            FxQuadOf(out, b.position, r, u, c, Kind(b.shape, b.additive));
+            continue;
+        }
+        const auto& s = batch.streaks[static_cast<std::size_t>(~index)];
         Vec3 along = s.to - s.from;
         if (along.sqrMagnitude() < 1e-10f) continue;
         // Widened across the line as seen from the camera, so a streak never shows edge-on.
         Vec3 side = Vec3::Cross(along, (s.from - camPos)).normalized() * (s.width * 0.5f);
         if (side.sqrMagnitude() < 1e-12f) side = camRight * (s.width * 0.5f);
+        // A line of light fades to its tail; a falling drop or a splinter is the same colour end to end.
         Color tail = s.color;
-        tail.a = 0;
-        Vec3 a = s.from - side, b = s.from + side, c = s.to + side, d = s.to - side;
-        out.push_back({a.x, a.y, a.z, tail.r, tail.g, tail.b, tail.a});
-        out.push_back({b.x, b.y, b.z, tail.r, tail.g, tail.b, tail.a});
-        out.push_back({c.x, c.y, c.z, s.color.r, s.color.g, s.color.b, s.color.a});
-        out.push_back({a.x, a.y, a.z, tail.r, tail.g, tail.b, tail.a});
-        out.push_back({c.x, c.y, c.z, s.color.r, s.color.g, s.color.b, s.color.a});
-        out.push_back({d.x, d.y, d.z, s.color.r, s.color.g, s.color.b, s.color.a});
+        if (s.shape == FxShape::Flat || s.shape == FxShape::Spark) tail.a = 0;
+        Quad(out, {s.from + side, s.from - side, s.to - side, s.to + side}, {tail, tail, s.color, s.color},
+             Kind(s.shape, s.additive));
     }
-    for (const auto& q : batch.quads) FxQuadOf(out, q.center, q.right, q.up, q.color);
 }
 
 int FxPass::Draw(const engine::Engine& e, const Camera& cam, const engine::Mat4& viewProj) {
@@ -103,7 +137,7 @@ int FxPass::Draw(const engine::Engine& e, const Camera& cam, const engine::Mat4&
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: covering and light-adding in one draw
     // Marks sit 2.5 cm off their surface; a small bias keeps them from flickering into it far away.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);

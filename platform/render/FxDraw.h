@@ -1,6 +1,7 @@
 #pragma once
 // The effects pass of the GL renderer (internal): gathers every FxSource once per camera and draws
-// it as blended, unlit triangles with the depth test on and depth writes off.
+// it as blended, unlit triangles with the depth test on and depth writes off, in one draw call:
+// marks first (they lie on surfaces), then sprites and streaks from the farthest to the nearest.
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -25,7 +26,12 @@ public:
     struct Vertex {
         float x, y, z;
         float r, g, b, a;
+        float u, v;  // where on the sprite, -1..1 (streaks: v from tail to head)
+        float kind;  // FxShape, plus 8 when it adds light
     };
+    // More than this many sprites in one view are not drawn (the nearest are kept): a bound on
+    // the buffer and the fill, whatever a scene asks.
+    static constexpr std::size_t kMaxSprites = 4096;
     // CPU side, public for tests: the vertices the batch gives for a camera at `camPos` with these axes.
     static void Build(const struct FxBatch& batch, engine::Vec3 camPos, engine::Vec3 camRight, engine::Vec3 camUp,
                       std::vector<Vertex>& out);

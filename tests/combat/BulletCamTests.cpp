@@ -122,3 +122,37 @@ TEST_F(BulletCamTest, OnlyItsOwnTargetsHeadStopsTheBullet) {
 
 }  // namespace
 }  // namespace combattest
+
+namespace combattest {
+namespace {
+
+// The wake behind a flying bullet: the last metre or so of its path, clearing towards the tail,
+// kept in a fixed ring however long the flight.
+TEST_F(CombatFixture, ABulletsTrailShowsTheEndOfItsPathAndClearsTowardsTheTail) {
+    GameObject& bullet = engine.CreateObject("Bullet");
+    auto trail = bullet.AddComponent<combat::BulletTrail>();
+    trail->length = 1;
+    trail->tailOffset = 0;
+    Frames(1);
+    for (int i = 1; i <= 300; ++i) {
+        bullet.transform().SetPosition({0, 0, 0.05f * static_cast<float>(i)});  // 15 m in all
+        Frames(1);
+    }
+    EXPECT_LE(trail->pointCount(), 24);
+    EXPECT_FLOAT_EQ(trail->point(0).z, 15);
+    render::FxBatch batch;
+    trail->CollectFx(batch);
+    ASSERT_FALSE(batch.streaks.empty());
+    float back = 0, alpha = 2;
+    for (const auto& s : batch.streaks) {
+        EXPECT_EQ(s.shape, render::FxShape::Wake);
+        EXPECT_LT(s.color.a, alpha);  // fainter with each step back
+        alpha = s.color.a;
+        back = std::max(back, 15 - s.from.z);
+    }
+    EXPECT_GE(back, 0.9f);
+    EXPECT_LE(back, 1.1f);
+}
+
+}  // namespace
+}  // namespace combattest

@@ -240,6 +240,71 @@ TEST_F(ImpactTest, ReaimedParticlesTakeTheNormalAtTheirSpeedBands) {
     }
 }
 
+// An emitter that asks for it bursts in its own cone around the surface's normal ("Normal") or on
+// along the bullet's path ("Shot"), instead of every particle re-aimed onto one line.
+TEST_F(ImpactTest, AimedEmittersBurstInTheirConeAroundTheNormalOrTheShot) {
+    GameObject& wall = Surface("Stone");
+    auto out = impacts["stone"]->transform().GetChild(0).gameObject().GetComponent<fx::ParticleSystem>();
+    auto on = impacts["stone"]->transform().GetChild(1).gameObject().GetComponent<fx::ParticleSystem>();
+    out->aim = "Normal";
+    on->aim = "Shot";
+    for (auto* ps : {out.get(), on.get()}) {
+        ps->coneAngle = 30;
+        ps->emissionRate = 40;
+    }
+    kit::Hit hit = HitOn(wall, false, {}, false, {0, 1, 0});
+    hit.direction = {1, 0, 0};
+    fx->ImpactEffects(hit);
+    std::vector<fx::Particle> buf(64);
+    bool spread = false;
+    for (auto [ps, axis] : {std::pair{out.get(), Vec3{0, 1, 0}}, std::pair{on.get(), Vec3{1, 0, 0}}}) {
+        SCOPED_TRACE(ps->aim);
+        int n = ps->GetParticles(buf.data(), 64);
+        ASSERT_EQ(n, 40);
+        for (int i = 0; i < n; ++i) {
+            const Vec3 d = buf[static_cast<std::size_t>(i)].velocity.normalized();
+            EXPECT_GE(Vec3::Dot(d, axis), std::cos(30 * engine::Mathf::Deg2Rad) - 1e-4f);
+            spread = spread || Vec3::Dot(d, axis) < 0.999f;
+        }
+    }
+    EXPECT_TRUE(spread);
+    // A name the emitter does not know is said once, and it bursts as placed.
+    out->aim = "Sideways";
+    fx->ImpactEffects(hit);
+    fx->ImpactEffects(hit);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+// Every shot puffs smoke at its muzzle along the shot: an enemy's from his gun below his eyes,
+// the player's ahead of the eye, but not through a scope (it would hang over the target).
+TEST_F(ImpactTest, ShotsPuffSmokeAtTheMuzzleExceptThroughAScope) {
+    GameObject& npcMuzzle = engine.CreateObject("NpcMuzzle");
+    GameObject& playerMuzzle = engine.CreateObject("PlayerMuzzle");
+    auto npcSmoke = engine.CreateObject("Smoke", &npcMuzzle.transform()).AddComponent<fx::ParticleSystem>();
+    auto ownSmoke = engine.CreateObject("Smoke", &playerMuzzle.transform()).AddComponent<fx::ParticleSystem>();
+    for (auto* ps : {npcSmoke.get(), ownSmoke.get()}) {
+        ps->emissionRate = 3;
+        ps->startSpeed = 0;
+    }
+    fx->npcMuzzle = npcMuzzle.ref();
+    fx->playerMuzzle = playerMuzzle.ref();
+    fx->BulletTracers({0, 0, 1}, {0, 1.7f, 0}, 1, 0.5f, false);
+    ASSERT_EQ(npcSmoke->particleCount(), 3);
+    fx::Particle p;
+    npcSmoke->GetParticles(&p, 1);
+    EXPECT_NEAR(p.position.z, 0.7f, 1e-4f);
+    EXPECT_LT(p.position.y, 1.7f);
+    EXPECT_EQ(ownSmoke->particleCount(), 0);
+
+    Seconds(0.5f);  // the weapon comes up
+    fx->BulletTracers({0, 0, 1}, {0, 1.7f, 0}, 1, 0.5f, true);
+    EXPECT_EQ(ownSmoke->particleCount(), 3);
+    gun->sight = "scope";
+    player->GetComponent<kit::PlayerController>()->zoomed = true;
+    fx->BulletTracers({0, 0, 1}, {0, 1.7f, 0}, 1, 0.5f, true);
+    EXPECT_EQ(ownSmoke->particleCount(), 3);
+}
+
 TEST_F(ImpactTest, AFirstBreakableHitShowsNothingButSlowsTheGameForTwoSecondsOfGameTime) {
     GameObject& crate = Surface("breakable");
     crate.AddComponent<combat::TriangleExplosion>()->totalhealth = 30;
@@ -455,6 +520,98 @@ TEST_F(CombatFixture, ParticlesFlyInGameTimeFallWithGravityAndHoldAtScaleZero) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+// The pool is fixed: sustained fire never grows it past its cap, the oldest making room, and its
+// storage is taken once.
+TEST_F(CombatFixture, AParticlePoolNeverGrowsPastItsCapUnderSustainedFire) {
+    GameObject& o = engine.CreateObject("Emitter");
+    auto ps = o.AddComponent<fx::ParticleSystem>();
+    ps->maxParticles = 40;
+    ps->startLifetime = 5;
+    ps->variation = 1;
+    ps->Emit(7);
+    const std::size_t capacity = ps->poolCapacity();
+    EXPECT_EQ(capacity, 40u);
+    for (int shot = 0; shot < 200; ++shot) {
+        ps->Emit(shot % 3 == 0 ? 100 : 7);  // now and then a burst bigger than the pool
+        Frames(1);
+        ASSERT_LE(ps->particleCount(), 40);
+    }
+    EXPECT_EQ(ps->particleCount(), 40);
+    EXPECT_EQ(ps->poolCapacity(), capacity);
+    ps->maxParticles = 0;
+    ps->Clear();
+    ps->Emit(5);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// Each particle lives its own life within the variation, and none outlives it; a puff grows to
+// its end size and comes up from clear; an emitter with a rate keeps itself going.
+TEST_F(CombatFixture, ParticlesDieOnTimeGrowAndFadeAsTheyAgeAndARateKeepsEmitting) {
+    GameObject& o = engine.CreateObject("Emitter");
+    auto ps = o.AddComponent<fx::ParticleSystem>();
+    ps->startLifetime = 1;
+    ps->variation = 0.4f;  // lives of 0.8 to 1.2 s
+    ps->startSpeed = 0;
+    ps->Emit(50);
+    Seconds(0.75f);
+    EXPECT_EQ(ps->particleCount(), 50);
+    Seconds(0.5f);
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    ps->variation = 0;
+    ps->sizeOverLife = 3;
+    ps->fadeIn = 0.2f;
+    ps->fadeOut = false;
+    ps->startSize = 0.5f;
+    ps->Emit(1);
+    auto drawn = [&] {
+        render::FxBatch batch;
+        ps->CollectFx(batch);
+        return batch.billboards;
+    };
+    EXPECT_TRUE(drawn().empty());  // born clear
+    std::vector<float> sizes, alphas;
+    for (float wait : {0.1f, 0.4f}) {
+        Seconds(wait);
+        auto b = drawn();
+        ASSERT_EQ(b.size(), 1u);
+        sizes.push_back(b[0].size);
+        alphas.push_back(b[0].color.a);
+        EXPECT_EQ(b[0].shape, render::FxShape::Puff);
+    }
+    EXPECT_NEAR(sizes[0], 0.5f * 1.2f, 0.02f);
+    EXPECT_NEAR(sizes[1], 0.5f * 2.0f, 0.02f);
+    EXPECT_NEAR(alphas[0], 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(alphas[1], 1);
+
+    ps->Clear();
+    ps->ratePerSecond = 20;
+    ps->startLifetime = 10;
+    Seconds(1);
+    EXPECT_NEAR(ps->particleCount(), 20, 1);
+}
+
+TEST_F(CombatFixture, AParticleShapeIsDrawnByNameAndAnUnknownOneIsSaidOnce) {
+    GameObject& o = engine.CreateObject("Emitter");
+    auto ps = o.AddComponent<fx::ParticleSystem>();
+    struct Case {
+        const char* shape;
+        bool streaks;
+        render::FxShape drawn;
+    };
+    const Case cases[] = {{"", false, render::FxShape::Puff},       {"", true, render::FxShape::Spark},
+                          {"Chip", false, render::FxShape::Chip},   {"Droplet", true, render::FxShape::Droplet},
+                          {"Glint", false, render::FxShape::Glint}, {"Square", false, render::FxShape::Puff},
+                          {"Square", false, render::FxShape::Puff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ps->shape = c.shape;
+        ps->streaks = c.streaks;
+        EXPECT_EQ(ps->Shape(), c.drawn);
+    }
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
 }  // namespace
 }  // namespace combattest
 
@@ -470,17 +627,18 @@ TEST(FxPassBuild, BillboardsFaceTheCameraStreaksFadeToTheTailAndMarksLieFlat) {
     std::vector<render::FxPass::Vertex> v;
     render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
     ASSERT_EQ(v.size(), 18u);
-    for (int i = 0; i < 6; ++i) {
+    // The mark first: it lies on its surface, under whatever flies in front.
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].y, -1);
+    for (int i = 6; i < 12; ++i) {
         EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].z, 5);  // in the camera's plane
         EXPECT_LE(std::fabs(v[static_cast<std::size_t>(i)].x), 0.1f + 1e-6f);
     }
     // The streak's tail (at `from`) is transparent, its head opaque, its width across the view.
-    for (int i = 6; i < 12; ++i) {
+    for (int i = 12; i < 18; ++i) {
         const auto& p = v[static_cast<std::size_t>(i)];
         EXPECT_FLOAT_EQ(p.a, p.z == 2 ? 0.0f : 1.0f);
         EXPECT_NEAR(std::fabs(p.x) + std::fabs(p.y), 0.05f, 1e-5f);
     }
-    for (int i = 12; i < 18; ++i) EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].y, -1);
 }
 
 TEST(FxPassBuild, ParticlesAtTheEyeFadeOutInsteadOfFillingTheScreen) {
@@ -491,8 +649,46 @@ TEST(FxPassBuild, ParticlesAtTheEyeFadeOutInsteadOfFillingTheScreen) {
     std::vector<render::FxPass::Vertex> v;
     render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
     ASSERT_EQ(v.size(), 12u);
-    EXPECT_NEAR(v[0].a, 0.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(v[6].a, 1.0f);
+    EXPECT_FLOAT_EQ(v[0].a, 1.0f);  // the far one first
+    EXPECT_NEAR(v[6].a, 0.5f, 1e-4f);
+}
+
+// Sprites blend over each other from the farthest to the nearest, whatever order their sources
+// gave; each carries its shape and whether it adds light, and its corners as -1..1 for the shader.
+TEST(FxPassBuild, SpritesAreDrawnFarToNearWithTheirShapeAndBlend) {
+    render::FxBatch batch;
+    batch.billboards.push_back({{0, 0, 2}, 0.2f, {1, 1, 1, 1}, render::FxShape::Chip});
+    batch.billboards.push_back({{0, 0, 9}, 0.2f, {1, 1, 1, 1}, render::FxShape::Puff});
+    batch.streaks.push_back({{0, 0, 4}, {0, 0, 6}, 0.1f, {1, 1, 1, 1}, render::FxShape::Spark, true});
+    batch.streaks.push_back({{0, 1, 3}, {0, 0.5f, 3}, 0.1f, {0.5f, 0, 0, 0.8f}, render::FxShape::Droplet});
+    std::vector<render::FxPass::Vertex> v;
+    render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
+    ASSERT_EQ(v.size(), 24u);
+    auto kind = [&](int sprite) { return v[static_cast<std::size_t>(sprite * 6)].kind; };
+    EXPECT_FLOAT_EQ(kind(0), static_cast<float>(render::FxShape::Puff));       // 9 m
+    EXPECT_FLOAT_EQ(kind(1), static_cast<float>(render::FxShape::Spark) + 8);  // 5 m, adds light
+    EXPECT_FLOAT_EQ(kind(2), static_cast<float>(render::FxShape::Droplet));    // 3 m
+    EXPECT_FLOAT_EQ(kind(3), static_cast<float>(render::FxShape::Chip));       // 2 m
+    // A falling drop keeps its colour end to end; a spark fades to its tail.
+    for (int i = 12; i < 18; ++i) EXPECT_FLOAT_EQ(v[static_cast<std::size_t>(i)].a, 0.8f);
+    for (int i = 0; i < 6; ++i) {
+        const auto& p = v[static_cast<std::size_t>(i)];
+        EXPECT_FLOAT_EQ(std::fabs(p.u), 1);
+        EXPECT_FLOAT_EQ(std::fabs(p.v), 1);
+        EXPECT_NEAR(p.x, p.u * 0.1f, 1e-5f);  // u runs along the camera's right
+    }
+}
+
+TEST(FxPassBuild, MoreSpritesThanTheCapKeepTheNearest) {
+    render::FxBatch batch;
+    const std::size_t n = render::FxPass::kMaxSprites + 10;
+    for (std::size_t i = 0; i < n; ++i)
+        batch.billboards.push_back({{0, 0, 2.0f + static_cast<float>(i)}, 0.1f, {1, 1, 1, 1}});
+    std::vector<render::FxPass::Vertex> v;
+    render::FxPass::Build(batch, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, v);
+    ASSERT_EQ(v.size(), render::FxPass::kMaxSprites * 6);
+    EXPECT_FLOAT_EQ(v.front().z, 2.0f + static_cast<float>(render::FxPass::kMaxSprites - 1));
+    EXPECT_FLOAT_EQ(v.back().z, 2.0f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "ads/AdsSetup.h"
 #include "combat/CombatSetup.h"
+#include "combat/WeaponEffects.h"
 #include "enemies/ConfinedMovement.h"
 #include "enemies/EnemiesSetup.h"
 #include "enemies/Freefall.h"
@@ -24,6 +25,7 @@
 #include "platform/audio/AudioSetup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/KitSetup.h"
 #include "platform/kit/PlayerRig.h"
@@ -373,6 +375,45 @@ namespace {
 // The player's weapons as the scene gives them: every gun wanders from the hip (the pistol least,
 // the rifles more), an aimed shot goes where the sights point except for the shotgun's pellets,
 // which keep a cone, and the sniper scope's shot is exact. The photo camera fires no bullet.
+// What each surface throws up when shot, as the town's tags choose it: the shapes it bursts, and a
+// cloud or flash big enough to read through the scope at a hundred metres and more.
+TEST_F(SceneCheck, EachSurfaceBurstsItsOwnShapesAndSomethingThatReadsFromAfar) {
+    Load("MainScene");
+    auto fx = e->FindPath("Player")->GetComponentInChildren<combat::WeaponEffects>(true);
+    ASSERT_TRUE(fx);
+    using render::FxShape;
+    struct Case {
+        const char* tag;
+        std::set<FxShape> shapes;
+        float readsAt;  // metres across the largest thing it shows, at the largest
+    };
+    const Case cases[] = {
+        {"Dirt", {FxShape::Chip, FxShape::Puff}, 1.2f},
+        {"Stone", {FxShape::Chip, FxShape::Puff}, 1.2f},
+        {"Wood", {FxShape::Chip, FxShape::Puff}, 1.0f},
+        {"Metal", {FxShape::Spark, FxShape::Glint, FxShape::Puff}, 0.5f},
+        {"Glass", {FxShape::Chip, FxShape::Glint}, 0.1f},
+        {"Water", {FxShape::Droplet, FxShape::Puff}, 0.7f},
+        {"Flesh", {FxShape::Droplet, FxShape::Puff}, 1.0f},
+        {"", {FxShape::Spark, FxShape::Glint, FxShape::Puff}, 0.5f},  // untagged: as metal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const auto row = fx->RowFor(c.tag);
+        ASSERT_TRUE(row.impact);
+        std::set<FxShape> shapes;
+        float largest = 0;
+        for (auto& ps : row.impact->GetComponentsInChildren<fx::ParticleSystem>(true)) {
+            shapes.insert(ps->Shape());
+            largest = std::max(largest, ps->startSize * std::max(1.0f, ps->sizeOverLife) * (1 + ps->variation));
+            EXPECT_LE(ps->maxParticles, 256);
+        }
+        EXPECT_EQ(shapes, c.shapes);
+        EXPECT_GE(largest, c.readsAt);
+    }
+    EXPECT_EQ(log->CountLevel(LogLevel::Error), 0) << Errors();
+}
+
 TEST_F(SceneCheck, ThePlayersWeaponsSpreadFromTheHipOnly) {
     Load("MainScene");
     std::map<std::string, kit::WeaponBehavior*> guns;
