@@ -26,15 +26,34 @@ void CLManager::Start() {
     if (auto anim = container->transform().GetChild(level).gameObject().GetComponent<ui::UIAnimator>())
         anim->enabled = true;
     for (int i = 0; i < buttons; ++i) {
-        auto image = container->transform().GetChild(i).gameObject().GetComponent<ui::Image>();
+        engine::GameObject& button = container->transform().GetChild(i).gameObject();
+        auto image = button.GetComponent<ui::Image>();
         if (!image) continue;
-        if (i <= level && i < static_cast<int>(levelIcons.size()))
-            image->sprite = levelIcons[static_cast<std::size_t>(i)];
-        else if (i > level)
-            image->sprite = lockImage;
+        if (i < static_cast<int>(levelIcons.size())) image->sprite = levelIcons[static_cast<std::size_t>(i)];
+        // A locked quest keeps its picture, darkened, under a lock: the player sees what is ahead.
+        const bool locked = i > level;
+        image->color = locked ? kLockedTint : engine::Color{1, 1, 1, 1};
+        ShowLock(button, locked);
     }
     for (int i = 0; i <= std::min(level, buttons - 1); ++i)
         ShowBestStars(container->transform().GetChild(i).gameObject(), i);
+}
+
+void CLManager::ShowLock(engine::GameObject& button, bool locked) {
+    engine::Transform* found = button.transform().Find("Lock");
+    if (!found && !locked) return;
+    engine::GameObject* lock = found ? &found->gameObject() : nullptr;
+    if (!lock) {
+        lock = &engine().CreateObject("Lock", &button.transform());
+        auto rect = lock->AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+        rect->sizeDelta = {64, 64};
+        lock->transform().localPosition = {0, 12, 0};  // above the quest's label
+        auto image = lock->AddComponent<ui::Image>();
+        image->sprite = lockImage;
+        image->color = {1, 1, 1, 0.95f};
+    }
+    lock->SetActive(locked);
 }
 
 void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
@@ -45,13 +64,14 @@ void CLManager::ShowBestStars(engine::GameObject& button, int quest) {
     if (!box) {
         box = &engine().CreateObject("Stars", &button.transform());
         auto rect = box->AddComponent<ui::UIRect>();
-        rect->anchorMin = rect->anchorMax = {0.5f, 0};
-        rect->pivot = {0.5f, 0};
-        rect->sizeDelta = {150, 30};
-        box->transform().localPosition = {0, 30, 0};  // above the quest's label
+        // In the picture's top right corner, clear of the quest's label.
+        rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
+        rect->sizeDelta = {110, 28};
+        box->transform().localPosition = {-6, -4, 0};
         auto text = box->AddComponent<ui::Text>();
         text->fontSize = ui::style::kBody;
-        text->alignment = ui::TextAlignment::MiddleCenter;
+        text->alignment = ui::TextAlignment::MiddleRight;
+        text->shadow = true;
         text->color = ui::style::kGold;
     }
     if (auto text = box->GetComponent<ui::Text>()) text->text = rules::StarsText(best);

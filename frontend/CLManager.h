@@ -1,6 +1,7 @@
 #pragma once
-// Level selection: one button per quest, unlocked ones with their icon, locked ones with the lock;
-// an unlocked quest starts through the loading screen.
+// Level selection: one tile per quest showing the quest's picture (taken from where its player
+// starts; the drawn icon when the picture is missing), its name and best stars. A locked quest's
+// picture is darkened under a lock; an unlocked quest starts through the loading screen.
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ public:
     std::string levelKey = "Quest";
     std::vector<std::string> levelIcons;
     ObjectRef container;
-    std::string lockImage;
+    std::string lockImage;  // the sprite drawn over a locked quest's picture
+    static constexpr engine::Color kLockedTint{0.32f, 0.33f, 0.36f, 1};
     ClipRef click;
 
     void Awake() override;
@@ -31,6 +33,8 @@ public:
 private:
     // The quest's best rating as stars under its button (a child text "Stars"); nothing before a rated win.
     void ShowBestStars(engine::GameObject& button, int quest);
+    // The lock over a quest's picture (a child image "Lock", made on first need).
+    void ShowLock(engine::GameObject& button, bool locked);
     BackKeyGate back_;
 };
 

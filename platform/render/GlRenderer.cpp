@@ -25,6 +25,7 @@
 #include "Textures.h"
 #include "TimeOfDay.h"
 #include "UiDraw.h"
+#include "UiPictures.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -169,7 +170,7 @@ struct GlRenderer::Impl {
     GLuint shadow = 0, sky = 0, ui = 0, presentPlain = 0, presentFxaa = 0;
     LitProgram litShadowed, litSoft, litPlain, water;
     bool sceneProgramsTried = false, sceneProgramsOk = false;
-    GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0;
+    GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0, picturesTex = 0;
     float texScale[kSurfaceLayers] = {};
     // The sun's shadow map of this frame, and the kept one holding only the casters that stay put;
     // each frame starts from a copy of the kept one when something moving casts into it.
@@ -188,6 +189,7 @@ struct GlRenderer::Impl {
     bool viewBroken = false;  // incomplete here: logged once, the view is drawn straight to the screen
     GraphicsOptions graphics;
     bool offscreen = false;
+    bool worldOnly = false;  // the town alone: no UI and no gun in hand (the level selection's pictures)
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     SceneDraw scene;
@@ -204,15 +206,18 @@ struct GlRenderer::Impl {
     std::vector<StaticShadows::Caster> casters;
     std::vector<std::uint32_t> casterItem;
     FontAtlas atlas;
-    UiBuilder uiBuilder{atlas};
+    // The UI's pictures: a 1 x 1 texture until the first picture is placed (most screens have none).
+    UiPictures pictures;
+    std::uint64_t picturesVersion = 0;
+    UiBuilder uiBuilder{atlas, &pictures};
     std::vector<Shot> shots;
     bool glErrorLogged = false;
     nlohmann::json lastSettings;
     RenderSettings settings;
     bool haveSettings = false;
     GLint sLightVP = -1, kInvVP = -1, kCamPos = -1, kSky = -1, kHorizon = -1, kSunDir = -1, kSunColor = -1,
-          kClouds = -1, kDetail = -1, kCloudColor = -1, kExposure = -1, iScreen = -1, iAtlas = -1, pPlainScene = -1,
-          pFxaaScene = -1, pFxaaTexel = -1;
+          kClouds = -1, kDetail = -1, kCloudColor = -1, kExposure = -1, iScreen = -1, iAtlas = -1, iPictures = -1,
+          pPlainScene = -1, pFxaaScene = -1, pFxaaTexel = -1;
     std::string lastTimeOfDayError;
 
     explicit Impl(engine::Engine& e) : engine(e), painting(PaintedSurfaces()) {}
@@ -245,6 +250,7 @@ bool GlRenderer::Impl::Init() {
     if (!ui) return false;
     iScreen = glGetUniformLocation(ui, "uScreen");
     iAtlas = glGetUniformLocation(ui, "uAtlas");
+    iPictures = glGetUniformLocation(ui, "uPictures");
 
     // Meshes without colours per vertex read this: white, open to the sky.
     glVertexAttrib4f(10, 1, 1, 1, 1);
@@ -260,6 +266,8 @@ bool GlRenderer::Impl::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(32));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTex);
@@ -269,6 +277,15 @@ bool GlRenderer::Impl::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+
+    glGenTextures(1, &picturesTex);
+    glBindTexture(GL_TEXTURE_2D, picturesTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     return true;
 }
 
@@ -386,6 +403,7 @@ void GlRenderer::Impl::Release() {
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTex);
+    glDeleteTextures(1, &picturesTex);
     if (surfaceTex) glDeleteTextures(1, &surfaceTex);
     if (shadowTexturesMade) {
         glDeleteTextures(1, &shadowTex);
@@ -769,7 +787,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         const DrawItem& item = scene.items[k];
         if (!itemMesh[k]) continue;
         if (item.viewModel) {
-            if (isMain) held.push_back(k);
+            if (isMain && !worldOnly) held.push_back(k);
             continue;
         }
         int layer = item.layer;
@@ -922,6 +940,17 @@ void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
                         atlas.pixels().data());
         atlasVersion = atlas.version();
     }
+    if (picturesVersion != pictures.version()) {
+        // The pictures are shown as they were taken: the UI writes its colours to the screen as
+        // they are, so the texels go up unconverted.
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, picturesTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiPictures::kSize, UiPictures::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pictures.pixels().data());
+        picturesVersion = pictures.version();
+        glActiveTexture(GL_TEXTURE0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -929,6 +958,10 @@ void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
     glUseProgram(ui);
     glUniform2f(iScreen, static_cast<float>(w), static_cast<float>(h));
     glUniform1i(iAtlas, 0);
+    glUniform1i(iPictures, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, picturesTex);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
@@ -957,6 +990,7 @@ GlRenderer::GlRenderer(engine::Engine& e, bool windowed)
         else
             SetRenderScaleOverride(v);
     }
+    if (const char* env = std::getenv("LONGSHOT_WORLD_ONLY")) impl_->worldOnly = std::string(env) == "1";
     if (const char* env = std::getenv("LONGSHOT_SCREENSHOT")) {
         std::string s = env;
         std::size_t start = 0;
@@ -1150,7 +1184,7 @@ void GlRenderer::EndFrame() {
     }
     {
         const auto ui = Clock::now();
-        im.DrawUi(w, h, stats_);
+        if (!im.worldOnly) im.DrawUi(w, h, stats_);
         stats_.gatherMs += ms(Clock::now() - ui);  // mostly building the UI's triangles on the CPU
     }
 

@@ -9,6 +9,7 @@
 #include "Sway.h"
 #include "TimeOfDay.h"
 #include "UiDraw.h"
+#include "UiPictures.h"
 #include "WeaponModels.h"
 
 namespace render {
@@ -24,9 +25,11 @@ NullRenderer& InstallNullRenderer(engine::Engine& e) {
 }
 
 namespace {
-// Texts are drawn in the font that ships with the game, never one at a system path.
+// Texts are drawn in the font that ships with the game, never one at a system path; the UI's
+// pictures come from the game's own textures.
 void UseGameFonts(const engine::Engine& e) {
     if (!e.assetsDir.empty()) FontAtlas::FontDir() = e.assetsDir + "/fonts";
+    if (!e.assetsDir.empty()) UiPictures::Folder() = e.assetsDir + "/textures";
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MenuIcons.h"
 #include "platform/render/PlayerOverlay.h"
+#include "platform/render/UiPictures.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -340,6 +341,34 @@ void UiBuilder::AddPanel(const ui::Rect& r, float radius, Color c, bool shadow) 
     }
 }
 
+bool UiBuilder::AddPicture(const std::string& name, const ui::Rect& r, float radius, Color c) {
+    if (!pictures_) return false;
+    const UiPictures::Placed* p = pictures_->Get(name);
+    if (!p) return false;
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return true;
+    // Cropped, never squeezed: the picture's middle fills the rectangle.
+    float u0 = p->u0, u1 = p->u1, v0 = p->v0, v1 = p->v1;
+    const float shape = static_cast<float>(p->width) / static_cast<float>(p->height), want = r.width / r.height;
+    if (want > shape) {
+        const float cut = (v1 - v0) * (1 - shape / want) * 0.5f;
+        v0 += cut;
+        v1 -= cut;
+    } else {
+        const float cut = (u1 - u0) * (1 - want / shape) * 0.5f;
+        u0 += cut;
+        u1 -= cut;
+    }
+    auto at = [&](Vec2 q) {
+        const float s = (q.x - r.x) / r.width, t = (q.y - r.y) / r.height;  // t: 0 at the foot
+        return UiVertex{q.x, q.y, u0 + (u1 - u0) * s, v1 - (v1 - v0) * t, c.r, c.g, c.b, c.a, 1};
+    };
+    std::vector<Vec2> ring = RoundedOutline(r, radius);
+    const UiVertex mid = at(r.center());
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        out_.insert(out_.end(), {mid, at(ring[i]), at(ring[(i + 1) % ring.size()])});
+    return true;
+}
+
 void UiBuilder::AddScopeMask(float w, float h) {
     Vec2 m{w * 0.5f, h * 0.5f};
     float inner = ScopeViewRadius(h), outer = std::sqrt(w * w + h * h);
@@ -638,6 +667,10 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                 ui::UIFrame f;
                 if (!ui::ComputeFrame(img->gameObject(), f)) continue;
                 ui::Rect r = f.ToScreen();
+                if (!img->texture.empty() &&
+                    AddPicture(img->texture, r,
+                               std::min(kPanelRadius * std::fabs(f.scale.y), std::min(r.width, r.height) * 0.5f), c))
+                    continue;
                 if (img->sprite.empty())
                     AddPlainImage(*img, r, std::fabs(f.scale.y), c, sw, sh);
                 else if (!AddMenuIcon(*this, *img, r, c))

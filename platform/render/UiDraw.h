@@ -23,7 +23,10 @@ namespace render {
 struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
+    float picture = 0;  // 1: u, v are in the picture atlas (colour times texel), 0: the font atlas
 };
+
+class UiPictures;
 
 class FontAtlas {
 public:
@@ -80,7 +83,7 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
 
 class UiBuilder {
 public:
-    explicit UiBuilder(FontAtlas& atlas) : atlas_(atlas) {}
+    explicit UiBuilder(FontAtlas& atlas, UiPictures* pictures = nullptr) : atlas_(atlas), pictures_(pictures) {}
     // Everything the UI pass draws this frame, in order: root canvases by sorting order, then touch
     // zones. Replaces what vertices() held.
     void Build(const engine::Engine& e);
@@ -106,6 +109,9 @@ public:
     // from above (lighter at the top edge, darker at the foot), and with `shadow` a soft shadow
     // falling just below it.
     void AddPanel(const ui::Rect& r, float radius, engine::Color c, bool shadow);
+    // Picture `name` of the picture atlas filling `r` (cropped to keep its shape), corners rounded by
+    // `radius` pixels, tinted by `c`. False when there are no pictures or that one cannot be had.
+    bool AddPicture(const std::string& name, const ui::Rect& r, float radius, engine::Color c);
     // Looking through a scope: black around a circle in the middle of the screen, with thin cross lines.
     void AddScopeMask(float screenW, float screenH);
     // Being hurt: the screen's edge glows red, strongest at the border and gone a fifth of the way
@@ -130,6 +136,7 @@ private:
     void Tri(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color col);
     void BuildOnce(const engine::Engine& e);
     FontAtlas& atlas_;
+    UiPictures* pictures_;
     std::vector<UiVertex> out_;
     std::string fadeScene_;  // the scene whose fade-in has begun
     float fadeStart_ = -1;

@@ -29,6 +29,7 @@ Rect Image::FilledScreenRect() const {
 void Image::Describe(engine::Describer<Image>& d) {
     DescribeGraphic(d);
     d.field("sprite", &Image::sprite);
+    d.field("texture", &Image::texture);
     d.field("fillMethod", &Image::fillMethod);
     d.field("fillOrigin", &Image::fillOrigin);
     d.field("fillAmount", &Image::fillAmount);

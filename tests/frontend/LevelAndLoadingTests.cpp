@@ -7,6 +7,7 @@
 #include "frontend/loadingscene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIAnimator.h"
+#include "platform/ui/UIRect.h"
 #include "rules/Quests.h"
 
 namespace frontendtest {
@@ -19,18 +20,26 @@ protected:
         Load("CrazyLevelScene");
         Frames(1);
     }
-    std::vector<std::string> Sprites() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < rules::kQuestCount; ++i) out.push_back(Get<ui::Image>(Button(i)).sprite);
+    // Which tiles are shown locked: the lock over them and their picture darkened.
+    std::vector<bool> Locked() const {
+        std::vector<bool> out;
+        for (int i = 0; i < rules::kQuestCount; ++i) {
+            const auto& image = Get<ui::Image>(Button(i));
+            engine::GameObject* lock = e->FindPath(Button(i) + "/Lock");
+            const bool shown = lock && lock->activeInHierarchy();
+            EXPECT_EQ(shown, image.color.r < 0.5f) << "tile " << i << ": the lock and the darkening go together";
+            EXPECT_EQ(image.sprite, "level" + std::to_string(i)) << "every tile keeps its own picture";
+            out.push_back(shown);
+        }
         return out;
     }
 };
 
 TEST_F(Levels, FreshProgressOpensOnlyTheFirstQuest) {
     Open(0);
-    auto s = Sprites();
-    EXPECT_EQ(s[0], "level0");
-    for (int i = 1; i < rules::kQuestCount; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], "lock") << i;
+    auto locked = Locked();
+    EXPECT_FALSE(locked[0]);
+    for (int i = 1; i < rules::kQuestCount; ++i) EXPECT_TRUE(locked[static_cast<std::size_t>(i)]) << i;
     EXPECT_TRUE(Get<ui::UIAnimator>(Button(0)).isEnabled());
     EXPECT_FALSE(Get<ui::UIAnimator>(Button(1)).isEnabled());
     ASSERT_TRUE(Click(Button(1)));
@@ -44,8 +53,8 @@ TEST_F(Levels, FreshProgressOpensOnlyTheFirstQuest) {
 
 TEST_F(Levels, SavedQuestThreeStartsThreeAndLocksFour) {
     Open(3);
-    EXPECT_EQ(Sprites()[3], "level3");
-    EXPECT_EQ(Sprites()[4], "lock");
+    EXPECT_FALSE(Locked()[3]);
+    EXPECT_TRUE(Locked()[4]);
     EXPECT_TRUE(Get<ui::UIAnimator>(Button(3)).isEnabled());
     ASSERT_TRUE(Click(Button(4)));
     EXPECT_TRUE(log->Has(LogLevel::Info, "Level locked"));
@@ -71,6 +80,45 @@ TEST_F(Levels, OutOfRangeProgressIsClampedAndOutOfRangeLevelsAreLocked) {
             log->Clear();
         }
         EXPECT_FALSE(e->prefs.HasKey("Quest"));
+    }
+}
+
+// Every tile, grown by the chosen quest's pulse, stays on the screen and clear of the title, the
+// back button and the other tiles, on a window, a phone held sideways, a tablet and a tall monitor.
+TEST_F(Levels, AllElevenTilesFitTheScreenWithoutOverlapping) {
+    struct Screen {
+        int w, h;
+    };
+    for (Screen s : {Screen{1280, 720}, Screen{915, 412}, Screen{2379, 1071}, Screen{1024, 768}, Screen{800, 600},
+                     Screen{1920, 1200}, Screen{640, 360}}) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        e->screenWidth = s.w;
+        e->screenHeight = s.h;
+        Open(rules::kLastQuest);
+        const float pulse = 1.12f;  // the chosen tile's largest scale
+        const ui::Rect title = ui::ScreenRectOf(*Find("LevelCanvas/Title")),
+                       back = ui::ScreenRectOf(*Find("LevelCanvas/Back"));
+        auto overlaps = [](const ui::Rect& a, const ui::Rect& b) {
+            return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+        };
+        std::vector<ui::Rect> tiles;
+        for (int i = 0; i < rules::kQuestCount; ++i) tiles.push_back(ui::ScreenRectOf(*Find(Button(i))));
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            SCOPED_TRACE("tile " + std::to_string(i));
+            const engine::Vec2 m = tiles[i].center();
+            const ui::Rect r{m.x - tiles[i].width * pulse * 0.5f, m.y - tiles[i].height * pulse * 0.5f,
+                             tiles[i].width * pulse, tiles[i].height * pulse};
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.xMax(), static_cast<float>(s.w));
+            EXPECT_LE(r.yMax(), static_cast<float>(s.h));
+            EXPECT_FALSE(overlaps(r, title));
+            EXPECT_FALSE(overlaps(r, back));
+            for (std::size_t k = 0; k < tiles.size(); ++k)
+                EXPECT_TRUE(k == i || !overlaps(r, tiles[k])) << "with tile " << k;
+            // Big enough to see what the picture shows, even on the smallest screen here.
+            EXPECT_GE(tiles[i].height, 60.0f);
+        }
     }
 }
 

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Takes the level selection's quest pictures: each quest is started headless and the frame its
+# player sees from the start (the quest's own time of day, no UI and no gun in hand) is saved,
+# shrunk to 320 x 180, as assets/textures/levels/questN.png. Run it again after the town or a
+# quest's start changes:  tools/levels/quest_pictures.sh build/release/app/longshot
+set -eu
+exe=${1:?usage: quest_pictures.sh path/to/longshot [first last]}
+first=${2:-0}
+last=${3:-10}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out="$root/assets/textures/levels"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+q=$first
+while [ "$q" -le "$last" ]; do
+    # Normal difficulty, the tutorial seen; the frame is taken before anyone in the quest moves far.
+    printf 'set Tutorial int 1\nset Quest int %d\nset Difficulty int 1\nset ReduceMotion int 1\n' "$q" >"$work/s.txt"
+    LONGSHOT_WORLD_ONLY=1 LONGSHOT_ASSETS="$root/assets" "$exe" --headless --scene MainScene --seed 1 \
+        --data-dir "$work/data$q" --script "$work/s.txt" --seconds 1.2 --screenshot "$work/q$q.png" >"$work/log$q.txt" 2>&1 || {
+        echo "quest $q: the run failed:" >&2
+        grep -E '^\[error\]' "$work/log$q.txt" >&2 || tail -5 "$work/log$q.txt" >&2
+        exit 1
+    }
+    # No dates or tool names in the file: the same town gives the same bytes.
+    convert "$work/q$q.png" -filter Triangle -resize 320x180 -strip -define png:exclude-chunks=date,time \
+        "$out/quest$q.png"
+    echo "quest $q: $out/quest$q.png"
+    q=$((q + 1))
+done
