@@ -136,7 +136,8 @@ void WeaponManager::PreviousWeapon() {
 void WeaponManager::BuyWeapon() {
     PlayButtonClickSound();
     int coins = Wallet().coins();
-    ShowModel(false);
+    // The model stays on its turntable under the popup's veil: hiding it left an empty stand
+    // behind every popup, and a way out of one that forgot to bring it back lost it for good.
     if (coins < Current().price)
         Show(BuyfailedPanel, true);
     else

@@ -1,6 +1,7 @@
 #pragma once
-// Low-poly weapon models built from boxes and cylinders, one per weapon the shop sells, plus the
-// photo camera. The same builder serves the player's hands (with a ViewModel marker, see below)
+// Weapon models built in code from boxes, cylinders and balls (round barrels, scope tubes with
+// their lenses, slides, trigger guards, magazines, stocks), one per weapon the shop sells, plus
+// the photo camera. The same builder serves the player's hands (with a ViewModel marker, see below)
 // and any display object (the shop's turning model).
 //
 // Model space: the barrel points along +z, up is +y, the origin sits at the grip, one unit is a
@@ -22,6 +23,16 @@ engine::GameObject* BuildWeaponModel(engine::GameObject& parent, int index);
 
 // The model index a weapon's name stands for (the shop's names, "PhotoCamera"), or -1.
 int WeaponModelIndex(std::string_view weaponName);
+
+// The box model `index` fills in model space (the muzzle flash not counted); empty (min > max)
+// for an index outside the table.
+struct WeaponBounds {
+    engine::Vec3 min{1, 1, 1}, max{-1, -1, -1};
+    bool empty() const { return min.x > max.x; }
+    engine::Vec3 centre() const { return (min + max) * 0.5f; }
+    engine::Vec3 size() const { return max - min; }
+};
+WeaponBounds WeaponModelBounds(int index);
 
 // The muzzle of model `index` in model space (where the flash and tracers start).
 engine::Vec3 WeaponMuzzle(int index);

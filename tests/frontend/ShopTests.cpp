@@ -4,7 +4,11 @@
 #include "FrontendScene.h"
 #include "frontend/NewWatchVideo.h"
 #include "frontend/WeaponManager.h"
+#include "frontend/WeaponTurntable.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 #include "rules/Weapons.h"
 
 namespace frontendtest {
@@ -38,7 +42,7 @@ TEST_F(Shop, BuyingWithExactlyThePriceLeavesZeroAndOneCoinShortOpensTheFailurePa
         Browse(1);
         ASSERT_TRUE(Active(S + "BuyButton"));
         ASSERT_TRUE(Click(S + "BuyButton"));
-        EXPECT_EQ(VisibleModels(), 0);
+        EXPECT_EQ(VisibleModels(), 1);  // under the popup, still on its stand
         if (shortBy == 0) {
             ASSERT_TRUE(Active(S + "BuySuccessPanel"));
             ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
@@ -78,6 +82,52 @@ TEST_F(Shop, BuyRechecksTheCoinsAndNeverChargesForAnOwnedWeapon) {
     ASSERT_TRUE(Click(S + "BuySuccessPanel/Confirm"));
     EXPECT_EQ(Coins(), 5000);
     EXPECT_TRUE(Active(S + "PlayButton"));
+}
+
+// Every weapon, at every turn of its stand, stays inside the preview box (the lock panel's place)
+// on a window and on a phone held sideways; none is drawn so small it gets lost in it.
+TEST_F(Shop, EveryWeaponFitsThePreviewBoxAtEveryTurn) {
+    struct Screen {
+        int w, h;
+    };
+    for (Screen s : {Screen{1280, 720}, Screen{915, 412}, Screen{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        e->screenWidth = s.w;
+        e->screenHeight = s.h;
+        Open(0);
+        const ui::Rect box = ui::ScreenRectOf(*Find(S + "LockPanel"));
+        auto cams = render::Camera::allCameras();
+        ASSERT_FALSE(cams.empty());
+        const render::Camera& cam = *cams.front();
+        for (std::size_t w = 0; w < wm().weapons.size(); ++w) {
+            SCOPED_TRACE(wm().weapons[w].name);
+            GameObject& stand = *wm().weapons[w].Model;
+            stand.SetActive(true);  // built on first showing
+            auto table = stand.GetComponent<frontend::WeaponTurntable>();
+            ASSERT_TRUE(table);
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (int deg = 0; deg < 360; deg += 10) {
+                stand.transform().localRotation = Quat::Euler(0, static_cast<float>(deg), 0);
+                for (auto& part : stand.GetComponentsInChildren<render::MeshRenderer>()) {
+                    if (part->gameObject().name == "FlashBlade") continue;
+                    const Mat4 m = part->transform().localToWorldMatrix();
+                    for (int c = 0; c < 8; ++c) {
+                        const Vec3 corner{(c & 1 ? 0.5f : -0.5f) * part->size.x, (c & 2 ? 0.5f : -0.5f) * part->size.y,
+                                          (c & 4 ? 0.5f : -0.5f) * part->size.z};
+                        const Vec3 p = cam.WorldToScreenPoint(m.MultiplyPoint(corner));
+                        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                    }
+                }
+            }
+            EXPECT_GE(x0, box.x);
+            EXPECT_LE(x1, box.xMax());
+            EXPECT_GE(y0, box.y);
+            EXPECT_LE(y1, box.yMax());
+            // Shown large: the long guns reach across most of the box at their widest.
+            EXPECT_GT(x1 - x0, box.width * (w == 0 ? 0.3f : 0.75f));
+            stand.SetActive(w == static_cast<std::size_t>(wm().count));
+        }
+    }
 }
 
 TEST_F(Shop, BrowsingWrapsBothWaysAndShowsOneModelWithItsStats) {
