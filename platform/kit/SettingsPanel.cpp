@@ -182,19 +182,14 @@ void SettingsPanel::CycleGraphics() {
 
 void SettingsPanel::Build() {
     labels_.clear();
-    // The page's rows: the settings, the bindings, the status line and Close. Where the page's own
-    // rectangle is shorter than they would stand at rowHeight, they close up to fit inside it.
+    rows_.clear();
+    // The page's rows: the settings, the bindings, the status line and Close. Each keeps the place
+    // the page's keyboard-and-pad layout gives it; Layout() moves them for a touch screen.
     const auto& actions = bindings_.bindings();
-    int perColumn = static_cast<int>((actions.size() + 1) / 2);
-    float rh = rowHeight;
-    if (auto rect = GetComponent<ui::UIRect>(); rect && rect->sizeDelta.y > 0)
-        rh = std::min(rowHeight, (rect->sizeDelta.y - 16) / static_cast<float>(kRowsPerColumn + perColumn + 2));
-    auto makeButton = [&](const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> onClick) {
+    auto makeButton = [&](const std::string& name, RowKind kind, std::function<void()> onClick) {
         engine::GameObject& o = engine().CreateObject(name, &transform());
         auto rect = o.AddComponent<ui::UIRect>();
-        rect->anchorMin = rect->anchorMax = anchor;
-        rect->sizeDelta = size;
-        o.transform().localPosition = {pos.x, pos.y, 0};
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
         o.AddComponent<ui::Image>()->color = {0.12f, 0.14f, 0.18f, 0.85f};
         auto button = o.AddComponent<ui::Button>();
         button->AddListener(std::move(onClick));
@@ -205,59 +200,130 @@ void SettingsPanel::Build() {
         text->alignment = ui::TextAlignment::MiddleLeft;
         text->color = engine::Color::white();
         labels_.push_back(text);
+        rows_.push_back({rect, text, kind});
     };
-    auto rowY = [&](int i) { return -(i + 0.5f) * rh; };
-    const Vec2 top{0.5f, 1};
-    const Vec2 full{width, rh - 4};
-    const Vec2 half{width / 2 - 4, rh - 4};
-    auto fixed = [&](int i, const std::string& name, std::function<void()> onClick) {
-        float x = (i < kRowsPerColumn ? -1 : 1) * (width / 4);
-        makeButton(name, top, {x, rowY(i % kRowsPerColumn)}, half, std::move(onClick));
+    // The desktop window's own rows do nothing for a finger on a phone; the keys and pad buttons
+    // are not what a touch player presses.
+    const RowKind kinds[kFixedRows] = {RowKind::Setting, RowKind::Setting, RowKind::Setting,  RowKind::Setting,
+                                       RowKind::Setting, RowKind::Setting, RowKind::Setting,  RowKind::Window,
+                                       RowKind::Window,  RowKind::Setting, RowKind::Controls, RowKind::Setting,
+                                       RowKind::Setting, RowKind::Setting, RowKind::Setting,  RowKind::Setting,
+                                       RowKind::Setting, RowKind::Window,  RowKind::Window,   RowKind::Setting};
+    const std::pair<const char*, std::function<void()>> fixed[kFixedRows] = {
+        {"Difficulty", [this] { CycleDifficulty(); }},
+        {"InvertLook", [this] { ToggleInvertLook(); }},
+        {"FieldOfView", [this] { StepFieldOfView(5); }},
+        {"ReduceMotion", [this] { ToggleReduceMotion(); }},
+        {"ScopedLook", [this] { ToggleScopedMatchZoom(); }},
+        {"AimToggle", [this] { ToggleAimToggle(); }},
+        {"BreathToggle", [this] { ToggleBreathToggle(); }},
+        {"DisplayMode", [this] { CycleDisplayMode(); }},
+        {"WindowSize", [this] { CycleWindowSize(); }},
+        {"Graphics", [this] { CycleGraphics(); }},
+        {"ResetControls", [this] { ResetControls(); }},
+        {"EffectsVolume", [this] { StepEffectsVolume(1); }},
+        {"InterfaceVolume", [this] { StepInterfaceVolume(1); }},
+        {"TextScale", [this] { StepTextScale(1); }},
+        {"HudScale", [this] { StepHudScale(1); }},
+        {"ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); }},
+        {"Captions", [this] { ToggleCaptions(); }},
+        {"VSync", [this] { ToggleVsync(); }},
+        {"FrameCap", [this] { CycleFrameCap(); }},
+        {"Language", [this] { CycleLanguage(); }},
     };
-    fixed(0, "Difficulty", [this] { CycleDifficulty(); });
-    fixed(1, "InvertLook", [this] { ToggleInvertLook(); });
-    fixed(2, "FieldOfView", [this] { StepFieldOfView(5); });
-    fixed(3, "ReduceMotion", [this] { ToggleReduceMotion(); });
-    fixed(4, "ScopedLook", [this] { ToggleScopedMatchZoom(); });
-    fixed(5, "AimToggle", [this] { ToggleAimToggle(); });
-    fixed(6, "BreathToggle", [this] { ToggleBreathToggle(); });
-    fixed(7, "DisplayMode", [this] { CycleDisplayMode(); });
-    fixed(8, "WindowSize", [this] { CycleWindowSize(); });
-    fixed(9, "Graphics", [this] { CycleGraphics(); });
-    fixed(10, "ResetControls", [this] { ResetControls(); });
-    fixed(11, "EffectsVolume", [this] { StepEffectsVolume(1); });
-    fixed(12, "InterfaceVolume", [this] { StepInterfaceVolume(1); });
-    fixed(13, "TextScale", [this] { StepTextScale(1); });
-    fixed(14, "HudScale", [this] { StepHudScale(1); });
-    fixed(15, "ColourBlindMarkers", [this] { ToggleColourBlindMarkers(); });
-    fixed(16, "Captions", [this] { ToggleCaptions(); });
-    fixed(17, "VSync", [this] { ToggleVsync(); });
-    fixed(18, "FrameCap", [this] { CycleFrameCap(); });
-    fixed(19, "Language", [this] { CycleLanguage(); });
-    const int bindTop = kRowsPerColumn;
+    for (int i = 0; i < kFixedRows; ++i) makeButton(fixed[i].first, kinds[i], fixed[i].second);
     // The actions in two columns; each row's left half rebinds the key, its right half the pad.
-    float colW = width / 2 - 4;
-    for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
-        int col = i / perColumn, row = i % perColumn;
-        float x = (col == 0 ? -1 : 1) * (width / 4);
-        std::string action = actions[static_cast<size_t>(i)].action;
-        makeButton("Bind" + action, top, {x - colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rh - 4},
-                   [this, action] { StartRebind(action, false); });
-        makeButton("BindPad" + action, top, {x + colW / 4, rowY(bindTop + row)}, {colW / 2 - 2, rh - 4},
-                   [this, action] { StartRebind(action, true); });
+    for (const auto& b : actions) {
+        std::string action = b.action;
+        makeButton("Bind" + action, RowKind::Binding, [this, action] { StartRebind(action, false); });
+        makeButton("BindPad" + action, RowKind::Binding, [this, action] { StartRebind(action, true); });
     }
-    makeButton("Close", top, {0, rowY(bindTop + perColumn + 1)}, {200, rh - 4}, [this] { Close(); });
+    makeButton("Close", RowKind::Close, [this] { Close(); });
     labels_.back()->SetKey("settings.close");
     labels_.back()->alignment = ui::TextAlignment::MiddleCenter;
     engine::GameObject& s = engine().CreateObject("Status", &transform());
-    auto rect = s.AddComponent<ui::UIRect>();
-    rect->anchorMin = rect->anchorMax = top;
-    rect->sizeDelta = full;
-    s.transform().localPosition = {0, rowY(bindTop + perColumn), 0};
+    statusRect_ = s.AddComponent<ui::UIRect>();
+    statusRect_->anchorMin = statusRect_->anchorMax = {0.5f, 1};
     statusText_ = s.AddComponent<ui::Text>();
     statusText_->fontSize = fontSize;
     statusText_->scaleLimit = 1.25f;
     statusText_->alignment = ui::TextAlignment::MiddleCenter;
+    Layout(TouchLayoutWanted());
+}
+
+bool SettingsPanel::TouchLayoutWanted() const { return input().lastDevice() == engine::InputDevice::Touch; }
+
+void SettingsPanel::Layout(bool touch) {
+    touchLayout_ = touch;
+    if (touch && !listeningAction.empty()) {
+        // The row that was listening is gone: a finger cannot give it a key.
+        listeningAction.clear();
+        status.clear();
+    }
+    const auto& actions = bindings_.bindings();
+    auto place = [](ui::UIRect& r, Vec2 pos, Vec2 size) {
+        r.sizeDelta = size;
+        r.gameObject().transform().localPosition = {pos.x, pos.y, 0};
+    };
+    // Where the page's own rectangle is shorter than the rows would stand, they close up to fit.
+    float pageHeight = 0;
+    if (auto rect = GetComponent<ui::UIRect>(); rect && rect->sizeDelta.y > 0) pageHeight = rect->sizeDelta.y;
+    const float half = width / 2 - 4;
+    if (!touch) {
+        int perColumn = static_cast<int>((actions.size() + 1) / 2);
+        float rh = rowHeight;
+        if (pageHeight > 0)
+            rh = std::min(rowHeight, (pageHeight - 16) / static_cast<float>(kRowsPerColumn + perColumn + 2));
+        auto rowY = [&](int i) { return -(static_cast<float>(i) + 0.5f) * rh; };
+        int binding = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            PageRow& row = rows_[i];
+            if (!row.rect) continue;
+            row.rect->gameObject().SetActive(true);
+            if (row.label) row.label->fontSize = fontSize;
+            if (row.kind == RowKind::Close) {
+                place(*row.rect, {0, rowY(kRowsPerColumn + perColumn + 1)}, {200, rh - 4});
+            } else if (row.kind == RowKind::Binding) {
+                int action = binding / 2, col = action / std::max(perColumn, 1), r = action % std::max(perColumn, 1);
+                float x = (col == 0 ? -1 : 1) * (width / 4) + (binding % 2 == 0 ? -1 : 1) * (half / 4);
+                place(*row.rect, {x, rowY(kRowsPerColumn + r)}, {half / 2 - 2, rh - 4});
+                ++binding;
+            } else {
+                int n = static_cast<int>(i);
+                float x = (n < kRowsPerColumn ? -1 : 1) * (width / 4);
+                place(*row.rect, {x, rowY(n % kRowsPerColumn)}, {half, rh - 4});
+            }
+        }
+        if (statusRect_) place(*statusRect_, {0, rowY(kRowsPerColumn + perColumn)}, {width, rh - 4});
+    } else {
+        // The settings a touch player uses, in two columns of rows as tall as the page allows (up
+        // to a thumb's reach), then the status line and Close.
+        int shown = 0;
+        for (const PageRow& row : rows_)
+            if (row.kind == RowKind::Setting) ++shown;
+        int perColumn = (shown + 1) / 2;
+        float rh = touchRowHeight;
+        if (pageHeight > 0) rh = std::min(touchRowHeight, (pageHeight - 16) / static_cast<float>(perColumn + 2));
+        auto rowY = [&](int i) { return -(static_cast<float>(i) + 0.5f) * rh; };
+        int slot = 0;
+        for (PageRow& row : rows_) {
+            if (!row.rect) continue;
+            bool show = row.kind == RowKind::Setting || row.kind == RowKind::Close;
+            row.rect->gameObject().SetActive(show);
+            if (!show) continue;
+            if (row.label) row.label->fontSize = touchFontSize;
+            if (row.kind == RowKind::Close) {
+                place(*row.rect, {0, rowY(perColumn + 1)}, {260, rh - 6});
+                continue;
+            }
+            float x = (slot < perColumn ? -1 : 1) * (width / 4);
+            place(*row.rect, {x, rowY(slot % perColumn)}, {half, rh - 6});
+            ++slot;
+        }
+        if (statusRect_) place(*statusRect_, {0, rowY(perColumn)}, {width, rh - 6});
+    }
+    if (statusText_) statusText_->fontSize = touch ? touchFontSize : fontSize;
+    Refresh();
 }
 
 void SettingsPanel::Refresh() {
@@ -353,7 +419,10 @@ void SettingsPanel::ResetControls() {
     Changed();
 }
 
-void SettingsPanel::Open() { gameObject().SetActive(true); }
+void SettingsPanel::Open() {
+    gameObject().SetActive(true);
+    if (!labels_.empty() && touchLayout_ != TouchLayoutWanted()) Layout(!touchLayout_);
+}
 
 void SettingsPanel::Close() {
     listeningAction.clear();
@@ -415,6 +484,8 @@ void SettingsPanel::OfferPad(PadButton pad) {
 
 void SettingsPanel::Update() {
     const engine::Input& in = input();
+    // The rows follow the device played with: a first tap on the open page shows the touch rows.
+    if (!labels_.empty() && touchLayout_ != TouchLayoutWanted()) Layout(!touchLayout_);
     // The pad's East backs out, as on every popup: closes the page, or stops listening for a key
     // (a pad player cannot press Escape). While listening for a pad button it is a button to bind.
     if (listeningAction.empty()) return;  // East closes in LateUpdate

@@ -24,6 +24,7 @@
 namespace ui {
 class Button;
 class Text;
+class UIRect;
 }  // namespace ui
 
 namespace kit {
@@ -34,6 +35,9 @@ public:
     float rowHeight = 34;
     float width = 1000;
     int fontSize = ui::style::kLabel;
+    // On a touch screen the page shows the rows a finger uses, taller and in larger type.
+    float touchRowHeight = 84;
+    int touchFontSize = ui::style::kBody;
 
     // ---- state ----
     std::string listeningAction;  // the action waiting for a key or pad button; empty when none
@@ -82,13 +86,25 @@ private:
     void StepInterfaceVolumeUp() { StepInterfaceVolume(1); }
     void StepTextScaleUp() { StepTextScale(1); }
     void StepHudScaleUp() { StepHudScale(1); }
+    // What a row is for: which layout shows it.
+    enum class RowKind { Setting, Window, Controls, Binding, Close };
+    struct PageRow {
+        engine::Ref<ui::UIRect> rect;
+        engine::Ref<ui::Text> label;
+        RowKind kind;
+    };
     void Build();
+    void Layout(bool touch);
+    bool TouchLayoutWanted() const;
     void Changed();
     void Refresh();
     PlayerSettings settings_;
     InputBindings bindings_;
     std::vector<engine::Ref<ui::Text>> labels_;
     engine::Ref<ui::Text> statusText_;
+    engine::Ref<ui::UIRect> statusRect_;
+    std::vector<PageRow> rows_;
+    bool touchLayout_ = false;
     engine::Key pendingKey_ = engine::Key::None;
     int pendingPad_ = -1;
     long long listenFrame_ = -1;

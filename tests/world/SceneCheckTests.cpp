@@ -30,6 +30,7 @@
 #include "platform/kit/KitSetup.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/SettingsPanel.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/nav/NavWorld.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
+#include "platform/ui/UIAnimator.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiSetup.h"
 #include "rules/Quests.h"
@@ -611,6 +613,143 @@ TEST_F(SceneCheck, TouchControlsAreThumbSizedAndClearOfTheHud) {
             }
         }
     }
+    ui::Canvas::SetScreenDensity(0);
+}
+
+}  // namespace
+
+namespace {
+
+struct PhoneScreen {
+    int w, h;
+    float density;
+    const char* name;
+};
+// Two phones held sideways (915 x 412 points at 2.6 pixels each, 844 x 390 at 3) and a 1280 x 720
+// desktop window.
+constexpr PhoneScreen kScreens[] = {
+    {2379, 1071, 2.6f, "915x412"}, {2532, 1170, 3.0f, "844x390"}, {1280, 720, 1.0f, "1280x720"}};
+
+// More than a pixel's sliver in common (pieces laid edge to edge may share one).
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.x + 1 < b.xMax() && b.x + 1 < a.xMax() && a.y + 1 < b.yMax() && b.y + 1 < a.yMax();
+}
+
+// The HUD's pieces stand apart on every screen: the top row (health, timer, pause, info, settings,
+// score, coins), the minimap under it, and quest 0's photo camera panel and icon beside the closed
+// target panel's tab (which stays tappable).
+TEST_F(SceneCheck, HudPiecesStandApartOnPhonesAndTheDesktop) {
+    e->prefs.SetInt("Quest", 0);
+    Load("MainScene");
+    GameObject* frame = e->FindPath("HUDCanvas/HudPanel/TargetPanelFrame");
+    ASSERT_NE(frame, nullptr);
+    // Where the panel rests once its opening slide is over.
+    auto anim = frame->GetComponent<ui::UIAnimator>();
+    ASSERT_TRUE(anim);
+    const ui::UIAnimState* closed = nullptr;
+    for (const auto& st : anim->states)
+        if (st.name == "closeTargetPanel") closed = &st;
+    ASSERT_TRUE(closed && !closed->tweens.empty());
+    frame->transform().localPosition = closed->tweens.front().to;
+    const char* pieces[] = {"HUDCanvas/HudPanel/HealthBar",
+                            "HUDCanvas/HudPanel/HealthText",
+                            "HUDCanvas/HudPanel/TimePanel",
+                            "HUDCanvas/HudPanel/PauseButton",
+                            "HUDCanvas/HudPanel/InfoButton",
+                            "HUDCanvas/HudPanel/SettingsButton",
+                            "HUDCanvas/HudPanel/ScorePanel",
+                            "HUDCanvas/HudPanel/CoinsPanel",
+                            "HUDCanvas/HudPanel/Minimap",
+                            "HUDCanvas/HudPanel/CamSetting",
+                            "HUDCanvas/HudPanel/CameraSettingPanel",
+                            "HUDCanvas/HudPanel/TargetPanelFrame"};
+    for (const PhoneScreen& s : kScreens) {
+        e->screenWidth = s.w;
+        e->screenHeight = s.h;
+        ui::Canvas::SetScreenDensity(s.density);
+        std::vector<std::pair<std::string, ui::Rect>> rects;
+        for (const char* p : pieces) {
+            GameObject* o = e->FindPath(p);
+            ASSERT_NE(o, nullptr) << p;
+            ui::Rect r = ui::ScreenRectOf(*o);
+            // What lies off the screen's edge (the closed panel's body) is not in anyone's way.
+            float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+            r = {x0, y0, std::min(r.xMax(), float(s.w)) - x0, std::min(r.yMax(), float(s.h)) - y0};
+            EXPECT_GT(r.width, 0) << p << " is on the screen at " << s.name;
+            rects.emplace_back(p, r);
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i].second, rects[j].second))
+                    << rects[i].first << " and " << rects[j].first << " overlap at " << s.name;
+    }
+    ui::Canvas::SetScreenDensity(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings page played by touch, from the main menu and from a mission: the key and pad
+// bindings and the desktop window's rows are gone, the rows a finger uses are tall, apart and on
+// the page; a key press brings the bindings back.
+TEST_F(SceneCheck, TheSettingsPageOnATouchScreenShowsWhatAFingerUses) {
+    const std::pair<const char*, const char*> pages[] = {{"MainMenu", "OptionsCanvas/OptionsPopUp"},
+                                                         {"MainScene", "PopupCanvas/OptionsPopUp"}};
+    const std::set<std::string> desktopOnly = {"DisplayMode", "WindowSize", "VSync", "FrameCap", "ResetControls"};
+    auto frame = [&] { e->Frame(1.0f / 60.0f); };
+    for (const PhoneScreen& s : {kScreens[0], kScreens[2]})
+        for (auto [scene, path] : pages) {
+            e->screenWidth = s.w;
+            e->screenHeight = s.h;
+            ui::Canvas::SetScreenDensity(s.density);
+            Load(scene);
+            GameObject* page = e->FindPath(path);
+            ASSERT_NE(page, nullptr) << path;
+            auto panel = page->GetComponent<kit::SettingsPanel>();
+            ASSERT_TRUE(panel);
+            // A tap somewhere harmless, then the page opens (as its button does).
+            e->input.InjectTouch(7, {1, 1}, TouchPhase::Began);
+            frame();
+            e->input.InjectTouch(7, {1, 1}, TouchPhase::Ended);
+            frame();
+            ASSERT_EQ(e->input.lastDevice(), InputDevice::Touch);
+            panel->Open();
+            frame();
+            const ui::Rect pageRect = ui::ScreenRectOf(*page);
+            std::vector<std::pair<std::string, ui::Rect>> rows;
+            for (GameObject* c : page->transform().children()) {
+                GameObject& row = *c;
+                const std::string name = row.name;
+                bool hidden = name.rfind("Bind", 0) == 0 || desktopOnly.count(name);
+                EXPECT_EQ(row.activeSelf(), !hidden) << scene << " " << name << " at " << s.name;
+                if (!row.activeSelf() || !row.GetComponent<ui::Button>()) continue;
+                ui::Rect r = ui::ScreenRectOf(row);
+                // A thumb's reach: the page's height cannot give every row 48 points, but each is
+                // well over the 20 points the desktop rows have.
+                EXPECT_GE(r.height, 34 * s.density) << scene << " " << name << " at " << s.name;
+                EXPECT_TRUE(r.x >= pageRect.x && r.xMax() <= pageRect.xMax() && r.y >= pageRect.y &&
+                            r.yMax() <= pageRect.yMax())
+                    << scene << " " << name << " lies off the page at " << s.name;
+                rows.emplace_back(name, r);
+            }
+            EXPECT_EQ(rows.size(), 16u) << scene << ": fifteen settings and Close";
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (std::size_t j = i + 1; j < rows.size(); ++j)
+                    EXPECT_FALSE(Overlap(rows[i].second, rows[j].second))
+                        << scene << " " << rows[i].first << " and " << rows[j].first << " at " << s.name;
+            // Back at a keyboard: the bindings are there again.
+            e->input.InjectKey(Key::LeftShift, true);
+            frame();
+            e->input.InjectKey(Key::LeftShift, false);
+            frame();
+            GameObject* reload =
+                page->transform().Find("BindReload") ? &page->transform().Find("BindReload")->gameObject() : nullptr;
+            ASSERT_NE(reload, nullptr);
+            EXPECT_TRUE(reload->activeSelf()) << scene << " at " << s.name;
+            EXPECT_TRUE(page->transform().Find("WindowSize")->gameObject().activeSelf());
+            panel->Close();
+        }
     ui::Canvas::SetScreenDensity(0);
 }
 
