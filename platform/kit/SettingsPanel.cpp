@@ -194,6 +194,11 @@ void SettingsPanel::Build() {
         auto button = o.AddComponent<ui::Button>();
         button->AddListener(std::move(onClick));
         engine::GameObject& label = engine().CreateObject("Label", &o.transform());
+        // Inset from the row's edges, so the words do not touch its border.
+        auto inset = label.AddComponent<ui::UIRect>();
+        inset->anchorMin = {0, 0};
+        inset->anchorMax = {1, 1};
+        inset->sizeDelta = {-24, 0};
         auto text = label.AddComponent<ui::Text>();
         text->fontSize = fontSize;
         text->scaleLimit = 1.25f;  // larger would spill out of the rows

@@ -169,6 +169,38 @@ async function photograph(player, name) {
     throw new Error(`could not photograph ${name}`);
 }
 
+// The mission's settings by touch: the settings button, then its full page, which shows the rows
+// a finger uses (no key or pad bindings, no desktop window rows), each tappable; then back to play.
+async function settingsByTouch(player) {
+    await player.tapButton('HUDCanvas/HudPanel/SettingsButton');
+    await waitFor('the settings popup', async () => player.button(await player.state(), 'PopupCanvas/SettingsPopUp/MoreSettings')?.usable);
+    await player.tapButton('PopupCanvas/SettingsPopUp/MoreSettings');
+    const page = 'PopupCanvas/OptionsPopUp/';
+    const s = await waitFor('the settings page', async () => {
+        const st = await player.state();
+        return player.button(st, page + 'Close')?.usable ? st : null;
+    }, { timeout: 10000 });
+    const rows = s.buttons.filter((b) => b.path.startsWith(page));
+    const hidden = rows.filter((b) => /\/(Bind|BindPad)[^/]*$|\/(DisplayMode|WindowSize|VSync|FrameCap|ResetControls)$/.test(b.path));
+    check(hidden.length === 0, 'the settings page on a touch screen lists no key bindings or window rows: ' + hidden.map((b) => b.path).join(', '));
+    check(rows.length >= 10 && rows.every((b) => b.usable), `the touch settings rows are all tappable (${rows.length})`);
+    await player.screenshot('web-14-settings-touch.png');
+    // A row answers a tap: captions on, then off again.
+    const captions = () => rows.find((b) => b.path.endsWith('/Captions'));
+    const before = captions().text;
+    await player.tapButton(page + 'Captions');
+    await waitFor('the captions row to change', async () => player.button(await player.state(), page + 'Captions')?.text !== before, { timeout: 5000 });
+    await player.tapButton(page + 'Captions');
+    await player.tapButton(page + 'Close');
+    await waitFor('the settings page closed', async () => !player.button(await player.state(), page + 'Close'), { timeout: 5000 });
+    await player.tapButton('PopupCanvas/SettingsPopUp/Ok');
+    await waitFor('back to play', async () => {
+        const st = await player.state();
+        return st && !st.paused && !st.modal ? st : null;
+    }, { timeout: 10000 });
+    log(`settings by touch: ${rows.length} rows, no bindings`);
+}
+
 // The quest's 500 coins buy the sniper rifle; quest 1 with it: the scope comes up while a thumb
 // holds AIM, a second finger spreading away from it zooms in (the pinch), and holding the Breath
 // button (shown only while scoped) holds the breath.
@@ -204,6 +236,8 @@ async function scopeByTouch(player) {
     await sceneIs(player, 'MainScene', 180000);
     let s = await throughPopups(player);
     log('quest 1 with the rifle');
+    await settingsByTouch(player);
+    s = await player.state();
 
     const box = await player.canvasBox();
     const aim = { ...player.toPage(s, player.zone(s, 'AIM').rect, box), id: 801 };
