@@ -86,12 +86,7 @@ namespace {
 // Once a process: a renderer made again (tests, a context lost) takes the same layers.
 std::shared_future<std::vector<std::vector<std::uint8_t>>> PaintedSurfaces() {
     static std::shared_future<std::vector<std::vector<std::uint8_t>>> once =
-        std::async(std::launch::async, [] {
-            std::vector<std::vector<std::uint8_t>> layers;
-            layers.reserve(kSurfaceLayers);
-            for (int l = 0; l < kSurfaceLayers; ++l) layers.push_back(PaintSurface(static_cast<Surface>(l)));
-            return layers;
-        }).share();
+        std::async(std::launch::async, [] { return PaintTextureLayers(); }).share();
     return once;
 }
 
@@ -168,10 +163,10 @@ struct GlRenderer::Impl {
     // The UI's program is built at once (the first menu frame needs it); the scene's programs when
     // a camera first draws.
     GLuint shadow = 0, sky = 0, ui = 0, presentPlain = 0, presentFxaa = 0;
-    LitProgram litShadowed, litSoft, litPlain, water;
+    LitProgram litShadowed, litSoft, litPlain, water, walls, wallsShadowed, wallsSoft;
     bool sceneProgramsTried = false, sceneProgramsOk = false;
     GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0, picturesTex = 0;
-    float texScale[kSurfaceLayers] = {};
+    float texScale[kTextureLayers] = {};
     // The sun's shadow map of this frame, and the kept one holding only the casters that stay put;
     // each frame starts from a copy of the kept one when something moving casts into it.
     static constexpr int kShadowSize = 1024;
@@ -198,7 +193,7 @@ struct GlRenderer::Impl {
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList;
+    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList, wallList, wallShadowedList;
     std::vector<float> itemDistance;
     OcclusionBake occlusion;
     std::vector<OcclusionBake::Shape> shapes;
@@ -296,6 +291,11 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     // Without these the scene still draws: hard shadow edges, plain water.
     if (!litSoft.Build("#define SHADOWED 1\n#define SOFT 1\n", "scene (soft shadows)")) litSoft = litShadowed;
     if (!water.Build("#define WATER 1\n", "water")) water = litPlain;
+    // Without them the houses' walls keep their grain but show no windows.
+    if (!walls.Build("#define WALLS 1\n", "walls")) walls = litPlain;
+    if (!wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)")) wallsShadowed = litShadowed;
+    if (!wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)"))
+        wallsSoft = litSoft;
     shadow = BuildGlProgram(shaders::kShadowVert, shaders::kShadowFrag, "shadow");
     const std::string skyFragment = std::string(shaders::kTone) + shaders::kSkyFrag;
     sky = BuildGlProgram(shaders::kSkyVert, skyFragment.c_str(), "sky");
@@ -330,17 +330,18 @@ bool GlRenderer::Impl::SceneProgramsReady() {
 void GlRenderer::Impl::MakeSurfaceTextures() {
     // One array, a layer per surface, mipmapped so the grain fades into its average with distance
     // instead of shimmering; anisotropic where the GL offers it, so
-    // streets and roofs seen at a slant stay sharp. Greys that multiply the colour: no sRGB needed.
+    // streets and roofs seen at a slant stay sharp. Greys that multiply the colour (the terrain's
+    // layer holds three of them): no sRGB needed.
     constexpr int n = kSurfaceTextureSize;
     glGenTextures(1, &surfaceTex);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, n, n, kSurfaceLayers, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, n, n, kTextureLayers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::vector<std::vector<std::uint8_t>>& painted = painting.get();
-    for (int l = 0; l < kSurfaceLayers; ++l) {
+    for (int l = 0; l < kTextureLayers; ++l) {
         const std::vector<std::uint8_t>& px = painted[static_cast<std::size_t>(l)];
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, n, n, 1, GL_RED, GL_UNSIGNED_BYTE, px.data());
-        texScale[l] = 1.0f / SurfaceRepeat(static_cast<Surface>(l));
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, n, n, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        texScale[l] = 1.0f / SurfaceRepeat(l == kTerrainLayer ? Surface::Terrain : static_cast<Surface>(l));
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     // The nearest mip, filtered within it: blending two mips cost quest 1 another 2 to 3 ms a frame on
@@ -396,7 +397,8 @@ void GlRenderer::Impl::Release() {
     }
     meshes.clear();
     fx.Release();
-    for (GLuint p : {litShadowed.id, litSoft.id, litPlain.id, water.id, shadow, sky, ui, presentPlain, presentFxaa})
+    for (GLuint p : {litShadowed.id, litSoft.id, litPlain.id, water.id, walls.id, wallsShadowed.id, wallsSoft.id,
+                     shadow, sky, ui, presentPlain, presentFxaa})
         if (p && glIsProgram(p)) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &uiVao);
@@ -468,6 +470,8 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
                 meshes.emplace(h, bad);
                 return nullptr;
             }
+            // The ground's grass, rock and dirt per corner, for the terrain's blended texture.
+            if (item.surface == -2) data.colors = TerrainVertexColours(*item.positions, *item.indices);
             break;
         }
     }
@@ -828,6 +832,19 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         }
         from->resize(kept);
     }
+    // So have the houses' walls: their windows cost only their own pixels.
+    wallList.clear();
+    wallShadowedList.clear();
+    for (auto [from, to] : {std::pair{&list, &wallList}, std::pair{&inShadowMap, &wallShadowedList}}) {
+        std::size_t kept = 0;
+        for (std::uint32_t k : *from) {
+            if (IsWallCode(scene.items[k].surface))
+                to->push_back(k);
+            else
+                (*from)[kept++] = k;
+        }
+        from->resize(kept);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -851,7 +868,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform1i(p.shadow, 1);
         glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
         glUniform1i(p.detail, 2);
-        glUniform1fv(p.texScale, kSurfaceLayers, texScale);
+        glUniform1fv(p.texScale, kTextureLayers, texScale);
         if (p.waves >= 0) {
             glUniform3f(p.sky, look.sky.x, look.sky.y, look.sky.z);
             glUniform3f(p.horizon, look.horizon.x, look.horizon.y, look.horizon.z);
@@ -865,12 +882,21 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
     glActiveTexture(GL_TEXTURE0);
     const LitProgram& shadowed = graphics.softShadows ? litSoft : litShadowed;
+    const LitProgram& wallsInShadowMap = graphics.softShadows ? wallsSoft : wallsShadowed;
     auto drawScene = [&](bool transparent) {
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
         if (!waterList.empty()) {
             setLit(water, vp, true);
             DrawBatches(waterList, false, transparent, water.twoSided, stats);
+        }
+        if (!wallList.empty()) {
+            setLit(walls, vp, true);
+            DrawBatches(wallList, false, transparent, walls.twoSided, stats);
+        }
+        if (!wallShadowedList.empty()) {
+            setLit(wallsInShadowMap, vp, true);
+            DrawBatches(wallShadowedList, false, transparent, wallsInShadowMap.twoSided, stats);
         }
         if (inShadowMap.empty()) return;
         setLit(shadowed, vp, true);

@@ -166,10 +166,13 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
             }
             // Models carry their own colours per part: no texture over a face or a leaf.
             if (!inView && mr->primitive != PrimitiveType::Model) {
-                Surface kind = SurfaceFor(o.tag, mr->color, mr->primitive == PrimitiveType::Mesh);
-                d.surface = kind == Surface::Terrain ? std::int8_t{-2}
-                            : kind == Surface::Water ? std::int8_t{-3}
-                                                     : static_cast<std::int8_t>(kind);
+                // A box's size in metres (its columns' lengths): a house's walls and a crate's faces
+                // are laid by it.
+                const float* m = d.model.m;
+                auto len = [](const float* c) { return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]); };
+                const engine::Vec3 box =
+                    mr->primitive == PrimitiveType::Box ? engine::Vec3{len(m), len(m + 4), len(m + 8)} : engine::Vec3{};
+                d.surface = SurfaceCode(ChooseSurface(o.tag, mr->color, mr->primitive == PrimitiveType::Mesh, box));
             }
             out.items.push_back(d);
         } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !sunFound && l->isEnabled()) {

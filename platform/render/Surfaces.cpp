@@ -114,6 +114,48 @@ float Texel(Surface s, int x, int y) {
             float seam = x % 64 == 0 ? -0.2f : (x % 64 == 1 ? 0.06f : 0.0f);
             return 0.5f + brushed + seam + Fbm(fx, fy, 4, 2, 92) * 0.06f;
         }
+        case Surface::Siding: {
+            // Boards 32 texels high laid across, each lapping the one below: a dark line under
+            // every board, its own tone, and a grain along it.
+            int board = y / 32;
+            float v = static_cast<float>(y % 32) / 32;
+            auto ub = static_cast<std::uint32_t>(board);
+            float lap = v < 0.09f ? -0.2f : -0.06f * v;
+            float tone = (Rand(ub, 3, 75) - 0.5f) * 0.08f;
+            float grain = Fbm(fx, fy, 2, 3, 76, 8) * 0.08f;
+            return 0.53f + lap + tone + grain + (Rand(ux, uy, 77) - 0.5f) * 0.02f;
+        }
+        case Surface::Crate: {
+            // One face of a crate: a frame of boards round the edge, slats across and a brace from
+            // corner to corner, each board with its own tone and grain.
+            constexpr int rim = 28;
+            bool frame = x < rim || x >= N - rim || y < rim || y >= N - rim;
+            bool brace = std::abs(x - y) < 18;
+            float gapLine = 0;
+            float tone, grain;
+            if (frame) {
+                bool side = x < rim || x >= N - rim;
+                gapLine = (x == rim - 1 || x == N - rim || y == rim - 1 || y == N - rim) ? -0.2f : 0.0f;
+                tone = side ? 0.03f : 0.0f;
+                grain = Fbm(fx, fy, side ? 2 : 8, 3, 78, side ? 8 : 1) * 0.1f;
+            } else if (brace) {
+                gapLine = std::abs(x - y) >= 16 ? -0.18f : 0.0f;
+                tone = 0.05f;
+                grain = Fbm(fx + fy, fx - fy, 4, 3, 79) * 0.08f;
+            } else {
+                int slat = (y - rim) / 40;
+                gapLine = (y - rim) % 40 == 0 ? -0.2f : 0.0f;
+                tone = (Rand(static_cast<std::uint32_t>(slat), 5, 80) - 0.5f) * 0.1f - 0.03f;
+                grain = Fbm(fx, fy, 2, 3, 81, 8) * 0.1f;
+            }
+            return 0.52f + gapLine + tone + grain;
+        }
+        case Surface::Dirt: {
+            float clods = Fbm(fx, fy, 10, 3, 111) * 0.22f;
+            float pebble = Rand(ux / 3, uy / 3, 112) > 0.97f ? 0.1f : 0.0f;
+            float tracks = Fbm(fx, fy, 3, 2, 113) * 0.12f;
+            return 0.5f + clods + pebble + tracks + (Rand(ux, uy, 114) - 0.5f) * 0.06f;
+        }
         case Surface::Clouds: {
             // Coverage: billows where the noise rises over a threshold, thin elsewhere.
             float v = Fbm(fx, fy, 4, 5, 101) + 0.5f;
@@ -129,21 +171,41 @@ float Texel(Surface s, int x, int y) {
 
 bool Reddish(const engine::Color& c) { return c.r > c.g + 0.12f && c.r > c.b + 0.15f; }
 
+bool Greenish(const engine::Color& c) { return c.g > c.r + 0.08f && c.g > c.b + 0.08f; }
+
 }  // namespace
 
-Surface SurfaceFor(const std::string& tag, const engine::Color& c, bool builtMesh) {
-    if (tag == "Dirt") return builtMesh ? Surface::Terrain : Surface::Sand;
+SurfaceChoice ChooseSurface(const std::string& tag, const engine::Color& c, bool builtMesh, engine::Vec3 box) {
+    // A box the size of a storey or more on a footprint a room wide: a house, a tower, a shed.
+    const bool house = box.y >= 4.5f && std::min(box.x, box.z) >= 3;
+    const Laying walls = house ? Laying::Walls : Laying::World;
+    if (tag == "Dirt") return {builtMesh ? Surface::Terrain : Surface::Sand};
     if (tag == "Stone") {
         float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-        if (lum < 0.38f && spread < 0.06f) return Surface::Asphalt;
-        if (Reddish(c)) return Surface::Brick;
-        return Surface::Plaster;
+        if (!house && lum < 0.38f && spread < 0.06f) return {Surface::Asphalt};
+        return {Reddish(c) ? Surface::Brick : Surface::Plaster, walls};
     }
-    if (tag == "Wood") return builtMesh ? Surface::RoofTiles : Surface::Planks;
-    if (tag == "Metal") return Surface::Metal;
-    if (tag == "Water") return Surface::Water;
-    return Surface::None;
+    if (tag == "Wood") {
+        if (builtMesh) return {Surface::RoofTiles};
+        if (house) return {Surface::Siding, walls};
+        // Hedges share the wood's tag (they stop a bullet the same way) but are leaves.
+        if (Greenish(c)) return {Surface::Grass};
+        const bool small = box.x > 0 && std::max({box.x, box.y, box.z}) <= 1.6f;
+        if (small) return {Surface::Crate, Laying::Fitted};
+        return {Surface::Planks};
+    }
+    if (tag == "Metal") return {Surface::Metal, walls};
+    if (tag == "Water") return {Surface::Water};
+    return {};
+}
+
+std::int8_t SurfaceCode(SurfaceChoice choice) {
+    if (choice.surface == Surface::Terrain) return -2;
+    if (choice.surface == Surface::Water) return -3;
+    const int layer = static_cast<int>(choice.surface);
+    if (layer < 0 || layer >= kSurfaceLayers) return -1;
+    return static_cast<std::int8_t>(layer + 16 * static_cast<int>(choice.laying));
 }
 
 float SurfaceRepeat(Surface s) {
@@ -168,6 +230,12 @@ float SurfaceRepeat(Surface s) {
             return 2.5f;
         case Surface::Clouds:
             return 1;
+        case Surface::Siding:
+            return 1.6f;  // boards of 20 cm
+        case Surface::Crate:
+            return 1;  // fitted to each face instead
+        case Surface::Dirt:
+            return 4;
         case Surface::None:
         case Surface::Terrain:
         case Surface::Water:
@@ -185,6 +253,77 @@ std::vector<std::uint8_t> PaintSurface(Surface s) {
             out[static_cast<std::size_t>(y) * N + static_cast<std::size_t>(x)] =
                 static_cast<std::uint8_t>(std::lround(v * 255));
         }
+    return out;
+}
+
+std::vector<std::vector<std::uint8_t>> PaintTextureLayers() {
+    std::vector<std::vector<std::uint8_t>> grey(kSurfaceLayers);
+    for (int l = 0; l < kSurfaceLayers; ++l) grey[static_cast<std::size_t>(l)] = PaintSurface(static_cast<Surface>(l));
+    std::vector<std::vector<std::uint8_t>> layers(kTextureLayers,
+                                                  std::vector<std::uint8_t>(static_cast<std::size_t>(N) * N * 4, 255));
+    for (int l = 0; l < kSurfaceLayers; ++l)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i)
+            for (int k = 0; k < 3; ++k)
+                layers[static_cast<std::size_t>(l)][i * 4 + static_cast<std::size_t>(k)] =
+                    grey[static_cast<std::size_t>(l)][i];
+    // The ground's three grains, each in its own channel, laid at the grass's repeat.
+    const Surface ground[3] = {Surface::Grass, Surface::Rock, Surface::Dirt};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(N) * N; ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            layers[kTerrainLayer][i * 4 + k] = grey[static_cast<std::size_t>(ground[k])][i];
+    return layers;
+}
+
+std::uint64_t TextureLayersHash(const std::vector<std::vector<std::uint8_t>>& layers) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::vector<std::uint8_t>& layer : layers) {
+        for (std::uint8_t b : layer) {
+            h ^= b;
+            h *= 0x100000001b3ull;
+        }
+        h ^= layer.size();  // so that bytes moved from one layer to the next still change it
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::vector<float> TerrainVertexColours(const std::vector<engine::Vec3>& positions, const std::vector<int>& indices) {
+    using engine::Vec3;
+    // Smooth normals: each corner's faces added up, weighted by their area (the cross product's length).
+    std::vector<Vec3> normal(positions.size(), Vec3{0, 0, 0});
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const auto a = static_cast<std::size_t>(indices[t]), b = static_cast<std::size_t>(indices[t + 1]),
+                   c = static_cast<std::size_t>(indices[t + 2]);
+        if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+        Vec3 n = Vec3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
+        if (n.y < 0) n = n * -1.0f;  // the ground faces up, whichever way a triangle was wound
+        for (std::size_t v : {a, b, c}) normal[v] = normal[v] + n;
+    }
+    auto smooth = [](float e0, float e1, float x) {
+        float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    };
+    std::vector<float> out;
+    out.reserve(indices.size() * 4);
+    for (int index : indices) {
+        const auto v = static_cast<std::size_t>(index);
+        if (v >= positions.size()) {
+            out.insert(out.end(), {1, 0, 0, 1});
+            continue;
+        }
+        const Vec3 p = positions[v];
+        const Vec3 n = normal[v].sqrMagnitude() > 0 ? normal[v].normalized() : Vec3{0, 1, 0};
+        const float slope = 1 - n.y;  // 0 flat; 0.3 about 45 degrees
+        float rock = std::max(smooth(0.16f, 0.3f, slope), smooth(24, 36, p.y) * 0.6f);
+        // Worn ground: the steps between the flats and the rock, the shore, and patches here and
+        // there where a path or a field was.
+        float patch = Rand(static_cast<std::uint32_t>(std::lround(p.x)) & 0xffffu,
+                           static_cast<std::uint32_t>(std::lround(p.z)) & 0xffffu, 121);
+        float dirt =
+            std::max({smooth(0.05f, 0.14f, slope), smooth(1.0f, 0.0f, p.y), patch > 0.8f ? 0.55f : 0.0f}) * (1 - rock);
+        float grass = std::max(0.0f, 1 - rock - dirt);
+        out.insert(out.end(), {grass, rock, dirt, 1});
+    }
     return out;
 }
 

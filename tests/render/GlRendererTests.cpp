@@ -1,8 +1,10 @@
 // Frames drawn by the OpenGL renderer into an offscreen framebuffer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -348,6 +350,47 @@ TEST_P(GlFrameTest, ATimeOfDayOnAnActiveObjectChangesTheSkyUntilItGoes) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "logged once";
     EXPECT_TRUE(log.HasSubstring(LogLevel::Error, "\"midnight\" is not"));
     EXPECT_EQ(At(80, 47).b, day.b) << "the scene's own";
+}
+
+// A house's front, filling the view, and a garden wall of the same stone: the house shows windows
+// (panes that take the sky's bluish light) on its storeys, the wall none.
+TEST_P(GlFrameTest, AHouseShowsWindowsAndAGardenWallDoesNot) {
+    auto make = [&](const char* name, Vec3 size) -> GameObject& {
+        GameObject& o = e.CreateObject(name);
+        o.tag = "Stone";
+        o.transform().SetPosition({0, size.y / 2 - 2.5f, 6 + size.z / 2});
+        auto mr = o.AddComponent<render::MeshRenderer>();
+        mr->color = {0.86f, 0.78f, 0.62f, 1};  // warm plaster
+        mr->size = size;
+        return o;
+    };
+    auto bluish = [&] {
+        int n = 0;
+        auto px = renderer->ReadPixels();
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) n += px[i + 2] > px[i] + 12;
+        return n;
+    };
+    GameObject& house = make("House", {12, 9.6f, 10});
+    // The surfaces are painted on a worker: frames draw them plain until they are ready.
+    int panes = 0;
+    for (int i = 0; i < 400 && panes == 0; ++i) {
+        e.Frame(0.02f);
+        panes = bluish();
+        if (panes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(panes, 40) << "no window on the house";
+    house.SetActive(false);
+    make("GardenWall", {12, 2.0f, 0.4f});
+    e.Frame(0.02f);
+    // The wall's own pixels (rows from the bottom; it stands 0.5 to 2.5 m below the eye, 6 m off).
+    auto px = renderer->ReadPixels();
+    int low = 0;
+    for (int y = 18; y < 35; ++y)
+        for (int x = 30; x < 130; ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * 160 + static_cast<std::size_t>(x)) * 4;
+            low += px[i + 2] > px[i] + 12;
+        }
+    EXPECT_EQ(low, 0) << "the garden wall shows windows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlFrameTest,

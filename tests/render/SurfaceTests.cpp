@@ -1,6 +1,7 @@
 // Surface textures: which surfaces get which grain, and the painted grain itself.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,28 +11,53 @@ namespace {
 
 using render::Surface;
 
-TEST(Surfaces, TagColourAndShapeChooseTheGrain) {
+TEST(Surfaces, TagColourAndShapeChooseTheGrainAndHowItIsLaid) {
+    using render::Laying;
+    const engine::Vec3 none{};
     struct Case {
+        const char* what;
         const char* tag;
         engine::Color color;
         bool builtMesh;
-        Surface want;
+        engine::Vec3 box;
+        render::SurfaceChoice want;
     } cases[] = {
-        {"Dirt", {0.45f, 0.56f, 0.3f}, true, Surface::Terrain},
-        {"Dirt", {0.86f, 0.8f, 0.6f}, false, Surface::Sand},
-        {"Stone", {0.30f, 0.30f, 0.32f}, false, Surface::Asphalt},
-        {"Stone", {0.70f, 0.40f, 0.30f}, false, Surface::Brick},
-        {"Stone", {0.86f, 0.80f, 0.68f}, false, Surface::Plaster},
-        {"Stone", {0.40f, 0.40f, 0.44f}, false, Surface::Plaster},  // dark, but not the road's grey
-        {"Wood", {0.62f, 0.26f, 0.18f}, true, Surface::RoofTiles},
-        {"Wood", {0.55f, 0.38f, 0.22f}, false, Surface::Planks},
-        {"Metal", {0.45f, 0.47f, 0.5f}, false, Surface::Metal},
-        {"Flesh", {0.85f, 0.66f, 0.52f}, false, Surface::None},
-        {"Glass", {0.35f, 0.5f, 0.62f}, false, Surface::None},
-        {"Water", {0.16f, 0.36f, 0.52f}, false, Surface::Water},
+        {"terrain", "Dirt", {0.45f, 0.56f, 0.3f}, true, none, {Surface::Terrain}},
+        {"beach", "Dirt", {0.86f, 0.8f, 0.6f}, false, {20, 1, 8}, {Surface::Sand}},
+        {"street", "Stone", {0.30f, 0.30f, 0.32f}, false, {80, 0.1f, 10}, {Surface::Asphalt}},
+        {"brick house", "Stone", {0.70f, 0.40f, 0.30f}, false, {12, 6.5f, 10}, {Surface::Brick, Laying::Walls}},
+        {"house", "Stone", {0.86f, 0.80f, 0.68f}, false, {11.5f, 9.5f, 13}, {Surface::Plaster, Laying::Walls}},
+        // Dark, but a house: its walls, not the road's grey.
+        {"grey house", "Stone", {0.30f, 0.30f, 0.32f}, false, {10, 6, 10}, {Surface::Plaster, Laying::Walls}},
+        {"bell tower", "Stone", {0.88f, 0.84f, 0.76f}, false, {5, 30, 5}, {Surface::Plaster, Laying::Walls}},
+        // Below a storey, or too thin for a room: grain only, no windows.
+        {"quay", "Stone", {0.62f, 0.60f, 0.56f}, false, {330, 3, 60}, {Surface::Plaster}},
+        {"garden wall", "Stone", {0.70f, 0.68f, 0.64f}, false, {20, 5, 0.4f}, {Surface::Plaster}},
+        {"boulder", "Stone", {0.55f, 0.53f, 0.5f}, false, {3.3f, 2.6f, 3.9f}, {Surface::Plaster}},
+        {"roof", "Wood", {0.62f, 0.26f, 0.18f}, true, none, {Surface::RoofTiles}},
+        {"barn", "Wood", {0.60f, 0.25f, 0.2f}, false, {16, 7, 10}, {Surface::Siding, Laying::Walls}},
+        {"timber stack", "Wood", {0.55f, 0.38f, 0.22f}, false, {4, 1.2f, 1.4f}, {Surface::Planks}},
+        {"pier", "Wood", {0.55f, 0.38f, 0.22f}, false, {5, 0.6f, 52}, {Surface::Planks}},
+        {"crate", "Wood", {0.60f, 0.45f, 0.28f}, false, {1.2f, 1.2f, 1.2f}, {Surface::Crate, Laying::Fitted}},
+        {"hedge", "Wood", {0.25f, 0.45f, 0.2f}, false, {10, 1.3f, 0.5f}, {Surface::Grass}},
+        {"warehouse", "Metal", {0.55f, 0.6f, 0.62f}, false, {30, 8, 16}, {Surface::Metal, Laying::Walls}},
+        {"lamp post", "Metal", {0.45f, 0.47f, 0.5f}, false, {0.2f, 4, 0.2f}, {Surface::Metal}},
+        {"person", "Flesh", {0.85f, 0.66f, 0.52f}, false, {0.5f, 1.8f, 0.3f}, {Surface::None}},
+        {"window", "Glass", {0.35f, 0.5f, 0.62f}, false, {1.4f, 1.5f, 0.12f}, {Surface::None}},
+        {"sea", "Water", {0.16f, 0.36f, 0.52f}, false, {600, 1, 600}, {Surface::Water}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(render::SurfaceFor(c.tag, c.color, c.builtMesh), c.want) << c.tag << " " << c.color.r;
+    for (const Case& c : cases) EXPECT_EQ(render::ChooseSurface(c.tag, c.color, c.builtMesh, c.box), c.want) << c.what;
+}
+
+TEST(Surfaces, TheShaderCodeCarriesTheLayerAndTheLaying) {
+    using render::Laying;
+    EXPECT_EQ(render::SurfaceCode({Surface::None}), -1);
+    EXPECT_EQ(render::SurfaceCode({Surface::Terrain}), -2);
+    EXPECT_EQ(render::SurfaceCode({Surface::Water, Laying::Walls}), -3);
+    EXPECT_EQ(render::SurfaceCode({Surface::Grass}), 0);
+    EXPECT_EQ(render::SurfaceCode({Surface::Brick, Laying::Walls}), 16 + 4);
+    EXPECT_EQ(render::SurfaceCode({Surface::Crate, Laying::Fitted}), 32 + 11);
+    EXPECT_EQ(render::SurfaceCode({Surface::Dirt}), 12);
 }
 
 TEST(Surfaces, EveryLayerHasGrainAroundOneHalfAndTilesWithoutASeam) {
@@ -63,6 +89,73 @@ TEST(Surfaces, EveryLayerHasGrainAroundOneHalfAndTilesWithoutASeam) {
     }
     // The same bytes every time: nothing depends on the clock or the machine.
     EXPECT_EQ(render::PaintSurface(Surface::Brick), render::PaintSurface(Surface::Brick));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Surfaces, ThePaintingIsTheSameEveryTimeAndTheTerrainLayerCarriesItsThreeGrains) {
+    const auto a = render::PaintTextureLayers();
+    const auto b = render::PaintTextureLayers();
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(render::kTextureLayers));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(render::TextureLayersHash(a), render::TextureLayersHash(b));
+    // One texel changed, or one layer's bytes moved to the next, changes the hash.
+    auto changed = a;
+    changed[5][1000] ^= 1;
+    EXPECT_NE(render::TextureLayersHash(changed), render::TextureLayersHash(a));
+    auto moved = a;
+    moved[3].push_back(moved[4].front());
+    moved[4].erase(moved[4].begin());
+    EXPECT_NE(render::TextureLayersHash(moved), render::TextureLayersHash(a));
+
+    const auto grass = render::PaintSurface(Surface::Grass), rock = render::PaintSurface(Surface::Rock),
+               dirt = render::PaintSurface(Surface::Dirt), brick = render::PaintSurface(Surface::Brick);
+    const auto& terrain = a[render::kTerrainLayer];
+    const auto& bricks = a[static_cast<std::size_t>(Surface::Brick)];
+    for (std::size_t i : {std::size_t{0}, std::size_t{777}, std::size_t{40000}}) {
+        EXPECT_EQ(terrain[i * 4], grass[i]);
+        EXPECT_EQ(terrain[i * 4 + 1], rock[i]);
+        EXPECT_EQ(terrain[i * 4 + 2], dirt[i]);
+        EXPECT_EQ(bricks[i * 4], brick[i]);
+        EXPECT_EQ(bricks[i * 4 + 2], brick[i]);
+    }
+}
+
+// A ridge: flat ground at the foot, a steep face, a high flat top (grid 10 m, rising 12 m a step
+// in the middle); the rows of a mesh the world builder would make.
+TEST(Surfaces, TerrainCornersBlendByTheSmoothSlopeAndTheirWeightsAddUpToOne) {
+    std::vector<engine::Vec3> pos;
+    std::vector<int> idx;
+    const float heights[6] = {5, 5, 5, 17, 29, 30};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 6; ++i) pos.push_back({i * 10.0f, heights[i], j * 10.0f});
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i) {
+            int a = j * 6 + i, b = a + 1, c = a + 6, d = a + 7;
+            idx.insert(idx.end(), {a, c, b, b, c, d});
+        }
+    const std::vector<float> w = render::TerrainVertexColours(pos, idx);
+    ASSERT_EQ(w.size(), idx.size() * 4);
+    auto weightsAt = [&](int vertex) {
+        for (std::size_t k = 0; k < idx.size(); ++k)
+            if (idx[k] == vertex) return std::array<float, 4>{w[k * 4], w[k * 4 + 1], w[k * 4 + 2], w[k * 4 + 3]};
+        return std::array<float, 4>{};
+    };
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        EXPECT_NEAR(w[k * 4] + w[k * 4 + 1] + w[k * 4 + 2], 1.0f, 1e-4f);
+        EXPECT_EQ(w[k * 4 + 3], 1.0f);
+    }
+    // The same corner reads the same in every triangle it belongs to: no step at the faces' edges.
+    for (std::size_t k = 0; k < idx.size(); ++k) EXPECT_EQ(weightsAt(idx[k])[1], w[k * 4 + 1]) << "corner " << idx[k];
+    EXPECT_GT(weightsAt(6)[0], 0.9f) << "flat foot: grass";
+    EXPECT_GT(weightsAt(9)[1], 0.9f) << "steep face: rock";
+    EXPECT_LT(weightsAt(2)[1], weightsAt(3)[1]) << "rock grows toward the steep part";
+    // A broken index list gives a colour per corner all the same, and never reads outside.
+    const std::vector<float> bad = render::TerrainVertexColours(pos, {0, 1, 99});
+    ASSERT_EQ(bad.size(), 12u);
+    EXPECT_EQ(bad[8], 1.0f);
 }
 
 }  // namespace

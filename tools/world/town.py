@@ -144,8 +144,10 @@ ROAD = col(0.30, 0.30, 0.32)
 
 
 def windows(bname, cx, base, cz, w, h, d, rng, breakable=False):
-    """Panes on the street facade, one per storey and bay. Plain panes are drawn only (a shot
-    meets the wall behind them); breakable ones are solid, on the glass layer."""
+    """Breakable panes on the street facades, one per storey and bay, solid, on the glass layer.
+    Plain windows and the door are painted on the walls by the renderer, on the same storeys and
+    bays (3.2 m storeys, the first window's middle 1.8 m up, a bay every 4 m or more): keep the
+    two rules alike."""
     out = []
     storeys = max(1, int(h // 3.2))
     bays = max(1, int(w // 4))
@@ -157,14 +159,12 @@ def windows(bname, cx, base, cz, w, h, d, rng, breakable=False):
         for b in range(bays):
             x = -w / 2 + (b + 0.5) * (w / bays)
             for side in ((-1, 1) if breakable else (-1,)):
-                if rng.random() < 0.2:
+                # Drawn or not, each pane draws its number: the rest of the town keeps its layout.
+                if rng.random() < 0.2 or not breakable:
                     continue
                 z = side * (d / 2 + 0.06)
-                if breakable:
-                    o = box(f"{bname}Window{n}", "breakable", (cx + x, base + y, cz + z), (1.4, 1.5, 0.12), GLASS,
-                            layer=15, nav=False, blocks=False)
-                else:
-                    o = visual("W", "Box", (x, y - h / 2, z), (1.4, 1.5, 0.12), GLASS, shadows=False)
+                o = box(f"{bname}Window{n}", "breakable", (cx + x, base + y, cz + z), (1.4, 1.5, 0.12), GLASS,
+                        layer=15, nav=False, blocks=False)
                 n += 1
                 out.append(o)
     return out
@@ -186,11 +186,7 @@ def building(name, cx, cz, w, d, h, rng, flat=None, tag="Stone", colour=None, br
                             col(0.7, 0.68, 0.64), blocks=False))
     else:
         objs.append(gable_roof(f"{name}Roof", (cx, top, cz), w, d, min(4.0, d * 0.35), rng.choice(ROOFS)))
-    panes = windows(name, cx, base, cz, w, h, d, rng, breakable_windows)
-    door = visual("Door", "Box", (0, 1.1 - h / 2, -d / 2 - 0.06), (1.2, 2.2, 0.12), WOOD, shadows=False)
-    drawn = [p for p in panes if "tag" not in p] + [door]
-    body["children"] = drawn
-    objs += [p for p in panes if "tag" in p]
+    objs += windows(name, cx, base, cz, w, h, d, rng, breakable_windows)
     return objs, top
 
 
