@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TextTable.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UIRect.h"
 
@@ -654,38 +655,46 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
     }
     if (overlay.hurt > 0) AddHurtVignette(sw, sh, overlay.hurt);
     if (overlay.fade > 0) AddRect({0, 0, sw, sh}, {0, 0, 0, engine::Mathf::Clamp01(overlay.fade)});
+    const double now = e.time.unscaledTimeAsDouble();
     for (ui::Graphic* g : ui::GraphicsInDrawOrder(e)) {
         if (!g->drawn()) continue;
         Color c = g->drawColor();
         if (c.a <= 0) continue;
+        // A popup coming in, a canvas fading up, a button held down (drawing only).
+        const ui::transition::Pose pose = ui::transition::PoseOf(g->gameObject(), now);
+        c.a *= pose.alpha;
+        if (c.a <= 0) continue;
+        const float grow = pose.scale();
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             if (img->fillMethod == ui::FillMethod::Radial360 && img->sprite == "ring")
-                AddRadialRing(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
+                AddRadialRing(pose.Apply(ui::ScreenRectOf(img->gameObject())), img->fillAmount, img->fillOrigin, c);
             else if (img->fillMethod == ui::FillMethod::Radial360)
-                AddRadial(ui::ScreenRectOf(img->gameObject()), img->fillAmount, img->fillOrigin, c);
+                AddRadial(pose.Apply(ui::ScreenRectOf(img->gameObject())), img->fillAmount, img->fillOrigin, c);
             else if (img->fillMethod == ui::FillMethod::None) {
                 ui::UIFrame f;
                 if (!ui::ComputeFrame(img->gameObject(), f)) continue;
-                ui::Rect r = f.ToScreen();
+                ui::Rect r = pose.Apply(f.ToScreen());
                 if (!img->texture.empty() &&
                     AddPicture(img->texture, r,
-                               std::min(kPanelRadius * std::fabs(f.scale.y), std::min(r.width, r.height) * 0.5f), c))
+                               std::min(kPanelRadius * std::fabs(f.scale.y) * grow, std::min(r.width, r.height) * 0.5f),
+                               c))
                     continue;
                 if (img->sprite.empty())
-                    AddPlainImage(*img, r, std::fabs(f.scale.y), c, sw, sh);
+                    AddPlainImage(*img, r, std::fabs(f.scale.y) * grow, c, sw, sh);
                 else if (!AddMenuIcon(*this, *img, r, c))
                     AddSprite(img->sprite, r, c);
             } else {
                 ui::UIFrame f;
                 if (!ui::ComputeFrame(img->gameObject(), f)) continue;
-                ui::Rect full = f.ToScreen();
-                AddPanel(img->FilledScreenRect(), std::min(full.width, full.height) * 0.5f * kBarRounding, c, false);
+                ui::Rect full = pose.Apply(f.ToScreen());
+                AddPanel(pose.Apply(img->FilledScreenRect()), std::min(full.width, full.height) * 0.5f * kBarRounding,
+                         c, false);
             }
         } else if (auto* t = dynamic_cast<ui::Text*>(g)) {
             ui::UIFrame f;
             if (!ui::ComputeFrame(t->gameObject(), f)) continue;
-            const float size = ui::Canvas::ReadableTextPixels(t->drawnFontSize() * std::fabs(f.scale.y));
-            ui::Rect at = f.ToScreen();
+            const float size = ui::Canvas::ReadableTextPixels(t->drawnFontSize() * std::fabs(f.scale.y)) * grow;
+            ui::Rect at = pose.Apply(f.ToScreen());
             ButtonIcon(*t, size, at, c);
             if (t->shadow) {
                 ui::Rect under = at;

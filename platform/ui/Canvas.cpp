@@ -75,6 +75,9 @@ float Canvas::ReadableTextPixels(float pixels) {
 const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 Canvas::~Canvas() { Forget(this); }
 void Canvas::OnEnable() {
+    // Its first showing comes with the scene (which fades in itself); later ones fade it up.
+    if (enabledBefore_) shownAt_ = time().unscaledTimeAsDouble();
+    enabledBefore_ = true;
     Forget(this);
     EnabledList().push_back(this);
 }

@@ -65,11 +65,19 @@ public:
     // the whole scene is too slow for a town).
     static const std::vector<Canvas*>& Enabled();
 
+    // When it was last shown again after its first showing (unscaled seconds): it fades up from
+    // there (Transition.h).
+    double shownAt() const { return shownAt_; }
+
     ~Canvas() override;
     void OnEnable() override;
     void OnDisable() override;
 
     static void Describe(engine::Describer<Canvas>& d);
+
+private:
+    double shownAt_ = -1e9;
+    bool enabledBefore_ = false;
 };
 
 }  // namespace ui

@@ -23,6 +23,7 @@ void Forget(Modal* m) {
 
 Modal::~Modal() { Forget(this); }
 void Modal::OnEnable() {
+    shownAt_ = time().unscaledTimeAsDouble();
     Forget(this);
     Enabled().push_back(this);
 }

@@ -20,7 +20,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // When it was last shown (unscaled seconds): its transition runs from there.
+    double shownAt() const { return shownAt_; }
+
     static void Describe(engine::Describer<Modal>& d);
+
+private:
+    double shownAt_ = -1e9;
 };
 
 }  // namespace ui
