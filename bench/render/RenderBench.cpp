@@ -2,9 +2,12 @@
 // offscreen at 1280 x 720. Measures the whole EndFrame: gathering, instancing, shadow map, UI.
 //   build/<dir>/bench/render/render_bench --benchmark_min_time=1
 // (Software rasterisers measure the CPU as well; compare runs on the same machine only.)
+// BM_QuestPictures: reading the level selection's eleven quest pictures into the UI's picture
+// atlas, as the screen's first frame does (run from the source tree, or set LONGSHOT_ASSETS).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "platform/render/RenderSetup.h"
 #include "platform/render/SceneDraw.h"
 #include "platform/render/UiDraw.h"
+#include "platform/render/UiPictures.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -120,6 +124,22 @@ void BM_GatherFrame(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(scene.items.size());
 }
 BENCHMARK(BM_GatherFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestPictures(benchmark::State& state) {
+    const char* assets = std::getenv("LONGSHOT_ASSETS");
+    render::UiPictures::Folder() = std::string(assets && *assets ? assets : "assets") + "/textures";
+    for (auto _ : state) {
+        render::UiPictures pictures;
+        int placed = 0;
+        for (int q = 0; q < 11; ++q) placed += pictures.Get("levels/quest" + std::to_string(q)) != nullptr;
+        if (placed != 11) {
+            state.SkipWithError("the quest pictures are not under assets/textures/levels");
+            break;
+        }
+        benchmark::DoNotOptimize(pictures.pixels().data());
+    }
+}
+BENCHMARK(BM_QuestPictures)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GreyboxFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
