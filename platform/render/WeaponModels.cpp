@@ -24,7 +24,7 @@ constexpr Color kWood{0.46f, 0.26f, 0.12f, 1};
 constexpr Color kDarkWood{0.33f, 0.18f, 0.09f, 1};
 constexpr Color kBore{0.02f, 0.02f, 0.02f, 1};
 constexpr Color kLens{0.10f, 0.16f, 0.26f, 1};
-constexpr Color kLensGlow{0.05f, 0.10f, 0.18f, 1};
+constexpr Color kLensGlow{0.02f, 0.04f, 0.07f, 1};
 
 // Box: x y z. Tube: a cylinder along the barrel (z), x wide, y high (0: round), z long. Post: a
 // cylinder standing up (y), x across, y high. Ball: a sphere stretched to x y z.

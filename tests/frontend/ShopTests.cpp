@@ -7,6 +7,7 @@
 #include "frontend/WeaponTurntable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WeaponModels.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 #include "rules/Weapons.h"
@@ -128,6 +129,19 @@ TEST_F(Shop, EveryWeaponFitsThePreviewBoxAtEveryTurn) {
             stand.SetActive(w == static_cast<std::size_t>(wm().count));
         }
     }
+}
+
+// Aimed on open sights, the gun is lifted to a tenth of a metre under the eye: nothing of an
+// open-sighted model may rise into the line of sight. A scoped gun is put away when aimed.
+TEST(WeaponModels, OpenSightedGunsStayUnderTheLineOfSight) {
+    for (const rules::WeaponRules& w : rules::Weapons()) {
+        const render::WeaponBounds b = render::WeaponModelBounds(w.model);
+        ASSERT_FALSE(b.empty()) << w.key;
+        EXPECT_GT(b.max.z, 0.1f) << w.key << ": the barrel runs forward of the grip";
+        EXPECT_TRUE(w.sight == rules::Sight::Scope || b.max.y <= 0.1f) << w.key << " rises to " << b.max.y;
+    }
+    EXPECT_TRUE(render::WeaponModelBounds(-1).empty());
+    EXPECT_TRUE(render::WeaponModelBounds(render::WeaponModelCount()).empty());
 }
 
 TEST_F(Shop, BrowsingWrapsBothWaysAndShowsOneModelWithItsStats) {
