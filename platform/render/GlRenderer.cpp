@@ -1,5 +1,9 @@
 #include "GlRenderer.h"
 
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -214,6 +218,17 @@ struct GlRenderer::Impl {
           kClouds = -1, kDetail = -1, kCloudColor = -1, kExposure = -1, iScreen = -1, iAtlas = -1, iPictures = -1,
           pPlainScene = -1, pFxaaScene = -1, pFxaaTexel = -1;
     std::string lastTimeOfDayError;
+    // LONGSHOT_FRAME_STAGES: wait for the GPU after each stage and charge the time to it.
+    bool stageTiming = false;
+    std::chrono::steady_clock::time_point stageMark;
+    GlRenderer::Stats* stageStats = nullptr;
+    void Mark(int stage) {
+        if (!stageTiming || !stageStats) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stageStats->stageMs[stage] += std::chrono::duration<double, std::milli>(now - stageMark).count();
+        stageMark = now;
+    }
 
     explicit Impl(engine::Engine& e) : engine(e), painting(PaintedSurfaces()) {}
     bool Init();
@@ -642,6 +657,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
             glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(112));
             glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
             ++stats.drawCalls;
+            stats.triangles += static_cast<long long>(m->count / 3) * static_cast<long long>(count);
             if (!shadowPass) stats.instances += static_cast<int>(count);
         }
         instances.resize(begin);
@@ -886,6 +902,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     auto drawScene = [&](bool transparent) {
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
+        if (!transparent) Mark(2);
         if (!waterList.empty()) {
             setLit(water, vp, true);
             DrawBatches(waterList, false, transparent, water.twoSided, stats);
@@ -898,9 +915,11 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
             setLit(wallsInShadowMap, vp, true);
             DrawBatches(wallShadowedList, false, transparent, wallsInShadowMap.twoSided, stats);
         }
+        if (!transparent) Mark(3);
         if (inShadowMap.empty()) return;
         setLit(shadowed, vp, true);
         DrawBatches(inShadowMap, false, transparent, shadowed.twoSided, stats);
+        if (!transparent) Mark(4);
     };
     drawScene(false);
     if (first) {
@@ -929,6 +948,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glBindVertexArray(0);
         ++stats.drawCalls;
         glDepthFunc(GL_LESS);
+        Mark(5);
     }
     // See-through things after the solid ones, blended, not hiding what is behind them.
     glEnable(GL_BLEND);
@@ -938,6 +958,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats.drawCalls += fx.Draw(engine, cam, vp);
+    Mark(6);
     if (held.empty()) return;
     // What the player holds: over the scene, with its own field of view and a near plane close to
     // the eye, lit by the same sun but without the scene's shadows or fog.
@@ -952,6 +973,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     Mat4 heldVp = proj * cam.worldToCameraMatrix();
     setLit(litPlain, heldVp, false);
     DrawBatches(held, false, false, litPlain.twoSided, stats);
+    Mark(7);
 }
 
 void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
@@ -1001,12 +1023,22 @@ void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
 
 GlRenderer::GlRenderer(engine::Engine& e, bool windowed)
     : Renderer(e), impl_(std::make_unique<Impl>(e)), windowed_(windowed) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // A software rasteriser allocates and frees large vertex buffers on every draw. With the C
+    // library's defaults the freed top of the heap went back to the kernel each time and came back
+    // as fresh, zeroed pages on the next draw: about 1.5 s of system time in a 12 s mission and 2 to
+    // 3 ms of its frame. Keeping up to 256 MB of freed heap (and big blocks on the heap, not mapped
+    // one by one) costs nothing while it is not used.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     if (!impl_->Init()) {
         engine::LogError("Renderer: OpenGL 3.3 is not usable here; nothing will be drawn");
         impl_->Release();
         impl_.reset();
         return;
     }
+    if (const char* env = std::getenv("LONGSHOT_FRAME_STAGES")) impl_->stageTiming = std::string(env) == "1";
     // For measuring: the 3D view's scale whatever the graphics level (0.25 to 1).
     if (const char* env = std::getenv("LONGSHOT_RENDER_SCALE")) {
         char* end = nullptr;
@@ -1038,6 +1070,12 @@ GlRenderer::GlRenderer(engine::Engine& e, bool windowed)
 
 GlRenderer::~GlRenderer() {
     if (impl_) impl_->Release();
+}
+
+const char* GlRenderer::StageName(int stage) {
+    static const char* const kNames[Stats::kStages] = {"gather", "shadows", "opaque", "water",   "shadowed",
+                                                       "sky",    "blended", "held",   "present", "ui"};
+    return stage >= 0 && stage < Stats::kStages ? kNames[stage] : "?";
 }
 
 bool GlRenderer::ok() const { return impl_ != nullptr; }
@@ -1094,6 +1132,8 @@ void GlRenderer::EndFrame() {
     stats_ = {};
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    im.stageStats = &stats_;
+    im.stageMark = start;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     int w = std::max(engine_.screenWidth, 1), h = std::max(engine_.screenHeight, 1);
     if (im.offscreen) im.EnsureTarget(w, h);
@@ -1172,6 +1212,7 @@ void GlRenderer::EndFrame() {
     });
     stats_.occlusionBaked = im.occlusion.bakedLastFrame();
     stats_.gatherMs = ms(Clock::now() - start);
+    im.Mark(0);
 
     glFrontFace(GL_CW);  // outward faces turn clockwise on screen with this projection
     glCullFace(GL_BACK);
@@ -1184,6 +1225,7 @@ void GlRenderer::EndFrame() {
     if (drawScene && focus && im.graphics.shadows && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_))
         shadowTexture = 0;
     Frustum shadowBox(im.keptLightVP);
+    im.Mark(1);
 
     const GLuint screenFbo = im.offscreen ? im.targetFbo : 0;
     // The 3D view in a framebuffer of its own when it is drawn smaller than the screen or smoothed
@@ -1207,6 +1249,7 @@ void GlRenderer::EndFrame() {
     if (ownView) {
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
         im.PresentView(w, h, im.graphics.fxaa, stats_);
+        im.Mark(8);
     }
     {
         const auto ui = Clock::now();
@@ -1237,6 +1280,7 @@ void GlRenderer::EndFrame() {
     for (const Shot& s : im.shots)
         if (s.frame == framesDrawn_) SavePng(s.path);
     if (finishEachFrame) glFinish();
+    im.Mark(9);
     stats_.endFrameMs = ms(Clock::now() - start);
 }
 

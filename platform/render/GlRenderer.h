@@ -46,6 +46,7 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int instances = 0;
+        long long triangles = 0;  // sent to the GPU this frame, every pass (shadows too)
         int uiVertices = 0;
         int culled = 0;                     // scene items a camera skipped (outside its view or past the fog)
         int shadowRebuilds = 0;             // the kept shadow map drawn again this frame (0 or 1)
@@ -55,7 +56,12 @@ public:
         int occlusionBaked = 0;             // shapes whose corner occlusion was worked out this frame
         double gatherMs = 0;                // CPU: collecting the draw list, sorting it, building the UI
         double endFrameMs = 0;              // the whole draw, the GPU's share too when finishEachFrame is set
+        // With LONGSHOT_FRAME_STAGES=1 (measuring only: the GPU is waited for after each stage, so
+        // the stages no longer overlap), what each stage of the frame cost, GPU included; else 0.
+        static constexpr int kStages = 10;
+        double stageMs[kStages] = {};
     };
+    static const char* StageName(int stage);
     // Wait for the GPU at the end of each frame, so endFrameMs holds the frame's whole drawing cost
     // (frame-time measurements; a software rasteriser does its work there).
     bool finishEachFrame = false;
