@@ -61,7 +61,7 @@ struct FrameStats {
     std::vector<double> frame, cpu;
     std::vector<double> stages[render::GlRenderer::Stats::kStages];
     bool staged = false;
-    long long drawCalls = 0, culled = 0, shadowRebuilds = 0, triangles = 0;
+    long long drawCalls = 0, culled = 0, shadowRebuilds = 0, triangles = 0, coarse = 0, hidden = 0;
     void Add(const engine::Engine& e, std::chrono::steady_clock::duration d, long long index) {
         if (index < 60) return;
         double ms = std::chrono::duration<double, std::milli>(d).count();
@@ -73,6 +73,8 @@ struct FrameStats {
             culled += s.culled;
             shadowRebuilds += s.shadowRebuilds;
             triangles += s.triangles;
+            coarse += s.coarse;
+            hidden += s.hidden;
             for (int k = 0; k < render::GlRenderer::Stats::kStages; ++k) {
                 stages[k].push_back(s.stageMs[k]);
                 staged = staged || s.stageMs[k] > 0;
@@ -91,10 +93,12 @@ struct FrameStats {
         double n = frame.empty() ? 1.0 : static_cast<double>(frame.size());
         std::snprintf(buf, sizeof buf,
                       "[perf] frames=%zu frame_median_ms=%.2f frame_p95_ms=%.2f cpu_median_ms=%.2f cpu_p95_ms=%.2f "
-                      "draws_per_frame=%.1f culled_per_frame=%.1f shadow_rebuilds=%lld triangles_per_frame=%.0f",
+                      "draws_per_frame=%.1f culled_per_frame=%.1f shadow_rebuilds=%lld triangles_per_frame=%.0f "
+                      "coarse_per_frame=%.1f hidden_per_frame=%.1f",
                       frame.size(), Pct(frame, 0.5), Pct(frame, 0.95), Pct(cpu, 0.5), Pct(cpu, 0.95),
                       static_cast<double>(drawCalls) / n, static_cast<double>(culled) / n, shadowRebuilds,
-                      static_cast<double>(triangles) / n);
+                      static_cast<double>(triangles) / n, static_cast<double>(coarse) / n,
+                      static_cast<double>(hidden) / n);
         std::string line = buf;
         if (staged) {
             line += "\n[perf] stage medians ms:";

@@ -66,4 +66,29 @@ bool Frustum::Intersects(const Bounds& b) const {
     return true;
 }
 
+float ProjectedPixels(float size, float distance, float tanHalfFov, float viewPixels) {
+    if (!(size > 0) || !(viewPixels > 0) || !(tanHalfFov > 0)) return 0;
+    if (!(distance > 1e-3f)) return std::numeric_limits<float>::infinity();
+    return size / (distance * tanHalfFov) * (viewPixels * 0.5f);
+}
+
+Detail ChooseDetail(float pixels, Detail previous, bool mayHide, const DetailThresholds& t) {
+    if (std::isnan(pixels)) return previous;
+    if (!mayHide && previous == Detail::Hidden) previous = Detail::Coarse;
+    // Each step needs the far side of its band: a Full thing turns Coarse only below coarseBelow,
+    // a Coarse one Full only above fullAbove, and likewise for leaving out and showing again.
+    switch (previous) {
+        case Detail::Full:
+            if (pixels >= t.coarseBelow) return Detail::Full;
+            return mayHide && pixels < t.hiddenBelow ? Detail::Hidden : Detail::Coarse;
+        case Detail::Coarse:
+            if (pixels > t.fullAbove) return Detail::Full;
+            return mayHide && pixels < t.hiddenBelow ? Detail::Hidden : Detail::Coarse;
+        case Detail::Hidden:
+            if (pixels > t.fullAbove) return Detail::Full;
+            return pixels > t.shownAbove ? Detail::Coarse : Detail::Hidden;
+    }
+    return previous;
+}
+
 }  // namespace render

@@ -80,7 +80,8 @@ Mat4 SunViewProj(Vec3 dir, Vec3 centre, float radius, float depth, int mapSize) 
 }
 
 std::uint64_t Hash(const MeshId& id) {
-    return (static_cast<std::uint64_t>(id.kind) << 56) ^ id.key * 0x9E3779B97F4A7C15ULL;
+    return (static_cast<std::uint64_t>(id.kind) << 56) ^ (static_cast<std::uint64_t>(id.detail) << 48) ^
+           id.key * 0x9E3779B97F4A7C15ULL;
 }
 
 }  // namespace
@@ -218,6 +219,14 @@ struct GlRenderer::Impl {
           kClouds = -1, kDetail = -1, kCloudColor = -1, kExposure = -1, iScreen = -1, iAtlas = -1, iPictures = -1,
           pPlainScene = -1, pFxaaScene = -1, pFxaaTexel = -1;
     std::string lastTimeOfDayError;
+    // The detail each person (by its Figure) or prop (by its renderer) was last drawn at.
+    struct DetailState {
+        Detail level = Detail::Full;
+        long long frame = -1;
+    };
+    std::unordered_map<const void*, DetailState> details;
+    // Swaps the models seen small from `cam` for their coarse builds, and leaves out the specks.
+    void ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats);
     // LONGSHOT_FRAME_STAGES: wait for the GPU after each stage and charge the time to it.
     bool stageTiming = false;
     std::chrono::steady_clock::time_point stageMark;
@@ -465,7 +474,7 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
             data = MakeQuad();
             break;
         case MeshKind::Model:
-            if (!item.modelName || !MakeModel(*item.modelName, data)) {
+            if (!item.modelName || !MakeModel(*item.modelName, data, static_cast<ModelDetail>(item.mesh.detail))) {
                 engine::LogError("Renderer: there is no model named '" + (item.modelName ? *item.modelName : "") + "'");
                 GpuMesh bad;
                 bad.failed = true;
@@ -489,6 +498,13 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
             if (item.surface == -2) data.colors = TerrainVertexColours(*item.positions, *item.indices);
             break;
         }
+    }
+    if (data.indices.empty()) {  // a coarse build with nothing left at its size: nothing to draw
+        GpuMesh none;
+        none.failed = true;
+        none.lastUsed = frame;
+        meshes.emplace(h, none);
+        return nullptr;
     }
     GpuMesh m;
     m.cull = cull;
@@ -523,6 +539,39 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
     }
     glBindVertexArray(0);
     return &meshes.emplace(h, m).first->second;
+}
+
+void GlRenderer::Impl::ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats) {
+    const Vec3 eye = cam.transform().position();
+    const float tanHalf = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
+    for (std::size_t k = 0; k < itemMesh.size(); ++k) {
+        DrawItem& d = scene.items[k];
+        if (d.mesh.kind != MeshKind::Model || d.viewModel || !itemMesh[k]) continue;
+        DetailState& st = details[d.figure ? d.figure : d.source];
+        if (st.frame != frame) {
+            float pixels = 0;
+            if (d.figure) {
+                pixels = ProjectedPixels(d.figureHeight, (d.figureCentre - eye).magnitude(), tanHalf, viewPixels);
+            } else {
+                const Bounds& b = itemBounds[k];
+                const float size = 2 * std::max({b.extents.x, b.extents.y, b.extents.z});
+                pixels = ProjectedPixels(size, b.DistanceTo(eye), tanHalf, viewPixels);
+            }
+            st.level = ChooseDetail(pixels, st.level, d.figure == nullptr);
+            st.frame = frame;
+        }
+        if (st.level == Detail::Hidden) {
+            itemMesh[k] = nullptr;
+            ++stats.hidden;
+        } else if (st.level == Detail::Coarse) {
+            d.mesh.detail = static_cast<std::uint8_t>(ModelDetail::Coarse);
+            itemMesh[k] = Mesh(d, frame);  // null when nothing of it is left at that size
+            ++stats.coarse;
+        }
+    }
+    if (frame % 120 == 0)
+        for (auto it = details.begin(); it != details.end();)
+            it = it->second.frame + 240 < frame ? details.erase(it) : std::next(it);
 }
 
 void GlRenderer::Impl::EnsureTarget(int w, int h) {
@@ -1172,12 +1221,6 @@ void GlRenderer::EndFrame() {
         im.scene.sun.color = rs.sunColor;
         im.scene.sun.intensity = rs.sunIntensity;
     }
-    im.order.resize(im.scene.items.size());
-    for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;
-    std::sort(im.order.begin(), im.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const MeshId &x = im.scene.items[a].mesh, &y = im.scene.items[b].mesh;
-        return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
-    });
     // Meshes and their world boxes, only when some camera will look at them.
     bool drawScene = !cams.empty() && im.SceneProgramsReady();
     if (drawScene && !im.surfaceTex && im.painting.valid() &&
@@ -1211,6 +1254,20 @@ void GlRenderer::EndFrame() {
         return world && world->Raycast(down, &hit) ? hit.distance : 2.0f;
     });
     stats_.occlusionBaked = im.occlusion.bakedLastFrame();
+    // Detail by size on the main camera's view (the scope's narrow view draws far people whole).
+    const Camera* focus = Camera::main();
+    if (!focus && !cams.empty()) focus = cams.front();
+    const float scale = std::clamp(im.graphics.renderScale, 0.25f, 1.0f);
+    const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+    if (focus) im.ChooseDetails(*focus, static_cast<float>(vh), framesDrawn_, stats_);
+    // Same meshes side by side, so each is one instanced call.
+    im.order.resize(im.scene.items.size());
+    for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;
+    std::sort(im.order.begin(), im.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const MeshId &x = im.scene.items[a].mesh, &y = im.scene.items[b].mesh;
+        return x.kind != y.kind ? x.kind < y.kind : x.key != y.key ? x.key < y.key : x.detail < y.detail;
+    });
     stats_.gatherMs = ms(Clock::now() - start);
     im.Mark(0);
 
@@ -1220,8 +1277,6 @@ void GlRenderer::EndFrame() {
     // Shadow map from the sun, around the main (or first) camera.
     GLuint shadowTexture = 0;
     Mat4 shadowMatrix;
-    const Camera* focus = Camera::main();
-    if (!focus && !cams.empty()) focus = cams.front();
     if (drawScene && focus && im.graphics.shadows && !im.DrawShadows(*focus, shadowMatrix, shadowTexture, stats_))
         shadowTexture = 0;
     Frustum shadowBox(im.keptLightVP);
@@ -1230,9 +1285,6 @@ void GlRenderer::EndFrame() {
     const GLuint screenFbo = im.offscreen ? im.targetFbo : 0;
     // The 3D view in a framebuffer of its own when it is drawn smaller than the screen or smoothed
     // after; the UI then goes over it on the screen at full size.
-    const float scale = std::clamp(im.graphics.renderScale, 0.25f, 1.0f);
-    const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
-    const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     const bool ownView =
         drawScene && (vw != w || vh != h || (im.graphics.fxaa && im.presentFxaa)) && im.EnsureView(vw, vh);
     stats_.viewWidth = ownView ? vw : w;

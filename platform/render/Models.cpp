@@ -35,11 +35,13 @@ struct Place {
 // current colour on all its vertices.
 class Builder {
 public:
-    explicit Builder(MeshData& m) : m_(m) {}
+    explicit Builder(MeshData& m, ModelDetail detail = ModelDetail::Full)
+        : m_(m), coarse_(detail == ModelDetail::Coarse) {}
     Rgba color;
 
     // Rings bottom to top; a ring of zero radii closes the shape to a point.
     void Loft(const std::vector<Ring>& rings, int slices, const Place& pl = {}) {
+        slices = Fewer(slices, 4);
         std::vector<Vec3> p;
         std::vector<std::uint32_t> idx;
         const int cols = slices + 1;
@@ -58,6 +60,8 @@ public:
     }
 
     void Ellipsoid(Vec3 c, Vec3 r, int slices = 12, int stacks = 8, const Place& pl = {}) {
+        if (Tiny(std::max({r.x, r.y, r.z}) * MaxScale(pl))) return;
+        stacks = Fewer(stacks, 3);
         std::vector<Ring> rings;
         for (int i = 0; i <= stacks; ++i) {
             float phi = -kRound / 2 + kRound * static_cast<float>(i) / static_cast<float>(stacks);
@@ -72,9 +76,9 @@ public:
     void Limb(Vec3 a, Vec3 b, float ra, float rb, int slices = 10) {
         Vec3 d = b - a;
         float len = d.magnitude();
-        if (len < 1e-5f) return;
+        if (len < 1e-5f || Tiny(std::max(ra, rb))) return;
         std::vector<Ring> rings;
-        constexpr int kCap = 3;
+        const int kCap = coarse_ ? 1 : 3;
         for (int i = 0; i <= kCap; ++i) {
             float phi = -kRound / 2 + (kRound / 2) * static_cast<float>(i) / kCap;
             float k = i == 0 ? 0 : std::cos(phi);
@@ -93,6 +97,7 @@ public:
 
     // A box with flat faces (planks, iron, crates).
     void Box(Vec3 c, Vec3 size, Quat rot = Quat::identity()) {
+        if (Tiny(std::max({size.x, size.y, size.z}) * 0.5f)) return;
         const Vec3 h = size * 0.5f;
         const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         for (int f = 0; f < 6; ++f) {
@@ -116,7 +121,18 @@ public:
     // Faces given directly (positions and triangles wound outward), smooth normals.
     void Faces(const std::vector<Vec3>& p, const std::vector<std::uint32_t>& idx) { Emit(p, idx, {}); }
 
+    bool coarse() const { return coarse_; }
+
 private:
+    // The coarse build (a thing seen a few dozen pixels tall) halves the facets around and along
+    // each shape, never below `least`, and leaves out what is smaller than a few centimetres
+    // (eyes, lips, fingers, straps): under a pixel at the distances it is drawn from.
+    int Fewer(int n, int least) const { return coarse_ ? std::min(n, std::max(least, n / 2)) : n; }
+    bool Tiny(float halfSize) const { return coarse_ && halfSize < 0.025f; }
+    static float MaxScale(const Place& pl) {
+        return std::max({std::fabs(pl.s.x), std::fabs(pl.s.y), std::fabs(pl.s.z)});
+    }
+
     void Push(Vec3 p, Vec3 n) {
         m_.Add(p, n);
         m_.colors.insert(m_.colors.end(), {color.r, color.g, color.b, color.a});
@@ -151,6 +167,7 @@ private:
     }
 
     MeshData& m_;
+    bool coarse_ = false;
 };
 
 Rgba Col(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
@@ -258,7 +275,7 @@ void Hips(Builder& b) {
 // flatter than their width. The figure sizes it per part (width, length, width).
 void Limb(Builder& b) {
     std::vector<Ring> rings;
-    constexpr int kCap = 3;
+    const int kCap = b.coarse() ? 1 : 3;
     constexpr float kEnd = 0.12f;
     for (int i = 0; i <= kCap; ++i) {
         float phi = (kRound / 2) * static_cast<float>(i) / kCap;  // the far end, from its tip up
@@ -277,9 +294,39 @@ void Shoe(Builder& b) {
     b.color = Col(0.5f, 0.5f, 0.5f);
     b.Box({0, -0.448f, 0.035f}, {0.1f, 0.012f, 0.22f});  // sole
 }
+// A hand hanging from the wrist, the palm towards the body and the thumb forward (+z): a palm
+// wider at the knuckles than at the wrist, four fingers of two joints each bent a little towards
+// the palm's front, and a thumb of two. The coarse build keeps only the palm (the fingers are under
+// a pixel where it is drawn).
 void Hand(Builder& b) {
-    b.Ellipsoid({0, -0.06f, 0.004f}, {0.024f, 0.05f, 0.042f}, 8, 6);
-    b.Limb({0, -0.03f, 0.035f}, {0.0f, -0.07f, 0.055f}, 0.013f, 0.011f, 6);  // thumb
+    b.Loft({{-0.104f, 0, 0},
+            {-0.1f, 0.012f, 0.036f},
+            {-0.088f, 0.017f, 0.045f},
+            {-0.05f, 0.019f, 0.037f, 0, 0.002f},
+            {-0.012f, 0.016f, 0.03f, 0, 0.002f},
+            {-0.005f, 0, 0, 0, 0.002f}},
+           8);
+    // Fingers from the index (beside the thumb) to the little one: where each leaves the palm, its
+    // two lengths and its width.
+    struct Finger {
+        float z, first, second, r;
+    };
+    constexpr Finger kFingers[] = {
+        {0.027f, 0.036f, 0.029f, 0.0098f},
+        {0.009f, 0.039f, 0.031f, 0.01f},
+        {-0.01f, 0.037f, 0.03f, 0.0096f},
+        {-0.027f, 0.029f, 0.025f, 0.0086f},
+    };
+    for (const Finger& f : kFingers) {
+        const Vec3 knuckle{0, -0.094f, f.z};
+        const Vec3 joint = knuckle + Vec3{0, -f.first, 0.006f};
+        const Vec3 tip = joint + Vec3{0, -f.second * 0.96f, 0.012f};
+        b.Limb(knuckle, joint, f.r, f.r * 0.92f, 6);
+        b.Limb(joint, tip, f.r * 0.92f, f.r * 0.8f, 6);
+    }
+    const Vec3 base{0, -0.028f, 0.033f}, thumbJoint{0.004f, -0.058f, 0.055f}, thumbTip{0.002f, -0.088f, 0.062f};
+    b.Limb(base, thumbJoint, 0.013f, 0.0115f, 6);
+    b.Limb(thumbJoint, thumbTip, 0.0115f, 0.0095f, 6);
 }
 
 void Fedora(Builder& b) {
@@ -709,11 +756,11 @@ std::uint64_t ModelKey(std::string_view name) {
     return h;
 }
 
-bool MakeModel(std::string_view name, MeshData& out) {
+bool MakeModel(std::string_view name, MeshData& out, ModelDetail detail) {
     out = {};
     for (const Entry& e : Catalogue())
         if (e.name == name) {
-            Builder b(out);
+            Builder b(out, detail);
             e.build(b);
             return true;
         }

@@ -14,8 +14,13 @@
 
 namespace render {
 
+// Full: every facet, for a thing seen up close. Coarse: about a quarter of the triangles and
+// nothing smaller than a few centimetres, for a person or a prop a few dozen pixels tall (the
+// renderer chooses by projected size, Culling.h). A coarse model may come out empty.
+enum class ModelDetail : std::uint8_t { Full = 0, Coarse = 1 };
+
 // Builds the model `name` into `out`; false (out empty) for a name that is no model.
-bool MakeModel(std::string_view name, MeshData& out);
+bool MakeModel(std::string_view name, MeshData& out, ModelDetail detail = ModelDetail::Full);
 // Every model's name.
 std::vector<std::string_view> ModelNames();
 // The mesh key of a model's name (FNV-1a of the name).

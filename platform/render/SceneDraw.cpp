@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Figure.h"
 #include "MeshRenderer.h"
 #include "Models.h"
 #include "Surfaces.h"
@@ -127,9 +128,26 @@ bool AddGreybox(const engine::GameObject& o, const physics::Collider& c, SceneDr
     return true;
 }
 
-void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw& out, bool& sunFound) {
+// The person an object's parts belong to, for their detail.
+struct FigureOf {
+    const Figure* figure = nullptr;
+    Vec3 centre{};
+    float height = 0;
+};
+
+void Visit(const engine::GameObject& o, bool underPlayer, bool inView, FigureOf fig, SceneDraw& out, bool& sunFound) {
     if (!o.activeInHierarchy()) return;
     underPlayer = underPlayer || o.CompareTag("Player");
+    if (!fig.figure)
+        for (const auto& comp : o.components())
+            if (auto* f = engine::ComponentIndex::As<Figure>(comp.get())) {
+                // A person is 1.8 m at scale 1, the root at the feet; a body lying down keeps its
+                // height as its size on screen (its parts still span it).
+                const engine::Transform& t = o.transform();
+                fig.figure = f;
+                fig.height = 1.8f * std::fabs(t.lossyScale().y);
+                fig.centre = t.position() + t.up() * (fig.height * 0.5f);
+            }
     // Every object of the town, every frame, and almost none holds the view: the engine's cast
     // remembers per class that a component is not one.
     if (!inView)
@@ -161,6 +179,9 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
                 if (mr->model.empty()) continue;
                 d.mesh = {MeshKind::Model, ModelKey(mr->model)};
                 d.modelName = &mr->model;
+                d.figure = fig.figure;
+                d.figureCentre = fig.centre;
+                d.figureHeight = fig.height;
             } else {
                 d.mesh = PrimitiveMesh(mr->primitive);
             }
@@ -188,7 +209,8 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, SceneDraw
         for (const auto& comp : o.components())
             if (auto* c = dynamic_cast<const physics::Collider*>(comp.get()); c && c->isEnabled() && !c->isTrigger)
                 AddGreybox(o, *c, out);
-    for (const engine::GameObject* child : o.transform().children()) Visit(*child, underPlayer, inView, out, sunFound);
+    for (const engine::GameObject* child : o.transform().children())
+        Visit(*child, underPlayer, inView, fig, out, sunFound);
 }
 
 }  // namespace
@@ -200,7 +222,7 @@ void CollectScene(const engine::Engine& e, SceneDraw& out, const GreyboxPalette&
     out.viewModelFov = 55;
     out.sun.direction = Vec3{0.3f, -0.8f, 0.5f}.normalized();
     bool sunFound = false;
-    for (const engine::GameObject* root : e.roots()) Visit(*root, false, false, out, sunFound);
+    for (const engine::GameObject* root : e.roots()) Visit(*root, false, false, FigureOf{}, out, sunFound);
     out.greybox = nullptr;
 }
 

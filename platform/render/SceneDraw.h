@@ -18,6 +18,7 @@ enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad
 struct MeshId {
     MeshKind kind = MeshKind::Box;
     std::uint64_t key = 0;
+    std::uint8_t detail = 0;  // models: ModelDetail (Models.h), chosen by the renderer each frame
     bool operator==(const MeshId&) const = default;
 };
 
@@ -36,6 +37,11 @@ struct DrawItem {
     const std::vector<int>* indices = nullptr;
     // Models only: the name to build it from (valid this frame).
     const std::string* modelName = nullptr;
+    // Models only: the Figure the part belongs to (all of a person's parts change detail together,
+    // by the person's height on screen), else null (the model's own box decides).
+    const void* figure = nullptr;
+    engine::Vec3 figureCentre{};
+    float figureHeight = 0;
 };
 
 struct Sun {

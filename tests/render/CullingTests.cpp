@@ -2,6 +2,8 @@
 // shadow casters stay in the kept shadow map.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Culling.h"
@@ -76,6 +78,53 @@ struct Scene {
 };
 
 }  // namespace
+
+TEST(Detail, ProjectedSizeChoosesTheBuildWithABandAgainstFlicker) {
+    using render::Detail;
+    // A 1.8 m person 100 m away in a 60 degree view 540 pixels tall is 8.4 pixels tall.
+    EXPECT_NEAR(render::ProjectedPixels(1.8f, 100, std::tan(30 * Mathf::Deg2Rad), 540), 8.42f, 0.01f);
+    EXPECT_TRUE(std::isinf(render::ProjectedPixels(1.8f, 0, 0.5f, 540))) << "the eye inside it";
+    EXPECT_EQ(render::ProjectedPixels(0, 10, 0.5f, 540), 0);
+    EXPECT_EQ(render::ProjectedPixels(1, 10, 0.5f, 0), 0);
+
+    struct Case {
+        float pixels;
+        Detail previous;
+        bool mayHide;
+        Detail expected;
+    } cases[] = {
+        {100, Detail::Full, true, Detail::Full},
+        {40, Detail::Full, true, Detail::Full},      // inside the band: stays
+        {40, Detail::Coarse, true, Detail::Coarse},  // the same size, from the other side
+        {35, Detail::Full, true, Detail::Coarse},
+        {45, Detail::Coarse, true, Detail::Full},
+        {1, Detail::Full, true, Detail::Hidden},   // straight from whole to a speck (a fast zoom out)
+        {1, Detail::Full, false, Detail::Coarse},  // a person is never left out
+        {1, Detail::Coarse, false, Detail::Coarse},
+        {2, Detail::Hidden, true, Detail::Hidden},  // inside the lower band
+        {2, Detail::Coarse, true, Detail::Coarse},
+        {3, Detail::Hidden, true, Detail::Coarse},
+        {50, Detail::Hidden, true, Detail::Full},    // the scope raised onto it
+        {1, Detail::Hidden, false, Detail::Coarse},  // was a prop's state, now a person's
+        {std::nanf(""), Detail::Coarse, true, Detail::Coarse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::ChooseDetail(c.pixels, c.previous, c.mayHide), c.expected)
+            << c.pixels << " px from " << static_cast<int>(c.previous);
+
+    // A guard pacing across the boundary (35 to 45 px and back, over and over) changes build
+    // once each way per crossing of the whole band, never on every step.
+    Detail d = Detail::Full;
+    int changes = 0;
+    for (int step = 0; step < 400; ++step) {
+        const float px = 40 + 4.5f * std::sin(static_cast<float>(step) * 0.05f) + 0.4f * std::sin(step * 1.7f);
+        const Detail next = render::ChooseDetail(px, d, false);
+        changes += next != d;
+        d = next;
+    }
+    EXPECT_LE(changes, 7) << "about two changes per swing of 126 steps";
+    EXPECT_GE(changes, 1);
+}
 
 TEST(StaticShadows, CastersSettleIntoTheKeptMapAndAMovedOneMakesItStale) {
     Scene s;

@@ -322,6 +322,40 @@ TEST_P(GlFrameTest, EveryGraphicsLevelDrawsTheViewAtItsScaleAndTheUiAtFullSize) 
     }
 }
 
+TEST_P(GlFrameTest, APropSeenSmallIsDrawnCoarseAndASpeckNotAtAll) {
+    LevelBack back;
+    render::SetGraphicsLevel(render::GraphicsLevel::High);  // the view 90 pixels tall
+    auto cam = e.FindWithTag("MainCamera")->GetComponent<render::Camera>();
+    cam->fieldOfView = 20;
+    cam->farClipPlane = 3000;
+    GameObject& tree = e.CreateObject("Tree");
+    auto mr = tree.AddComponent<render::MeshRenderer>();
+    mr->primitive = render::PrimitiveType::Model;
+    mr->model = "tree.broad";
+    mr->color = Color::white();
+    // About 6 m tall: 1560 / distance pixels in this view.
+    struct Case {
+        float distance;
+        int coarse, hidden;
+    } cases[] = {{12, 0, 0}, {100, 1, 0}, {2000, 0, 1}, {100, 1, 0}, {12, 0, 0}};
+    long long nearTriangles = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        tree.transform().SetPosition({0, -3, c.distance});
+        e.Frame(0.02f);
+        const auto& st = renderer->lastStats();
+        EXPECT_EQ(st.coarse, c.coarse);
+        EXPECT_EQ(st.hidden, c.hidden);
+        if (c.distance < 20) nearTriangles = st.triangles;
+        if (c.coarse) {
+            EXPECT_LT(st.triangles * 2, nearTriangles);
+        }
+        if (c.hidden) {
+            EXPECT_EQ(st.triangles, 0);
+        }
+    }
+}
+
 TEST_P(GlFrameTest, ATimeOfDayOnAnActiveObjectChangesTheSkyUntilItGoes) {
     auto horizon = [&] {
         e.Frame(0.02f);

@@ -13,6 +13,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Culling.h"
 #include "platform/render/Figure.h"
 #include "platform/render/GrassField.h"
 #include "platform/render/MeshRenderer.h"
@@ -108,6 +109,59 @@ TEST(Models, EveryModelIsWholeAndItsClosedPartsFaceOutward) {
     render::MeshData m;
     EXPECT_FALSE(render::MakeModel("person.tail", m));
     EXPECT_TRUE(m.indices.empty());
+}
+
+TEST(Models, CoarseBuildsKeepTheShapeWithFarFewerTriangles) {
+    std::size_t full = 0, coarse = 0;
+    for (std::string_view name : render::ModelNames()) {
+        SCOPED_TRACE(std::string(name));
+        render::MeshData f, c;
+        ASSERT_TRUE(render::MakeModel(name, f));
+        ASSERT_TRUE(render::MakeModel(name, c, render::ModelDetail::Coarse));
+        full += f.indices.size();
+        coarse += c.indices.size();
+        EXPECT_LE(c.indices.size(), f.indices.size());
+        const bool bodyPart = name.substr(0, 7) == "person.";
+        if (c.indices.empty()) {
+            EXPECT_FALSE(bodyPart) << "a person seen small lost a part";
+            continue;
+        }
+        ASSERT_EQ(c.colors.size(), c.vertexCount() * 4);
+        for (std::uint32_t i : c.indices) ASSERT_LT(i, c.vertexCount());
+        for (const Piece& p : Pieces(c)) {
+            if (p.closed) {
+                EXPECT_GT(p.volume, 0) << "a closed part is wound inside out";
+            }
+        }
+        // No larger than the whole build (but for where the facets fall); a person's part and a tree fill the same box
+        // within a few centimetres (fewer facets cut the round a little inside). Gear may lose what is thin however
+        // long (a barrel, a strap): under a pixel across where the coarse build is drawn.
+        render::Bounds bf = render::Bounds::Of(f.vertices, 6), bc = render::Bounds::Of(c.vertices, 6);
+        const float slack = 0.04f + 0.12f * std::max({bf.extents.x, bf.extents.y, bf.extents.z});
+        const bool wholeShape = name.substr(0, 5) != "gear." && name != "lamp.post" && name != "crane.quay";
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_LE(bc.centre[a] + bc.extents[a], bf.centre[a] + bf.extents[a] + 0.005f) << "axis " << a;
+            EXPECT_GE(bc.centre[a] - bc.extents[a], bf.centre[a] - bf.extents[a] - 0.005f) << "axis " << a;
+            if (wholeShape) {
+                EXPECT_NEAR(bc.extents[a], bf.extents[a], slack) << "axis " << a;
+            }
+        }
+    }
+    EXPECT_LT(coarse * 2, full) << "the coarse builds should cost well under half of the whole ones";
+}
+
+TEST(Models, AHandHasAThumbAndFourFingersUpCloseAndAPalmFromAfar) {
+    render::MeshData near, far;
+    ASSERT_TRUE(render::MakeModel("person.hand", near));
+    ASSERT_TRUE(render::MakeModel("person.hand", far, render::ModelDetail::Coarse));
+    // Palm, four fingers and a thumb, each closed (a digit's joints may touch and count as one).
+    std::vector<Piece> pieces = Pieces(near);
+    EXPECT_GE(pieces.size(), 6u);
+    for (const Piece& p : pieces) EXPECT_TRUE(p.closed);
+    EXPECT_EQ(Pieces(far).size(), 1u);
+    // The fingers reach past the palm's end, a hand's length below the wrist.
+    render::Bounds b = render::Bounds::Of(near.vertices, 6);
+    EXPECT_NEAR(b.centre.y - b.extents.y, -0.18f, 0.02f);
 }
 
 TEST(Models, TheSameNameBuildsTheSameMesh) {
