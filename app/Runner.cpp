@@ -61,7 +61,7 @@ struct FrameStats {
     std::vector<double> frame, cpu;
     std::vector<double> stages[render::GlRenderer::Stats::kStages];
     bool staged = false;
-    long long drawCalls = 0, culled = 0, shadowRebuilds = 0, triangles = 0, coarse = 0, hidden = 0;
+    long long drawCalls = 0, culled = 0, shadowRebuilds = 0, triangles = 0, coarse = 0, hidden = 0, merged = 0;
     void Add(const engine::Engine& e, std::chrono::steady_clock::duration d, long long index) {
         if (index < 60) return;
         double ms = std::chrono::duration<double, std::milli>(d).count();
@@ -75,6 +75,7 @@ struct FrameStats {
             triangles += s.triangles;
             coarse += s.coarse;
             hidden += s.hidden;
+            merged += s.merged;
             for (int k = 0; k < render::GlRenderer::Stats::kStages; ++k) {
                 stages[k].push_back(s.stageMs[k]);
                 staged = staged || s.stageMs[k] > 0;
@@ -94,11 +95,11 @@ struct FrameStats {
         std::snprintf(buf, sizeof buf,
                       "[perf] frames=%zu frame_median_ms=%.2f frame_p95_ms=%.2f cpu_median_ms=%.2f cpu_p95_ms=%.2f "
                       "draws_per_frame=%.1f culled_per_frame=%.1f shadow_rebuilds=%lld triangles_per_frame=%.0f "
-                      "coarse_per_frame=%.1f hidden_per_frame=%.1f",
+                      "coarse_per_frame=%.1f hidden_per_frame=%.1f merged_per_frame=%.1f",
                       frame.size(), Pct(frame, 0.5), Pct(frame, 0.95), Pct(cpu, 0.5), Pct(cpu, 0.95),
                       static_cast<double>(drawCalls) / n, static_cast<double>(culled) / n, shadowRebuilds,
                       static_cast<double>(triangles) / n, static_cast<double>(coarse) / n,
-                      static_cast<double>(hidden) / n);
+                      static_cast<double>(hidden) / n, static_cast<double>(merged) / n);
         std::string line = buf;
         if (staged) {
             line += "\n[perf] stage medians ms:";

@@ -45,6 +45,9 @@ using engine::Vec3;
 
 namespace {
 
+// Marks the key of a mesh folded from several still ones (beside the collider meshes' bit 63).
+constexpr std::uint64_t kMergedMeshBit = 1ULL << 62;
+
 // ---------------------------------------------------------------- matrices
 
 // Orthographic view of the sun: looks along `dir` at `centre`, `radius` around it, `depth` deep.
@@ -227,6 +230,16 @@ struct GlRenderer::Impl {
     std::unordered_map<const void*, DetailState> details;
     // Swaps the models seen small from `cam` for their coarse builds, and leaves out the specks.
     void ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats);
+    // Scene meshes that have held still, by source: what they were drawn with and for how long.
+    struct StillState {
+        MeshId mesh;
+        Mat4 model;
+        int frames = 0;
+        long long seen = 0;
+    };
+    std::unordered_map<const void*, StillState> still;
+    void MergeStill(long long frame, GlRenderer::Stats& stats);
+    GpuMesh Upload(const MeshData& data, bool cull, long long frame);
     // LONGSHOT_FRAME_STAGES: wait for the GPU after each stage and charge the time to it.
     bool stageTiming = false;
     std::chrono::steady_clock::time_point stageMark;
@@ -506,6 +519,10 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
         meshes.emplace(h, none);
         return nullptr;
     }
+    return &meshes.emplace(h, Upload(data, cull, frame)).first->second;
+}
+
+GpuMesh GlRenderer::Impl::Upload(const MeshData& data, bool cull, long long frame) {
     GpuMesh m;
     m.cull = cull;
     m.lastUsed = frame;
@@ -538,7 +555,112 @@ GpuMesh* GlRenderer::Impl::Mesh(const DrawItem& item, long long frame) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    return &meshes.emplace(h, m).first->second;
+    return m;
+}
+
+void GlRenderer::Impl::MergeStill(long long frame, GlRenderer::Stats& stats) {
+    // Scene meshes of the town (roofs, the streets' marks) each took a call of their own for a
+    // handful of triangles. Those that have held still for a moment are folded, by what they are
+    // drawn with and where they stand, into one mesh per group and neighbourhood.
+    constexpr int kStillFrames = 30;
+    constexpr float kCell = 200, kLargest = 40;  // metres: the groups' cells; terrain-sized meshes stay alone
+    struct Candidate {
+        std::uint64_t group;
+        std::uint32_t item;
+    };
+    std::vector<Candidate> found;
+    for (std::uint32_t k = 0; k < itemMesh.size(); ++k) {
+        const DrawItem& d = scene.items[k];
+        if (!itemMesh[k] || d.mesh.kind != MeshKind::Custom || d.viewModel || !d.source || d.color.a < 0.999f ||
+            !d.positions || !d.indices)
+            continue;
+        StillState& st = still[d.source];
+        if (st.mesh == d.mesh && std::memcmp(st.model.m, d.model.m, sizeof st.model.m) == 0) {
+            ++st.frames;
+        } else {
+            st.mesh = d.mesh;
+            st.model = d.model;
+            st.frames = 0;
+        }
+        st.seen = frame;
+        const Bounds& b = itemBounds[k];
+        if (st.frames < kStillFrames || std::max({b.extents.x, b.extents.y, b.extents.z}) > kLargest) continue;
+        auto bits = [](float f) {
+            std::uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return static_cast<std::uint64_t>(u);
+        };
+        std::uint64_t g = 1469598103934665603ULL;
+        for (std::uint64_t v :
+             {static_cast<std::uint64_t>(d.surface + 8), static_cast<std::uint64_t>(d.castShadows),
+              static_cast<std::uint64_t>(d.layer), bits(d.emissive.r), bits(d.emissive.g), bits(d.emissive.b),
+              static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(b.centre.x / kCell))),
+              static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(b.centre.z / kCell)))})
+            g = (g ^ v) * 1099511628211ULL;
+        found.push_back({g, k});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.group < b.group; });
+    std::vector<const DrawItem*> members;
+    for (std::size_t i = 0; i < found.size();) {
+        std::size_t j = i;
+        while (j < found.size() && found[j].group == found[i].group) ++j;
+        if (j - i >= 2) {
+            // The merged mesh is named by what went into it, so an unchanged group reuses it.
+            std::uint64_t key = found[i].group;
+            members.clear();
+            for (std::size_t m = i; m < j; ++m) {
+                const DrawItem& d = scene.items[found[m].item];
+                members.push_back(&d);
+                key = (key ^ d.mesh.key) * 1099511628211ULL;
+                for (float f : d.model.m) {
+                    std::uint32_t u;
+                    std::memcpy(&u, &f, sizeof u);
+                    key = (key ^ u) * 1099511628211ULL;
+                }
+                for (float f : {d.color.r, d.color.g, d.color.b}) {
+                    std::uint32_t u;
+                    std::memcpy(&u, &f, sizeof u);
+                    key = (key ^ u) * 1099511628211ULL;
+                }
+            }
+            const MeshId id{MeshKind::Custom, kMergedMeshBit | (key >> 1), 0};
+            const std::uint64_t h = Hash(id);
+            GpuMesh* merged = nullptr;
+            if (auto it = meshes.find(h); it != meshes.end()) {
+                merged = it->second.failed ? nullptr : &it->second;
+                it->second.lastUsed = frame;
+            } else {
+                MeshData data;
+                std::string error;
+                if (MergeFlatItems(members, data, error)) {
+                    merged = &meshes.emplace(h, Upload(data, false, frame)).first->second;
+                } else {
+                    GpuMesh bad;  // its members draw one by one, as before
+                    bad.failed = true;
+                    bad.lastUsed = frame;
+                    meshes.emplace(h, bad);
+                }
+            }
+            if (merged) {
+                // The first member carries the whole group; the others are not drawn apart.
+                DrawItem& first = scene.items[found[i].item];
+                first.mesh = id;
+                first.model = Mat4{};
+                first.color = {1, 1, 1, 1};
+                first.positions = nullptr;
+                first.indices = nullptr;
+                itemMesh[found[i].item] = merged;
+                itemBounds[found[i].item] = merged->bounds;
+                for (std::size_t m = i + 1; m < j; ++m) itemMesh[found[m].item] = nullptr;
+                stats.merged += static_cast<int>(j - i);
+            }
+        }
+        i = j;
+    }
+    if (frame % 120 == 0)
+        for (auto it = still.begin(); it != still.end();)
+            it = it->second.seen + 240 < frame ? still.erase(it) : std::next(it);
 }
 
 void GlRenderer::Impl::ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats) {
@@ -1261,6 +1383,7 @@ void GlRenderer::EndFrame() {
     const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     if (focus) im.ChooseDetails(*focus, static_cast<float>(vh), framesDrawn_, stats_);
+    if (n) im.MergeStill(framesDrawn_, stats_);
     // Same meshes side by side, so each is one instanced call.
     im.order.resize(im.scene.items.size());
     for (std::uint32_t k = 0; k < im.order.size(); ++k) im.order[k] = k;

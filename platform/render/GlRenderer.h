@@ -51,6 +51,7 @@ public:
         int culled = 0;                     // scene items a camera skipped (outside its view or past the fog)
         int coarse = 0;                     // models drawn with their coarse build (seen small)
         int hidden = 0;                     // props left out as specks
+        int merged = 0;                     // still scene meshes drawn folded into merged ones
         int shadowRebuilds = 0;             // the kept shadow map drawn again this frame (0 or 1)
         int movingCasters = 0;              // casters drawn into this frame's shadow map over the kept one
         int shadowReceivers = 0;            // items the last camera drew that the shadow map reaches

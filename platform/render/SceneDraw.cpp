@@ -215,6 +215,28 @@ void Visit(const engine::GameObject& o, bool underPlayer, bool inView, FigureOf 
 
 }  // namespace
 
+bool MergeFlatItems(const std::vector<const DrawItem*>& members, MeshData& out, std::string& error) {
+    out = {};
+    MeshData one;
+    for (const DrawItem* d : members) {
+        if (!d || !d->positions || !d->indices) {
+            error = "a member has no mesh data";
+            return false;
+        }
+        std::vector<Vec3> world(d->positions->size());
+        for (std::size_t i = 0; i < world.size(); ++i) world[i] = d->model.MultiplyPoint((*d->positions)[i]);
+        // Normals from the placed triangles: a flat face's normal through the matrix is the normal of
+        // the moved face (up to its side, and both sides of these meshes are lit alike).
+        if (!MakeFlatMesh(world, *d->indices, one, error)) return false;
+        const auto base = static_cast<std::uint32_t>(out.vertexCount());
+        out.vertices.insert(out.vertices.end(), one.vertices.begin(), one.vertices.end());
+        for (std::uint32_t i : one.indices) out.indices.push_back(base + i);
+        for (std::size_t v = 0; v < one.vertexCount(); ++v)
+            out.colors.insert(out.colors.end(), {d->color.r, d->color.g, d->color.b, 1.0f});
+    }
+    return true;
+}
+
 void CollectScene(const engine::Engine& e, SceneDraw& out, const GreyboxPalette& greybox) {
     out.items.clear();
     out.greybox = &greybox;

@@ -58,6 +58,12 @@ struct SceneDraw {
     float viewModelFov = 55;                  // of the first ViewModel met
 };
 
+// The flat meshes of `members` (Custom items with their positions and indices) folded into one, in
+// world space: each triangle where its item's matrix puts it, flat-shaded, with the item's colour in
+// its vertices (drawn white, the merged mesh shows each member's colour, as one call). False, with
+// the reason, when a member's data cannot make a mesh.
+bool MergeFlatItems(const std::vector<const DrawItem*>& members, MeshData& out, std::string& error);
+
 // Active, enabled MeshRenderers and greybox colliders of the engine's objects. The object tagged
 // "Player" and everything under it draw no greybox (the view is first person).
 // Greybox colours come from the scene's render settings (RenderSettings.h).

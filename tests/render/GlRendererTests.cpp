@@ -49,6 +49,7 @@ namespace {
 
 struct Px {
     int r, g, b;
+    bool operator==(const Px&) const = default;
 };
 
 // Every test runs in a desktop GL 3.3 core context and in a GL ES 3.0 one (phones, browsers): the
@@ -354,6 +355,44 @@ TEST_P(GlFrameTest, APropSeenSmallIsDrawnCoarseAndASpeckNotAtAll) {
             EXPECT_EQ(st.triangles, 0);
         }
     }
+}
+
+TEST_P(GlFrameTest, StillMeshesAreDrawnInOneCallAndLookTheSameAndAMovedOneLeaves) {
+    // Two flat panels side by side facing the camera, lit from any side by their glow; both in one
+    // neighbourhood of the town (the camera moved off the origin, where the cells meet).
+    e.FindWithTag("MainCamera")->transform().SetPosition({100, 0, 0});
+    auto panel = [&](const char* name, float x, Color c) -> GameObject& {
+        GameObject& o = e.CreateObject(name);
+        o.transform().SetPosition({100 + x, 0, 6});
+        auto mr = o.AddComponent<render::MeshRenderer>();
+        mr->primitive = render::PrimitiveType::Mesh;
+        mr->SetMesh({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
+        mr->color = c;
+        mr->emissive = {0.6f * c.r, 0.6f * c.g, 0.6f * c.b, 1};
+        return o;
+    };
+    GameObject& left = panel("Left", -1.5f, Color::red());
+    panel("Right", 1.5f, Color::red());
+    e.Frame(0.02f);
+    EXPECT_EQ(renderer->lastStats().instances, 2);
+    const Px leftBefore = At(60, 45), rightBefore = At(100, 45);
+    EXPECT_GT(leftBefore.r, 150);
+    EXPECT_LT(leftBefore.g, 100);
+    EXPECT_GT(rightBefore.r, 150);
+    EXPECT_LT(rightBefore.g, 100);
+    EXPECT_EQ(renderer->lastStats().merged, 0) << "not yet still";
+    for (int f = 0; f < 40; ++f) e.Frame(0.02f);
+    EXPECT_EQ(renderer->lastStats().merged, 2);
+    EXPECT_EQ(renderer->lastStats().instances, 1) << "one call for both";
+    EXPECT_EQ(At(60, 45), leftBefore);
+    EXPECT_EQ(At(100, 45), rightBefore);
+    // One moves: it is drawn on its own again, where it now is.
+    left.transform().SetPosition({98.5f, 3, 6});
+    e.Frame(0.02f);
+    EXPECT_EQ(renderer->lastStats().merged, 0);
+    EXPECT_EQ(renderer->lastStats().instances, 2);
+    EXPECT_NE(At(60, 45), leftBefore);
+    EXPECT_EQ(At(100, 45), rightBefore);
 }
 
 TEST_P(GlFrameTest, ATimeOfDayOnAnActiveObjectChangesTheSkyUntilItGoes) {

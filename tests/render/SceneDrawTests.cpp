@@ -276,3 +276,61 @@ TEST(Meshes, FlatMeshRefusesBadData) {
 }
 
 }  // namespace
+
+TEST(Meshes, MergedStillMeshesKeepEveryTriangleWhereAndInTheColourItWasDrawn) {
+    // Two roofs (a ridge of two faces) and a street mark, placed, turned, scaled and one mirrored.
+    const std::vector<Vec3> ridge{{-1, 0, -1}, {1, 0, -1}, {0, 0.6f, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 0.6f, 1}};
+    const std::vector<int> ridgeFaces{0, 2, 3, 3, 2, 5, 1, 4, 2, 2, 4, 5};
+    const std::vector<Vec3> mark{{0, 0, 0}, {0.2f, 0, 0}, {0.2f, 0, 2}, {0, 0, 2}};
+    const std::vector<int> markFaces{0, 2, 1, 0, 3, 2};
+    DrawItem a, b, c;
+    a.positions = b.positions = &ridge;
+    a.indices = b.indices = &ridgeFaces;
+    c.positions = &mark;
+    c.indices = &markFaces;
+    a.model = Mat4::TRS({10, 5, -4}, Quat::Euler(0, 30, 0), {3, 2, 4});
+    b.model = Mat4::TRS({-20, 4, 8}, Quat::Euler(0, -90, 0), {-2, 1.5f, 3});  // mirrored
+    c.model = Mat4::TRS({0, 0.01f, 0}, Quat::identity(), {1, 1, 1});
+    a.color = {0.7f, 0.25f, 0.2f, 1};
+    b.color = {0.4f, 0.4f, 0.45f, 1};
+    c.color = {0.95f, 0.95f, 0.9f, 1};
+    render::MeshData merged;
+    std::string error;
+    ASSERT_TRUE(render::MergeFlatItems({&a, &b, &c}, merged, error)) << error;
+    ASSERT_EQ(merged.indices.size(), ridgeFaces.size() * 2 + markFaces.size());
+    ASSERT_EQ(merged.colors.size(), merged.vertexCount() * 4);
+    // Triangle by triangle, in the members' order: the corners where each member's matrix put them,
+    // the member's colour on each, and a face normal square to the placed face.
+    std::size_t t = 0;
+    for (const DrawItem* d : {&a, &b, &c}) {
+        for (std::size_t i = 0; i < d->indices->size(); i += 3, t += 3) {
+            Vec3 p[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t v = merged.indices[t + static_cast<std::size_t>(k)];
+                p[k] = {merged.vertices[v * 6], merged.vertices[v * 6 + 1], merged.vertices[v * 6 + 2]};
+                ExpectNear(p[k],
+                           d->model.MultiplyPoint((*d->positions)[static_cast<std::size_t>((*d->indices)[i + k])]));
+                EXPECT_FLOAT_EQ(merged.colors[v * 4], d->color.r);
+                EXPECT_FLOAT_EQ(merged.colors[v * 4 + 1], d->color.g);
+                EXPECT_FLOAT_EQ(merged.colors[v * 4 + 2], d->color.b);
+                EXPECT_FLOAT_EQ(merged.colors[v * 4 + 3], 1.0f) << "open to the sky, as an unmerged mesh reads";
+                const Vec3 n{merged.vertices[v * 6 + 3], merged.vertices[v * 6 + 4], merged.vertices[v * 6 + 5]};
+                EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f);
+            }
+            const Vec3 face = Vec3::Cross(p[1] - p[0], p[2] - p[0]).normalized();
+            const std::uint32_t v = merged.indices[t];
+            EXPECT_NEAR(std::fabs(Vec3::Dot(face, {merged.vertices[v * 6 + 3], merged.vertices[v * 6 + 4],
+                                                   merged.vertices[v * 6 + 5]})),
+                        1.0f, 1e-4f);
+        }
+    }
+
+    // A member whose data cannot make a mesh fails the merge (its group is then drawn one by one).
+    const std::vector<int> broken{0, 1, 9};
+    DrawItem bad = c;
+    bad.indices = &broken;
+    EXPECT_FALSE(render::MergeFlatItems({&a, &bad}, merged, error));
+    EXPECT_NE(error.find("outside"), std::string::npos);
+    DrawItem empty;
+    EXPECT_FALSE(render::MergeFlatItems({&empty}, merged, error));
+}
