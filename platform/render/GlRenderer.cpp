@@ -1244,8 +1244,8 @@ GlRenderer::~GlRenderer() {
 }
 
 const char* GlRenderer::StageName(int stage) {
-    static const char* const kNames[Stats::kStages] = {"gather", "shadows", "opaque", "water",   "shadowed",
-                                                       "sky",    "blended", "held",   "present", "ui"};
+    static const char* const kNames[Stats::kStages] = {"gather", "shadows", "opaque", "water_walls", "shadowed",
+                                                       "sky",    "blended", "held",   "present",     "ui"};
     return stage >= 0 && stage < Stats::kStages ? kNames[stage] : "?";
 }
 
