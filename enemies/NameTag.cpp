@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "enemies/AI.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/Markers.h"
 #include "platform/kit/PlayerSettings.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
 #include "platform/ui/Canvas.h"
@@ -17,7 +19,10 @@ namespace enemies {
 
 namespace {
 constexpr const char* kCanvasName = "Name Tags";
-}
+// Seconds of unscaled time between line-of-sight casts: cheap with a dozen people in view, and a
+// person stepping out from behind a wall gets the name within a few frames.
+constexpr float kSightInterval = 0.2f;
+}  // namespace
 
 void NameTag::Start() {
     engine::GameObject* canvas = engine().FindPath(kCanvasName);
@@ -81,6 +86,28 @@ bool NameTag::VisibleThere(engine::Vec3 viewport) const {
     return dx * dx + dy * dy <= render::ScopeViewRadius(h) * render::ScopeViewRadius(h);
 }
 
+bool NameTag::InSight(const render::Camera& cam, engine::Vec3 head) const {
+    engine::Vec3 eye = cam.transform().position();
+    engine::Vec3 line = head - eye;
+    float length = line.magnitude();
+    if (length < 1e-3f) return true;
+    physics::RayQuery q;
+    q.origin = eye;
+    q.direction = line / length;
+    q.maxDistance = length;
+    q.triggers = physics::QueryTriggers::Ignore;  // zones are not walls
+    const engine::Transform& player = cam.transform().root();
+    for (const physics::RaycastHit& h : physics::Physics::RaycastAll(q)) {
+        engine::Transform* t = h.transform();
+        if (!t) continue;
+        // The person's own body, the player's rig and other people do not hide a name; the town does.
+        if (t->IsChildOf(transform()) || t->IsChildOf(player)) continue;
+        if (t->gameObject().GetComponentInParent<kit::CharacterHealth>()) continue;
+        return false;
+    }
+    return true;
+}
+
 void NameTag::LateUpdate() {
     if (!label_) return;
     render::Camera* cam = render::Camera::main();
@@ -93,8 +120,17 @@ void NameTag::LateUpdate() {
     float distance = engine::Vec3::Distance(cam->transform().position(), head);
     float zoom = cam->fieldOfView / 60.0f;  // a scope brings the name into reading range
     engine::Vec3 vp = cam->WorldToViewportPoint(head);
-    bool show =
+    bool wanted =
         vp.z > 0 && distance * zoom <= range && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && VisibleThere(vp);
+    if (wanted) {
+        float now = time().unscaledTime();
+        if (!wanted_ || now >= sightCheckedAt_ + kSightInterval) {
+            inSight_ = InSight(*cam, head);
+            sightCheckedAt_ = now;
+        }
+    }
+    wanted_ = wanted;
+    bool show = wanted && inSight_;
     if (show) {
         engine::Vec2 size = canvas->size();
         label_->transform().localPosition = {vp.x * size.x, vp.y * size.y, 0};
@@ -104,6 +140,7 @@ void NameTag::LateUpdate() {
 }
 
 void NameTag::OnDisable() {
+    wanted_ = false;  // shown again only after a fresh look
     if (label_) label_->SetActive(false);
 }
 

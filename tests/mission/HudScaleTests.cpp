@@ -81,6 +81,9 @@ TEST_F(HudSettings, NameTagsCarryTheRoleShapeWithTheColourBlindSetting) {
     kit::PlayerSettings p;
     p.colourBlindMarkers = true;
     kit::ApplyPlayerSettings(*e, p);
+    // The player stands up on the roof first: a tag shows only where the view reaches the person,
+    // and an eye still below the parapet's top sees none.
+    Frames(30);
     render::Camera* cam = render::Camera::main();
     ASSERT_TRUE(cam);
     // Each one brought close in front of the view, where its tag shows (namesakes together).
