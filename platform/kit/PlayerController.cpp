@@ -33,6 +33,11 @@ render::PlayerOverlay PlayerController::Overlay() const {
     if (!zoomed) return o;
     Ref<WeaponBehavior> weapon;
     if (auto inv = Weapons()) weapon = inv->CurrentWeaponBehavior();
+    // A photo camera zooms like a scope but is looked through as a camera: its finder, no ring.
+    if (weapon && weapon->photoCamera) {
+        o.openSight = render::OpenSight::Viewfinder;
+        return o;
+    }
     if (!weapon || weapon->HasScope()) {
         o.scopeMask = true;
         return o;

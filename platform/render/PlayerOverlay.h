@@ -10,8 +10,8 @@
 namespace render {
 
 // The sight picture of a gun aimed without a scope: the rear notch and front post of iron sights,
-// or a reflex sight's lit dot in its window.
-enum class OpenSight { None, Iron, RedDot };
+// or a reflex sight's lit dot in its window; or a photo camera's finder (its frame's corners).
+enum class OpenSight { None, Iron, RedDot, Viewfinder };
 
 struct PlayerOverlay {
     bool scopeMask = false;

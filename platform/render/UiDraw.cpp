@@ -429,6 +429,19 @@ void UiBuilder::AddOpenSight(OpenSight sight, float w, float h) {
     if (sight == OpenSight::None) return;
     Vec2 m{w * 0.5f, h * 0.5f};
     float u = h * 0.01f;  // one hundredth of the screen's height
+    if (sight == OpenSight::Viewfinder) {
+        // A camera's finder: a focus box on the aim point (the photo screen frames the picture).
+        const Color mark{1, 1, 1, 0.85f};
+        const float t = std::max(2.0f, u * 0.3f), halfW = u * 4, halfH = u * 3, arm = u * 1.5f;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                Vec2 c{m.x + sx * halfW, m.y + sy * halfH};
+                AddLine(c, {c.x - sx * arm, c.y}, t, mark);
+                AddLine(c, {c.x, c.y - sy * arm}, t, mark);
+            }
+        AddCircle(m, std::max(1.5f, u * 0.25f), mark);
+        return;
+    }
     if (sight == OpenSight::RedDot) {
         // The sight's housing: a dark ring round a faintly tinted window, the dot lit in its middle.
         float inner = u * 9, outer = u * 10.5f;

@@ -168,9 +168,12 @@ TEST_F(Hud, OnlyTheSniperRifleHasAScopeTheOtherGunsAimOnTheirOpenSights) {
         render::OpenSight open;
         float minMag, maxMag;
     };
-    for (Case c : {Case{16, render::OpenSight::Iron, 1.1f, 2}, Case{7, render::OpenSight::RedDot, 1.3f, 2.5f},
-                   Case{2, render::OpenSight::Iron, 1.1f, 2}, Case{3, render::OpenSight::Iron, 1.1f, 2},
-                   Case{1, render::OpenSight::None, 3.9f, 8.5f}}) {  // M1911, M4, Shotgun, AK47, Dragunov
+    for (Case c :
+         {Case{16, render::OpenSight::Iron, 1.1f, 2}, Case{7, render::OpenSight::RedDot, 1.3f, 2.5f},
+          Case{2, render::OpenSight::Iron, 1.1f, 2}, Case{3, render::OpenSight::Iron, 1.1f, 2},
+          Case{1, render::OpenSight::None, 3.9f, 8.5f},
+          // The photo camera zooms as far, seen through its finder: no scope ring.
+          Case{15, render::OpenSight::Viewfinder, 3.9f, 8.5f}}) {  // M1911, M4, Shotgun, AK47, Dragunov, camera
         SCOPED_TRACE(c.slot);
         inv->SelectWeaponSlot(c.slot);
         Run(1);
@@ -181,7 +184,7 @@ TEST_F(Hud, OnlyTheSniperRifleHasAScopeTheOtherGunsAimOnTheirOpenSights) {
         EXPECT_GE(m, c.minMag);
         EXPECT_LE(m, c.maxMag);
         render::PlayerOverlay o = pc().Overlay();
-        EXPECT_EQ(o.scopeMask, c.open == render::OpenSight::None);
+        EXPECT_EQ(o.scopeMask, c.open == render::OpenSight::None) << "a scope's mask only for a scope";
         EXPECT_EQ(o.openSight, c.open);
         EXPECT_FALSE(cross->isEnabled());
         e->input.InjectKey(Key::Mouse1, false);
