@@ -25,6 +25,8 @@ constexpr Color kDarkWood{0.33f, 0.18f, 0.09f, 1};
 constexpr Color kBore{0.02f, 0.02f, 0.02f, 1};
 constexpr Color kLens{0.10f, 0.16f, 0.26f, 1};
 constexpr Color kLensGlow{0.02f, 0.04f, 0.07f, 1};
+constexpr Color kScreen{0.12f, 0.16f, 0.20f, 1};
+constexpr Color kScreenGlow{0.06f, 0.09f, 0.12f, 1};
 
 // Box: x y z. Tube: a cylinder along the barrel (z), x wide, y high (0: round), z long. Post: a
 // cylinder standing up (y), x across, y high. Ball: a sphere stretched to x y z.
@@ -199,6 +201,11 @@ const Model kModels[] = {
         {Shape::Box,  {0, 0.050f, -0.002f},  {0.040f, 0.020f, 0.040f}, kBlack},
         {Shape::Post, {0.040f, 0.046f, 0},   {0.014f, 0.010f, 0.014f}, kSteel},
         {Shape::Post, {-0.040f, 0.045f, 0},  {0.022f, 0.008f, 0.022f}, kSteel},
+        // The back the player looks at: the screen, the eyepiece and the thumb's buttons.
+        {Shape::Box,  {-0.012f, -0.004f, -0.0255f}, {0.072f, 0.048f, 0.002f}, kScreen},
+        {Shape::Box,  {0, 0.050f, -0.0225f}, {0.026f, 0.016f, 0.006f}, kPolymer},
+        {Shape::Post, {0.040f, 0.012f, -0.0255f}, {0.010f, 0.002f, 0.010f}, kSteel, 90},
+        {Shape::Post, {0.040f, -0.012f, -0.0255f}, {0.010f, 0.002f, 0.010f}, kSteel, 90},
     }},
     // A bolt-action sniper rifle: slim receiver, long heavy barrel with a crown, a long scope on two
     // rings with its turrets and lenses, the bolt handle and knob out to the right, a one-piece
@@ -270,6 +277,7 @@ engine::GameObject& AddPart(engine::Engine& e, engine::Transform& parent, const 
     }
     // Glass catches the sky a little, even on the shaded side.
     if (p.color.r == kLens.r && p.color.g == kLens.g && p.color.b == kLens.b) mr->emissive = kLensGlow;
+    if (p.color.r == kScreen.r && p.color.g == kScreen.g && p.color.b == kScreen.b) mr->emissive = kScreenGlow;
     return o;
 }
 
