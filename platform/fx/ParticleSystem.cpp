@@ -89,8 +89,7 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
 }
 
-void ParticleSystem::Update() {
-    const float dt = time().deltaTime();
+void ParticleSystem::Advance(float dt) {
     Simulate(dt);
     if (ratePerSecond > 0 && dt > 0) {
         // Whole particles as they come due; a long frame emits no more than a second's worth.
@@ -100,6 +99,15 @@ void ParticleSystem::Update() {
         Emit(n);
     }
 }
+
+void ParticleSystem::Start() {
+    if (!prewarm || !(ratePerSecond > 0)) return;
+    // A lifetime in tenths of a second: the column is full when the scene first shows.
+    const int steps = std::clamp(static_cast<int>(startLifetime * 10), 0, 600);
+    for (int i = 0; i < steps; ++i) Advance(0.1f);
+}
+
+void ParticleSystem::Update() { Advance(time().deltaTime()); }
 
 EmitAim ParticleSystem::Aim() const {
     if (aim.empty()) return EmitAim::AsPlaced;
@@ -163,6 +171,7 @@ void ParticleSystem::Describe(engine::Describer<ParticleSystem>& d) {
     d.field("spin", &ParticleSystem::spin);
     d.field("drift", &ParticleSystem::drift);
     d.field("ratePerSecond", &ParticleSystem::ratePerSecond);
+    d.field("prewarm", &ParticleSystem::prewarm);
     d.field("aim", &ParticleSystem::aim);
     d.op("Emit", &ParticleSystem::Emit);
     d.op("Clear", &ParticleSystem::Clear);

@@ -57,6 +57,7 @@ public:
     float spin = 0;           // degrees per second, at most, either way
     engine::Vec3 drift{};     // metres per second in the world, added to every particle's own motion
     float ratePerSecond = 0;  // emits on its own at this rate (0: only when asked)
+    bool prewarm = false;     // with a rate: starts as if it had run a whole lifetime (a chimney already smoking)
     // What an impact points the cone at: "" as placed (or re-aimed as the impact table says),
     // "Normal" out of the surface, "Shot" on along the bullet's path.
     std::string aim;
@@ -75,12 +76,14 @@ public:
     EmitAim Aim() const;
     render::FxShape Shape() const;
 
+    void Start() override;
     void Update() override;
     void CollectFx(render::FxBatch& batch) const override;
     static void Describe(engine::Describer<ParticleSystem>& d);
 
 private:
     void Reserve();
+    void Advance(float dt);  // moves the particles and emits what the rate owes
     std::vector<Particle> particles_;
     float owed_ = 0;  // part of a particle ratePerSecond has built up
     mutable std::string warnedShape_, warnedAim_;

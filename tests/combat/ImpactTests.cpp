@@ -589,6 +589,21 @@ TEST_F(CombatFixture, ParticlesDieOnTimeGrowAndFadeAsTheyAgeAndARateKeepsEmittin
     ps->startLifetime = 10;
     Seconds(1);
     EXPECT_NEAR(ps->particleCount(), 20, 1);
+
+    // A chimney is already smoking when the scene shows: a whole lifetime's column, spread out.
+    GameObject& c = engine.CreateObject("Chimney");
+    auto chimney = c.AddComponent<fx::ParticleSystem>();
+    chimney->ratePerSecond = 2;
+    chimney->startLifetime = 5;
+    chimney->startSpeed = 1;
+    chimney->coneAngle = 0;
+    chimney->prewarm = true;
+    Frames(1);
+    EXPECT_NEAR(chimney->particleCount(), 10, 1);
+    std::vector<fx::Particle> column(16);
+    const int n = chimney->GetParticles(column.data(), 16);
+    ASSERT_GT(n, 1);
+    EXPECT_GT(column[0].position.z - column[static_cast<std::size_t>(n - 1)].position.z, 3.5f);
 }
 
 TEST_F(CombatFixture, AParticleShapeIsDrawnByNameAndAnUnknownOneIsSaidOnce) {

@@ -492,7 +492,7 @@ def build():
         clutter.append(low_wall(f"CoverWall{i}", x, z, l, ax))
     groups["Clutter"] = clutter
 
-    groups["Life"] = life()
+    groups["Life"] = life() + chimneys(groups)
     children = [{"name": k, "children": v} for k, v in groups.items()]
     children.append(merge_colliders(children))
     return {"name": "Town", "children": children}
@@ -583,6 +583,59 @@ def life():
     add(prop("CompoundFlag", "flag.pole", 232, 24), margin=4.0)
     # Grass about the player wherever the ground is bare.
     out.append({"name": "Grass", "components": [{"type": "GrassField"}]})
+    return out
+
+
+def smoke(rate, life, size, colour, rise=1.2):
+    """A drawn-only emitter of slow, soft puffs carried off by the wind (full from the start)."""
+    return {"name": "Smoke", "rotation": [-90, 0, 0], "components": [{"type": "ParticleSystem", "fields": {
+        "ratePerSecond": rate, "startLifetime": life, "startSize": size, "startSpeed": rise, "coneAngle": 12,
+        "startColor": colour, "gravityModifier": -0.01, "drag": 0.25, "drift": [0.7, 0, 0.3], "variation": 0.3,
+        "sizeOverLife": 5, "fadeIn": 0.15, "spin": 15, "maxParticles": int(rate * life) + 4, "prewarm": True}}]}
+
+
+def chimneys(groups):
+    """Smoke over the town: a chimney on the two ridged houses nearest the market and on the fish
+    market, and the depot's brick stack on the quay; none within 10 m of a line of sight (a column
+    of smoke would veil a target). Drawn only: the shots and the navigation never meet them."""
+    lines = sightlines()
+    bodies = {}
+    for o in groups["Houses"] + groups["Harbour"]:
+        for c in o.get("components", []):
+            if c["type"] == "BoxCollider":
+                bodies[o["name"]] = (o["position"], c["fields"]["size"])
+    roofs = {o["name"][:-4] for o in groups["Houses"] + groups["Harbour"] if o["name"].endswith("Roof")}
+    out = []
+
+    def chimney(name):
+        (cx, cy, cz), (w, h, d) = bodies[name]
+        top, rise = cy + h / 2, min(4.0, d * 0.35)
+        x = cx + w * 0.25
+        if near_line(x, cz, lines, 10.0):
+            return False
+        hc = rise * 0.6 + 0.8
+        shape = {"primitive": "Box", "size": [0.7, round(hc, 2), 0.7], "color": col(0.55, 0.3, 0.22)}
+        puffs = dict(smoke(1.2, 7, 0.8, [0.8, 0.79, 0.77, 0.38]), position=[0, round(hc / 2, 2), 0])
+        at = [round(x, 2), round(top + rise * 0.4 + hc / 2, 2), round(cz, 2)]
+        out.append({"name": f"{name}Chimney", "position": at,
+                    "components": [{"type": "MeshRenderer", "fields": shape}], "children": [puffs]})
+        return True
+
+    houses = sorted((n for n in roofs if n.startswith("House")),
+                    key=lambda n: math.hypot(bodies[n][0][0], bodies[n][0][2] - 40))
+    placed = 0
+    for n in houses:
+        if placed < 2 and chimney(n):
+            placed += 1
+    chimney("FishMarket")
+    # The depot's stack: taller, its smoke darker and thicker.
+    (cx, cy, cz), (w, h, d) = bodies["Depot"]
+    x, z = cx + w * 0.3, cz + d * 0.25
+    if not near_line(x, z, lines, 10.0):
+        shape = {"primitive": "Cylinder", "size": [1.2, 8, 1.2], "color": col(0.5, 0.28, 0.2)}
+        puffs = dict(smoke(1.6, 9, 1.3, [0.45, 0.44, 0.43, 0.45], rise=1.8), position=[0, 4, 0])
+        out.append({"name": "DepotStack", "position": [round(x, 2), round(cy + h / 2 + 4, 2), round(z, 2)],
+                    "components": [{"type": "MeshRenderer", "fields": shape}], "children": [puffs]})
     return out
 
 
