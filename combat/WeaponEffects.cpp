@@ -199,9 +199,10 @@ void WeaponEffects::MuzzleSmoke(Vec3 direction, Vec3 position, bool firstPerson)
         kit::PlayerController* pc = weapon && weapon->inventory ? weapon->inventory->playerController.get() : nullptr;
         if (weapon && weapon->HasScope() && pc && pc->zoomed) return;
         if (weapon && weapon->meleeActive) return;
-        // Where the held gun's muzzle shows: ahead of the eye, low and to the right.
+        // Just past where the held gun's muzzle shows (ahead of the eye, low and to the right): the gun
+        // is drawn over the scene and would hide smoke at its very tip.
         const engine::Transform& eye = transform();
-        at = position + direction * 0.9f + eye.right() * 0.1f - eye.up() * 0.12f;
+        at = position + direction * 1.1f + eye.right() * 0.1f - eye.up() * 0.1f;
     } else {
         // An enemy's rifle is held a little below and ahead of his eyes.
         at = position + direction * 0.7f - Vec3::up() * 0.15f;
