@@ -238,6 +238,7 @@ struct GlRenderer::Impl {
         long long seen = 0;
     };
     std::unordered_map<const void*, StillState> still;
+    std::vector<int> itemStill;  // per scene item: frames a merged group's members have held still
     void MergeStill(long long frame, GlRenderer::Stats& stats);
     GpuMesh Upload(const MeshData& data, bool cull, long long frame);
     // LONGSHOT_FRAME_STAGES: wait for the GPU after each stage and charge the time to it.
@@ -569,6 +570,7 @@ void GlRenderer::Impl::MergeStill(long long frame, GlRenderer::Stats& stats) {
         std::uint32_t item;
     };
     std::vector<Candidate> found;
+    itemStill.assign(itemMesh.size(), 0);
     for (std::uint32_t k = 0; k < itemMesh.size(); ++k) {
         const DrawItem& d = scene.items[k];
         if (!itemMesh[k] || d.mesh.kind != MeshKind::Custom || d.viewModel || !d.source || d.color.a < 0.999f ||
@@ -652,6 +654,10 @@ void GlRenderer::Impl::MergeStill(long long frame, GlRenderer::Stats& stats) {
                 first.indices = nullptr;
                 itemMesh[found[i].item] = merged;
                 itemBounds[found[i].item] = merged->bounds;
+                int held = std::numeric_limits<int>::max();
+                for (std::size_t m = i; m < j; ++m)
+                    held = std::min(held, still[scene.items[found[m].item].source].frames);
+                itemStill[found[i].item] = held;
                 for (std::size_t m = i + 1; m < j; ++m) itemMesh[found[m].item] = nullptr;
                 stats.merged += static_cast<int>(j - i);
             }
@@ -848,7 +854,7 @@ bool GlRenderer::Impl::DrawShadows(const Camera& focus, Mat4& shadowMatrix, GLui
     for (std::uint32_t k : order) {
         const DrawItem& d = scene.items[k];
         if (!itemMesh[k] || !d.castShadows) continue;
-        casters.push_back({d.source, d.mesh, &d.model});
+        casters.push_back({d.source, d.mesh, &d.model, k < itemStill.size() ? itemStill[k] : 0});
         casterItem.push_back(k);
     }
     staticShadows.Observe(casters);

@@ -30,7 +30,7 @@ void StaticShadows::Observe(const std::vector<Caster>& casters) {
             }
             t.mesh = c.mesh;
             t.model = *c.model;
-            t.still = 0;
+            t.still = std::max(c.stillFor, 0);
         }
         t.seen = frame_;
         frameSources_[i] = c.source;

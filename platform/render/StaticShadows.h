@@ -25,6 +25,9 @@ public:
         const void* source = nullptr;
         MeshId mesh;
         const engine::Mat4* model = nullptr;
+        // Frames it has already held still as something else: a merged group of still meshes
+        // settles as its members would have, not half a second after the merge.
+        int stillFor = 0;
     };
 
     // This frame's casters; afterwards kept(i) says whether caster i is in the kept map.

@@ -165,3 +165,29 @@ TEST(StaticShadows, CastersSettleIntoTheKeptMapAndAMovedOneMakesItStale) {
     kept.Rebuild();
     EXPECT_EQ(kept.keptCount(), 18u);
 }
+
+TEST(StaticShadows, AMergedGroupOfStillMeshesSettlesWithTheRestNotAfterThem) {
+    // Twenty still casters; at the frame they settle, two of them are folded into one merged caster
+    // (a new mesh on the first one's source, the second gone). Unless it brings its members' time
+    // held still, it would wait out the settling time again, be left out of the rebuild, and be drawn
+    // over a copy of the kept map every frame after.
+    for (int stillFor : {0, StaticShadows::kSettleFrames}) {
+        SCOPED_TRACE(stillFor);
+        Scene s;
+        s.models.assign(20, Mat4{});
+        s.sources.assign(20, 0);
+        for (int i = 0; i < 20; ++i)
+            s.models[i] = Mat4::TRS({static_cast<float>(i), 0, 0}, Quat::identity(), Vec3::one());
+        StaticShadows kept;
+        for (int f = 0; f < StaticShadows::kSettleFrames; ++f) kept.Observe(s.Casters());
+        std::vector<StaticShadows::Caster> casters = s.Casters();
+        const Mat4 identity;
+        casters[0] = {&s.sources[0], {render::MeshKind::Custom, 77}, &identity, stillFor};
+        casters.erase(casters.begin() + 1);
+        kept.Observe(casters);
+        ASSERT_TRUE(kept.stale());
+        kept.Rebuild();
+        EXPECT_EQ(kept.kept(0), stillFor > 0);
+        EXPECT_EQ(kept.keptCount(), stillFor > 0 ? 19u : 18u);
+    }
+}
