@@ -236,6 +236,7 @@ async function scopeByTouch(player) {
     await sceneIs(player, 'MainScene', 180000);
     let s = await throughPopups(player);
     log('quest 1 with the rifle');
+    await player.screenshot('web-15-quest-1-touch.png');
     await settingsByTouch(player);
     s = await player.state();
 
@@ -316,6 +317,9 @@ async function main() {
             return (s.prefs.TotalScore || 0) > coinsBefore ? s : null;
         });
         log(`daily reward: ${coinsBefore} -> ${rewarded.prefs.TotalScore} coins`);
+        await waitFor('the daily reward to close', async () => !(await player.state()).modal, { timeout: 10000 }).catch(() => null);
+        await sleep(800);
+        await player.screenshot('web-02-main-menu.png');
 
         // PLAY, the shop, level selection.
         await player.tapButton('MainCanvas/Play');
