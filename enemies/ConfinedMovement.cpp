@@ -3,6 +3,7 @@
 #include "platform/kit/PlayerInput.h"
 #include "platform/kit/PlayerRig.h"
 #include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchZone.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
 
@@ -122,5 +123,18 @@ void FiringPositionHint::LateUpdate() {
 }
 
 void FiringPositionHint::Describe(engine::Describer<FiringPositionHint>&) {}
+
+void FiringPositionButton::LateUpdate() {
+    auto zone = GetComponent<touch::TouchZone>();
+    if (!zone) return;
+    auto cm = engine().FindObjectOfType<ConfinedMovement>();
+    showing = cm && cm->isActiveAndEnabled();
+    if (zone->visible != showing) showing ? zone->Show() : zone->Hide();
+    if (zone->zoneEnabled != showing) zone->SetZoneEnabled(showing);
+}
+
+void FiringPositionButton::Describe(engine::Describer<FiringPositionButton>& d) {
+    d.field("showing", &FiringPositionButton::showing);
+}
 
 }  // namespace enemies

@@ -7,6 +7,8 @@
 //
 // FiringPositionHint sits on a HUD Text: while a ConfinedMovement is active it names the keys (or
 // pad buttons) that change position; empty elsewhere and on a touch screen, whose buttons show.
+// FiringPositionButton sits on the "Left" and "Right" touch buttons: they show and take touches only
+// while a ConfinedMovement is active; in the other quests they would be buttons that do nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +53,15 @@ public:
     static std::string Line(const kit::InputBindings& bindings, engine::InputDevice device);
     void LateUpdate() override;
     static void Describe(engine::Describer<FiringPositionHint>& d);
+};
+
+class FiringPositionButton : public engine::Component {
+    LS_COMPONENT(FiringPositionButton)
+public:
+    bool showing = false;
+    // After the mission's own show and hide of the touch controls, each frame.
+    void LateUpdate() override;
+    static void Describe(engine::Describer<FiringPositionButton>& d);
 };
 
 }  // namespace enemies

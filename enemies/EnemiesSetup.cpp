@@ -25,7 +25,8 @@ void Register() {
     anim::Register();
     engine::RegisterComponents<AI, MyWayPointManager, DrawingWaypoint, EvadeAI, DeathRespawnEnemy, ConfinedMovement,
                                Freefall, OnInteraction, DestroyOnTouch, AnimateObject, RotateCharacter, PlayerActive,
-                               Characteristic, FigureLook, NameTag, AlarmEvents, FiringPositionHint>();
+                               Characteristic, FigureLook, NameTag, AlarmEvents, FiringPositionHint,
+                               FiringPositionButton>();
 }
 
 }  // namespace enemies

@@ -10,6 +10,8 @@
 #include "platform/kit/PlayerRig.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchZone.h"
 
 namespace enemytest {
 
@@ -255,6 +257,41 @@ TEST_F(ActorTest, ATurningModelTurnsEachFrameFollowsOneFingerAndHoldsWhilePaused
     engine.time.SetTimeScale(1);
     Frames(1);
     EXPECT_NEAR(angle(), 26, 0.01f);
+}
+
+// The Left / Right touch buttons change the firing position, which only quest 9 offers: elsewhere
+// they are out of sight and take no touch, even after the mission shows every control again.
+TEST_F(ActorTest, TheFiringPositionButtonsShowOnlyWhileAQuestOffersPositions) {
+    GameObject& controls = engine.CreateObject("TouchControls");
+    controls.AddComponent<touch::TouchControls>();
+    std::vector<engine::Ref<touch::TouchZone>> zones;
+    for (const char* n : {"Left", "Right"}) {
+        GameObject& z = engine.CreateObject(n, &controls.transform());
+        zones.push_back(z.AddComponent<touch::TouchZone>());  // shown and on, as the mission's "all" leaves them
+        z.AddComponent<enemies::FiringPositionButton>();
+    }
+    auto expectShown = [&](bool shown, const char* when) {
+        for (auto& z : zones) {
+            EXPECT_EQ(z->visible, shown) << z->name() << " " << when;
+            EXPECT_EQ(z->zoneEnabled, shown) << z->name() << " " << when;
+        }
+    };
+    GameObject& quest = engine.CreateObject("Zone9");
+    quest.SetActive(false);
+    auto rig = engine.CreateObject("Rig").AddComponent<kit::PlayerRig>();
+    auto cm = engine.CreateObject("Mover", &quest.transform()).AddComponent<enemies::ConfinedMovement>();
+    cm->playerComponent = rig->gameObject().ref();
+    Frames(1);
+    expectShown(false, "in a quest without firing positions");
+    for (auto& z : zones) z->Show(), z->Enable();  // the mission shows every control at its start
+    Frames(1);
+    expectShown(false, "after the mission showed every control");
+    quest.SetActive(true);
+    Frames(1);
+    expectShown(true, "while the quest offers positions");
+    quest.SetActive(false);
+    Frames(1);
+    expectShown(false, "once the quest is over");
 }
 
 }  // namespace enemytest
