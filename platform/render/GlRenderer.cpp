@@ -212,6 +212,7 @@ struct GlRenderer::Impl {
     // The UI's pictures: a 1 x 1 texture until the first picture is placed (most screens have none).
     UiPictures pictures;
     std::uint64_t picturesVersion = 0;
+    std::string picturesScene;  // the scene whose screens the pictures were read for
     UiBuilder uiBuilder{atlas, &pictures};
     std::vector<Shot> shots;
     bool glErrorLogged = false;
@@ -1154,6 +1155,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
 }
 
 void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
+    // The pictures belong to the screen that showed them: a mission does not carry the level
+    // selection's 4 MB atlas along.
+    if (engine.sceneName != picturesScene) {
+        picturesScene = engine.sceneName;
+        pictures.Clear();
+    }
     uiBuilder.Build(engine);
     const auto& v = uiBuilder.vertices();
     stats.uiVertices = static_cast<int>(v.size());
@@ -1171,8 +1178,12 @@ void GlRenderer::Impl::DrawUi(int w, int h, GlRenderer::Stats& stats) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, picturesTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiPictures::kSize, UiPictures::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pictures.pixels().data());
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        if (pictures.pixels().empty())
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiPictures::kSize, UiPictures::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pictures.pixels().data());
         picturesVersion = pictures.version();
         glActiveTexture(GL_TEXTURE0);
     }

@@ -94,6 +94,14 @@ bool UiPictures::Put(const std::string& name, const Image& picture) {
     return true;
 }
 
+void UiPictures::Clear() {
+    if (pixels_.empty() && placed_.empty()) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    placed_.clear();
+    shelfX_ = shelfY_ = shelfH_ = 0;
+    ++version_;
+}
+
 const UiPictures::Placed* UiPictures::Get(const std::string& name) {
     if (auto it = placed_.find(name); it != placed_.end()) return &it->second;
     if (failed_.count(name)) return nullptr;

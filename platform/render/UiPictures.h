@@ -30,8 +30,13 @@ public:
     // when it is empty or does not fit.
     bool Put(const std::string& name, const Image& picture);
 
+    // Lets every picture go (a new screen reads its own again on first use, and a maker of run-time
+    // pictures puts them again); the names that failed stay failed, so a missing picture is still
+    // reported once a run.
+    void Clear();
+
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // Bumped when pixels change; 0 while no picture was ever placed (nothing to upload yet).
+    // Bumped when pixels change or go; 0 while no picture was ever placed (nothing to upload yet).
     std::uint64_t version() const { return version_; }
 
     // Where the pictures are read from (assets/textures; tests point elsewhere).

@@ -65,7 +65,7 @@ protected:
     LogCapture log;
 };
 
-TEST_F(PictureFolder, APngIsReadOnceAndPlacedWithItsPixels) {
+TEST_F(PictureFolder, APngIsReadOnceAndPlacedWithItsPixelsUntilTheScreenChanges) {
     render::Image im = Solid(6, 4, 200, 100, 50);
     im.Texel(5, 3)[0] = 7;  // the bottom right texel, to find it again in the atlas
     ASSERT_TRUE(render::SavePng((dir / "levels/quest3.png").string(), im));
@@ -84,6 +84,16 @@ TEST_F(PictureFolder, APngIsReadOnceAndPlacedWithItsPixels) {
     EXPECT_EQ(texel[4], 7);
     EXPECT_EQ(pictures.Get("levels/quest3"), p);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    // A new screen lets the pictures go; the next ask reads the file again. A name that failed
+    // stays failed and is not reported twice.
+    EXPECT_EQ(pictures.Get("levels/none"), nullptr);
+    const std::uint64_t before = pictures.version();
+    pictures.Clear();
+    EXPECT_TRUE(pictures.pixels().empty());
+    EXPECT_GT(pictures.version(), before);
+    ASSERT_NE(pictures.Get("levels/quest3"), nullptr);
+    EXPECT_EQ(pictures.Get("levels/none"), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 }
 
 TEST_F(PictureFolder, AMissingBrokenOrBadlyNamedPictureIsReportedOnceAndDrawsTheSpriteInstead) {
