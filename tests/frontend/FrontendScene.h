@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/fx/FxSetup.h"
 #include "platform/kit/KitSetup.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/services/AdService.h"
@@ -69,6 +70,7 @@ protected:
         audio::Register();
         render::Register();
         kit::Register();  // the settings panel is the kit's
+        fx::Register();   // the town behind the main menu has chimney smoke
         frontend::Register();
         ads::Register();
         frontend::vidmngr::allowLogo = true;
