@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/engine/SceneLoader.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 
 namespace frontend {
@@ -65,8 +66,14 @@ void MenuBackdrop::Update() {
                          "' could not be built; the menu stands on its own colour");
         return;
     }
+    // Dimmed behind the menu, the town needs neither full detail nor shadows.
+    render::SetBackdropLimit(true);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
     engine::Log("Menu backdrop: the town built in " + std::to_string(ms.count()) + " ms");
+}
+
+void MenuBackdrop::OnDestroy() {
+    if (built_) render::SetBackdropLimit(false);
 }
 
 void MenuBackdrop::Describe(engine::Describer<MenuBackdrop>& d) {

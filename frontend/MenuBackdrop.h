@@ -2,7 +2,8 @@
 // The town behind the main menu: the mission's own town prefab, brought in a frame after the menu
 // first shows (its file is read and parsed on a worker meanwhile, so the first menu frame never
 // waits for it), with the menu's camera drifting slowly along the harbour. Nothing of the mission
-// runs: no people, no guards, only the town's own sway and sails.
+// runs: no people, no guards, only the town's own sway and sails. While it stands the 3D view is
+// drawn at the backdrop's limit (half size, no shadows: render::SetBackdropLimit).
 #include <atomic>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -36,6 +37,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     static void Describe(engine::Describer<MenuBackdrop>& d);
 
     struct Loaded {

@@ -9,6 +9,7 @@ namespace render {
 namespace {
 std::atomic<int> gLevel{static_cast<int>(DefaultGraphicsLevel())};
 std::atomic<float> gScaleOverride{0};
+std::atomic<bool> gBackdrop{false};
 }  // namespace
 
 GraphicsOptions OptionsFor(GraphicsLevel level) {
@@ -65,8 +66,14 @@ void SetRenderScaleOverride(float scale) {
     gScaleOverride = std::isfinite(scale) && scale > 0 ? std::clamp(scale, 0.25f, 1.0f) : 0.0f;
 }
 
+void SetBackdropLimit(bool on) { gBackdrop = on; }
+
 GraphicsOptions CurrentGraphicsOptions() {
     GraphicsOptions o = OptionsFor(CurrentGraphicsLevel());
+    if (gBackdrop) {
+        o.renderScale = std::min(o.renderScale, kBackdropScale);
+        o.shadows = o.softShadows = o.fxaa = false;
+    }
     if (float s = gScaleOverride.load(); s > 0) o.renderScale = s;
     return o;
 }

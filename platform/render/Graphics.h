@@ -39,4 +39,9 @@ GraphicsLevel CurrentGraphicsLevel();
 void SetRenderScaleOverride(float scale);
 GraphicsOptions CurrentGraphicsOptions();
 
+// While a scene is only a dimmed backdrop behind a menu: its view at no more than kBackdropScale of
+// the screen (soft as well as cheap), without shadows or anti-aliasing, whatever the level.
+inline constexpr float kBackdropScale = 0.5f;
+void SetBackdropLimit(bool on);
+
 }  // namespace render

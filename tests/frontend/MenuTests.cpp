@@ -8,6 +8,7 @@
 #include "frontend/MultimediaSystem.h"
 #include "frontend/mainmenu.h"
 #include "platform/physics/PhysicsSetup.h"
+#include "platform/render/Graphics.h"
 
 namespace frontendtest {
 
@@ -214,6 +215,10 @@ TEST_F(Menu, TheTownComesInBehindTheMenuAfterItsFirstFrameAndTheCameraDrifts) {
     }
     ASSERT_TRUE(backdrop.built());
     EXPECT_NE(e->FindPath("Backdrop/Town/Terrain/Ground"), nullptr);
+    // Drawn cheaply while it is only a backdrop, and as the player set it once the menu is left.
+    render::SetGraphicsLevel(render::GraphicsLevel::High);
+    EXPECT_LE(render::CurrentGraphicsOptions().renderScale, render::kBackdropScale);
+    EXPECT_FALSE(render::CurrentGraphicsOptions().shadows);
     EXPECT_TRUE(Active("MainCanvas") || Active("LoadingCanvas"));  // the menu itself is untouched
 
     const auto start = backdrop.PoseAt(0), half = backdrop.PoseAt(backdrop.period / 2);
@@ -228,6 +233,13 @@ TEST_F(Menu, TheTownComesInBehindTheMenuAfterItsFirstFrameAndTheCameraDrifts) {
     // The camera looks at the drift's point (still near the start of the sweep).
     auto& cam = Find("MenuCamera")->transform();
     EXPECT_GT(Vec3::Dot(cam.forward(), (backdrop.lookFrom - cam.position()).normalized()), 0.99f);
+    Run(3.2f);  // past the intro
+    ASSERT_TRUE(Click("MainCanvas/Play"));
+    Frames(2);
+    EXPECT_EQ(e->scenes.activeScene(), "InAppPurchase");
+    EXPECT_FLOAT_EQ(render::CurrentGraphicsOptions().renderScale, 1);
+    EXPECT_TRUE(render::CurrentGraphicsOptions().shadows);
+    render::SetGraphicsLevel(render::DefaultGraphicsLevel());
 }
 
 TEST_F(Menu, ABackdropNamingNoPrefabLogsAndLeavesTheMenuAsItWas) {
