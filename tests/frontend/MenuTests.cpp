@@ -7,6 +7,7 @@
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MultimediaSystem.h"
 #include "frontend/mainmenu.h"
+#include "platform/fx/FxSetup.h"
 #include "platform/physics/PhysicsSetup.h"
 #include "platform/render/Graphics.h"
 
@@ -200,8 +201,9 @@ TEST_F(Menu, TheTimedRewardKeepsOneInstanceOnItsOwnRootAcrossMenus) {
 // The town behind the menu comes in after the first frame (read on a worker), under the backdrop,
 // and the menu's camera drifts between the two ends of its sweep, eased to a stop at each.
 TEST_F(Menu, TheTownComesInBehindTheMenuAfterItsFirstFrameAndTheCameraDrifts) {
-    physics::Register();  // the town's colliders and its windmill, as in the game
+    physics::Install(*e);  // the town's colliders, windmill and chimney smoke, as in the game
     enemies::Register();
+    fx::Register();
     e->prefs.SetInt("PrivacyPolicy", 1);
     Load("MainMenu");
     auto& backdrop = Get<frontend::MenuBackdrop>("Backdrop");
