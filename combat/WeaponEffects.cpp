@@ -190,15 +190,13 @@ void WeaponEffects::BulletTracers(Vec3 direction, Vec3 position, float tracerDis
 void WeaponEffects::MuzzleSmoke(Vec3 direction, Vec3 position, bool firstPerson) {
     if (direction.sqrMagnitude() < 1e-8f) return;
     direction = direction.normalized();
-    engine::GameObject* muzzle = firstPerson ? playerMuzzle.get() : npcMuzzle.get();
-    if (!muzzle) return;
+    bool scoped = false;
     Vec3 at;
     if (firstPerson) {
-        // Through a scope the smoke would hang over the target; the gun is put away there anyway.
         kit::WeaponBehavior* weapon = CurrentWeapon();
         kit::PlayerController* pc = weapon && weapon->inventory ? weapon->inventory->playerController.get() : nullptr;
-        if (weapon && weapon->HasScope() && pc && pc->zoomed) return;
         if (weapon && weapon->meleeActive) return;
+        scoped = weapon && weapon->HasScope() && pc && pc->zoomed;
         // Just past where the held gun's muzzle shows (ahead of the eye, low and to the right): the gun
         // is drawn over the scene and would hide smoke at its very tip.
         const engine::Transform& eye = transform();
@@ -207,10 +205,25 @@ void WeaponEffects::MuzzleSmoke(Vec3 direction, Vec3 position, bool firstPerson)
         // An enemy's rifle is held a little below and ahead of his eyes.
         at = position + direction * 0.7f - Vec3::up() * 0.15f;
     }
+    // The flash lights what is round the muzzle for a moment, the player's own over anyone else's.
+    if (firstPerson || time().time() - flashStart_ >= lightTime) {
+        flashAt_ = at;
+        flashStart_ = time().time();
+    }
+    // Through a scope the smoke would hang over the target; the gun is put away there anyway.
+    engine::GameObject* muzzle = firstPerson ? playerMuzzle.get() : npcMuzzle.get();
+    if (!muzzle || scoped) return;
     muzzle->transform().SetPosition(at);
     muzzle->transform().SetRotation(Quat::LookRotation(direction));
     for (engine::GameObject* child : muzzle->transform().children())
         if (auto ps = child->GetComponent<fx::ParticleSystem>()) ps->Emit(fx::BurstCount(ps->emissionRate));
+}
+
+void WeaponEffects::CollectFx(render::FxBatch& batch) const {
+    const float age = time().time() - flashStart_;
+    if (!(age >= 0 && age < lightTime) || lightReach <= 0) return;
+    const float k = lightStrength * (1 - age / lightTime);
+    batch.light = {flashAt_, Vec3{lightColor.r, lightColor.g, lightColor.b} * k, lightReach};
 }
 
 void WeaponEffects::ExplosionEffect(Vec3 position) {
@@ -255,6 +268,10 @@ void WeaponEffects::Describe(engine::Describer<WeaponEffects>& d) {
     d.field("bubbleParticles", &WeaponEffects::bubbleParticles);
     d.field("playerMuzzle", &WeaponEffects::playerMuzzle);
     d.field("npcMuzzle", &WeaponEffects::npcMuzzle);
+    d.field("lightStrength", &WeaponEffects::lightStrength);
+    d.field("lightReach", &WeaponEffects::lightReach);
+    d.field("lightTime", &WeaponEffects::lightTime);
+    d.field("lightColor", &WeaponEffects::lightColor);
     d.field("dirtMarksID", &WeaponEffects::dirtMarksID);
     d.field("metalMarksID", &WeaponEffects::metalMarksID);
     d.field("woodMarksID", &WeaponEffects::woodMarksID);

@@ -2,14 +2,16 @@
 // What a hit looks and sounds like: impact particles chosen by the tag of the surface hit, a hit
 // sound, a bullet mark laid on the surface, tracers along the shot (bubbles under water), a puff of
 // smoke at the muzzle of every shot (an enemy's with a flash that shows from far off) and
-// explosion bursts. Hits on "breakable" objects go on to the breakable logic and slow the game to
-// half speed for 2 seconds of game time. Called by the kit's firing code (ImpactEffectsHook).
+// explosion bursts; each shot's flash lights its surroundings for a moment. Hits on "breakable" objects go on to the
+// breakable logic and slow the game to half speed for 2 seconds of game time. Called by the kit's firing code
+// (ImpactEffectsHook).
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/kit/ImpactEffectsHook.h"
+#include "platform/render/FxSource.h"
 
 namespace kit {
 class PlayerWalker;
@@ -19,7 +21,7 @@ class WeaponInventory;
 
 namespace combat {
 
-class WeaponEffects : public engine::Component, public kit::ImpactEffectsHook {
+class WeaponEffects : public engine::Component, public kit::ImpactEffectsHook, public render::FxSource {
     LS_COMPONENT(WeaponEffects)
 public:
     using Clips = std::vector<audio::AudioClipRef>;
@@ -34,6 +36,12 @@ public:
     // Emitters under these burst at a shot's muzzle, aimed along it: the player's own gun (none
     // through a scope or with a blade) and everyone else's.
     engine::Ref<engine::GameObject> playerMuzzle, npcMuzzle;
+    // Each shot's flash lights what is near its muzzle: this strong at first (times the colour),
+    // out to `lightReach` metres, gone after `lightTime` seconds of game time.
+    float lightStrength = 1.8f;
+    float lightReach = 8;
+    float lightTime = 0.06f;
+    engine::Color lightColor{1, 0.7f, 0.4f, 1};
     std::vector<int> dirtMarksID, metalMarksID, woodMarksID, glassMarksID, stoneMarksID;
     std::vector<int> dirtMarksMeleeID, metalMarksMeleeID, woodMarksMeleeID;
     int markObjID = -1;
@@ -58,6 +66,8 @@ public:
     void BodyPartImpact(const kit::Hit& hit) override;
     void EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, engine::Vec3 direction);
     void MuzzleSmoke(engine::Vec3 direction, engine::Vec3 position, bool firstPerson);
+    // The flash's light while it lasts.
+    void CollectFx(render::FxBatch& batch) const override;
     void hiteffct(engine::GameObject& other);
     engine::Routine timescale();
 
@@ -82,6 +92,8 @@ private:
     engine::Ref<kit::WeaponInventory> inventory_;
     engine::Ref<kit::WeaponBehavior> weapon_;
     engine::Ref<kit::PlayerWalker> walker_;
+    engine::Vec3 flashAt_;
+    float flashStart_ = -16;
 };
 
 }  // namespace combat

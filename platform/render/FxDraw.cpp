@@ -116,21 +116,28 @@ void FxPass::Build(const FxBatch& batch, Vec3 camPos, Vec3 camRight, Vec3 camUp,
     }
 }
 
-int FxPass::Draw(const engine::Engine& e, const Camera& cam, const engine::Mat4& viewProj) {
-    vertices_.clear();
-    vertexCount_ = 0;
-    if (!program_) return 0;
-    const engine::Transform& ct = cam.transform();
-    Vec3 camPos = ct.position(), right = ct.right(), up = ct.up();
-    FxBatch batch;
+void FxPass::Collect(const engine::Engine& e, const Camera& cam) {
+    batch_.billboards.clear();
+    batch_.streaks.clear();
+    batch_.quads.clear();
+    batch_.light = {};
+    if (!program_) return;
     for (auto& src : e.FindObjectsOfType<FxSource>()) {
         auto* c = dynamic_cast<engine::Component*>(src.get());
         if (!c || !c->isEnabled()) continue;
         int layer = c->gameObject().layer;
         if (layer >= 0 && layer < 32 && !((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) continue;
-        src->CollectFx(batch);
+        src->CollectFx(batch_);
     }
-    Build(batch, camPos, right, up, vertices_);
+}
+
+int FxPass::Draw(const Camera& cam, const engine::Mat4& viewProj) {
+    vertices_.clear();
+    vertexCount_ = 0;
+    if (!program_) return 0;
+    const engine::Transform& ct = cam.transform();
+    Vec3 camPos = ct.position(), right = ct.right(), up = ct.up();
+    Build(batch_, camPos, right, up, vertices_);
     vertexCount_ = vertices_.size();
     if (vertices_.empty()) return 0;
     glEnable(GL_DEPTH_TEST);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/FxSource.h"
 
 namespace render {
 
@@ -18,8 +19,13 @@ public:
     FxPass& operator=(const FxPass&) = delete;
     bool Init();
     void Release();
-    // Returns the number of draw calls made (0 or 1).
-    int Draw(const engine::Engine& e, const Camera& cam, const engine::Mat4& viewProj);
+    // Gathers what every source shows to `cam`, before the scene is drawn (the scene takes the
+    // flash's light from it).
+    void Collect(const engine::Engine& e, const Camera& cam);
+    // The flash light of the last Collect (range 0: none).
+    const FxBatch::Light& light() const { return batch_.light; }
+    // Draws what the last Collect gathered; returns the number of draw calls made (0 or 1).
+    int Draw(const Camera& cam, const engine::Mat4& viewProj);
     // Triangles of the last Draw (tests, stats).
     std::size_t lastVertexCount() const { return vertexCount_; }
 
@@ -33,12 +39,13 @@ public:
     // the buffer and the fill, whatever a scene asks.
     static constexpr std::size_t kMaxSprites = 4096;
     // CPU side, public for tests: the vertices the batch gives for a camera at `camPos` with these axes.
-    static void Build(const struct FxBatch& batch, engine::Vec3 camPos, engine::Vec3 camRight, engine::Vec3 camUp,
+    static void Build(const FxBatch& batch, engine::Vec3 camPos, engine::Vec3 camRight, engine::Vec3 camUp,
                       std::vector<Vertex>& out);
 
 private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uViewProj_ = -1;
+    FxBatch batch_;
     std::vector<Vertex> vertices_;
     std::size_t vertexCount_ = 0;
 };

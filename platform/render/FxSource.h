@@ -57,9 +57,16 @@ struct FxBatch {
         engine::Color color;
         FxShape shape = FxShape::Hole;
     };
+    // A short flash that lights what is near it (a muzzle's); the last source to set one wins.
+    struct Light {
+        engine::Vec3 position;
+        engine::Vec3 color;  // linear light at its strongest
+        float range = 0;     // metres it reaches; 0: none
+    };
     std::vector<Billboard> billboards;
     std::vector<Streak> streaks;
     std::vector<Quad> quads;
+    Light light;
     int layer = 0;  // of the source being collected (cameras skip layers they do not draw)
     bool empty() const { return billboards.empty() && streaks.empty() && quads.empty(); }
 };

@@ -129,7 +129,7 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
           camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1, groundLight = -1, haze = -1,
-          exposure = -1, shadowTexel = -1, sky = -1, horizon = -1, waves = -1;
+          exposure = -1, shadowTexel = -1, sky = -1, horizon = -1, waves = -1, flash = -1, flashColor = -1;
     bool Build(const char* defines, const char* name);
 };
 
@@ -156,6 +156,8 @@ bool LitProgram::Build(const char* defines, const char* name) {
     sky = glGetUniformLocation(id, "uSky");
     horizon = glGetUniformLocation(id, "uHorizon");
     waves = glGetUniformLocation(id, "uWaves");
+    flash = glGetUniformLocation(id, "uFlash");
+    flashColor = glGetUniformLocation(id, "uFlashColor");
     return true;
 }
 
@@ -973,6 +975,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     Vec3 camPos = cam.transform().position();
     glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
     if (!sceneProgramsOk) return;
+    fx.Collect(engine, cam);  // before the scene: a muzzle flash lights it
     // What this camera draws: its layers, inside its view, and short of the fog's end (beyond it
     // everything is the fog's colour).
     float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
@@ -1063,6 +1066,9 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
         glUniform1i(p.detail, 2);
         glUniform1fv(p.texScale, kTextureLayers, texScale);
+        const FxBatch::Light& flash = fx.light();
+        glUniform4f(p.flash, flash.position.x, flash.position.y, flash.position.z, flash.range);
+        glUniform3f(p.flashColor, flash.color.x, flash.color.y, flash.color.z);
         if (p.waves >= 0) {
             glUniform3f(p.sky, look.sky.x, look.sky.y, look.sky.z);
             glUniform3f(p.horizon, look.horizon.x, look.horizon.y, look.horizon.z);
@@ -1135,7 +1141,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     drawScene(true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    stats.drawCalls += fx.Draw(engine, cam, vp);
+    stats.drawCalls += fx.Draw(cam, vp);
     Mark(6);
     if (held.empty()) return;
     // What the player holds: over the scene, with its own field of view and a near plane close to

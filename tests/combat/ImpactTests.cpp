@@ -305,6 +305,28 @@ TEST_F(ImpactTest, ShotsPuffSmokeAtTheMuzzleExceptThroughAScope) {
     EXPECT_EQ(ownSmoke->particleCount(), 3);
 }
 
+// Each shot's flash lights what is round its muzzle for a moment; an enemy's shot does not put out
+// the player's own flash.
+TEST_F(ImpactTest, AShotsFlashLightsItsSurroundingsForAMoment) {
+    auto light = [&] {
+        render::FxBatch batch;
+        fx->CollectFx(batch);
+        return batch.light;
+    };
+    EXPECT_EQ(light().range, 0);
+    fx->BulletTracers({0, 0, 1}, {0, 1.7f, 0}, 1, 0.5f, true);
+    const auto lit = light();
+    EXPECT_EQ(lit.range, fx->lightReach);
+    EXPECT_GT(lit.position.z, 1);  // ahead of the eye
+    EXPECT_GT(lit.color.x, 0);
+    fx->BulletTracers({0, 0, -1}, {0, 1.7f, 30}, 1, 0.5f, false);
+    EXPECT_LT(light().position.z, 5);
+    Frames(6);  // 0.1 s
+    EXPECT_EQ(light().range, 0);
+    fx->BulletTracers({0, 0, -1}, {0, 1.7f, 30}, 1, 0.5f, false);
+    EXPECT_GT(light().position.z, 25);
+}
+
 TEST_F(ImpactTest, AFirstBreakableHitShowsNothingButSlowsTheGameForTwoSecondsOfGameTime) {
     GameObject& crate = Surface("breakable");
     crate.AddComponent<combat::TriangleExplosion>()->totalhealth = 30;

@@ -24,6 +24,8 @@ uniform vec3 uCameraPos;
 uniform vec4 uHaze;  // x: its rate per metre (base 2), y: most it takes, z: fall-off per metre up, w: its floor
 uniform int uTwoSided;
 uniform float uTexScale[14];  // per texture layer: repeats per metre
+uniform vec4 uFlash;       // a muzzle flash: xyz where it lights from, w how far it reaches (0: none)
+uniform vec3 uFlashColor;  // its light at the muzzle, linear
 out vec3 vBase;
 out vec3 vSun;
 out vec3 vShadow;
@@ -70,6 +72,14 @@ void main() {
     // Sky light from above, the ground's bounce from below.
     vec3 hemi = mix(uGroundLight, uAmbient, n.y * 0.5 + 0.5);
     vBase = albedo * hemi * ao + iEmissive.rgb * iEmissive.rgb;
+    if (uFlash.w > 0.0) {
+        // The flash lights the faces turned to it, falling off to nothing at its reach.
+        vec3 toFlash = uFlash.xyz - w.xyz;
+        float d2 = dot(toFlash, toFlash);
+        float reach = max(1.0 - d2 / (uFlash.w * uFlash.w), 0.0);
+        float facing = max(dot(n, toFlash), 0.0) * inversesqrt(max(d2, 1e-4));
+        vBase += albedo * uFlashColor * (facing * reach * reach);
+    }
     // The texture is laid on the face's own plane in world metres (the faces are flat), so boxes of
     // any size share one grain.
     float laying = layer > 31.5 ? 2.0 : (layer > 15.5 ? 1.0 : 0.0);
