@@ -26,7 +26,8 @@ void Register() {
     fx::Register();
     engine::RegisterComponents<AchievementUI, LocationDamage, Manager, BulletCamShot, BulletDestroy, CameraControl,
                                WeaponEffects, TriangleExplosion, experiencebase, TriangleExplosion1, FreeItemPickUp,
-                               EnableDisableObjects, DisableObjectC, CrateMaterialShine, BillBoard, RotateAround, BulletTrail>();
+                               EnableDisableObjects, DisableObjectC, CrateMaterialShine, BillBoard, RotateAround,
+                               BulletTrail>();
 }
 
 }  // namespace combat
