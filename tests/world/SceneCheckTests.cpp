@@ -601,6 +601,15 @@ TEST_F(SceneCheck, TouchControlsAreThumbSizedAndClearOfTheHud) {
                 }
             }
         ASSERT_GE(zones.size(), 8u);
+        // Quest 9's firing positions are changed while scoped: those buttons keep off the scope's
+        // readout, breath gauge and hint.
+        for (const auto& [name, r] : zones) {
+            if (name != "Left" && name != "Right") continue;
+            for (const char* piece :
+                 {"HUDCanvas/HudPanel/ScopeReadout", "HUDCanvas/HudPanel/ScopeHint", "HUDCanvas/HudPanel/BreathGauge"})
+                EXPECT_FALSE(overlap(r, ui::ScreenRectOf(*e->FindPath(piece))))
+                    << name << " over " << piece << " at " << s.w;
+        }
         for (std::size_t i = 0; i < zones.size(); ++i) {
             for (std::size_t j = i + 1; j < zones.size(); ++j)
                 EXPECT_FALSE(overlap(zones[i].second, zones[j].second))
