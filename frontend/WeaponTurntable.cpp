@@ -75,7 +75,6 @@ void WeaponTurntable::Fit() {
             if (reach > 0) scale = std::min({scale, fitWidth * 0.5f / reach, fitHeight / (2 * half.y)});
         }
     }
-    drawnScale_ = scale;
     model_->transform().localScale = Vec3{scale, scale, scale};
     model_->transform().localPosition = b.centre() * -scale;
 }

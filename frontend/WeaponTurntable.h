@@ -24,9 +24,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // The scale the built model is drawn at (after the fit).
-    float drawnScale() const { return drawnScale_; }
-
     static void Describe(engine::Describer<WeaponTurntable>& d) {
         d.field("degreesPerSecond", &WeaponTurntable::degreesPerSecond);
         d.field("modelIndex", &WeaponTurntable::modelIndex);
@@ -39,7 +36,6 @@ private:
     void Fit();
     bool built_ = false;
     engine::Ref<engine::GameObject> model_;
-    float drawnScale_ = 1.0f;
 };
 
 }  // namespace frontend
