@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIInput.h"
@@ -339,6 +340,19 @@ void UiBuilder::AddPanel(const ui::Rect& r, float radius, Color c, bool shadow) 
     for (std::size_t i = 0; i < ring.size(); ++i) {
         std::size_t n = (i + 1) % ring.size();
         out_.insert(out_.end(), {mid, shade(ring[i]), shade(ring[n])});
+    }
+}
+
+void UiBuilder::AddOutline(const ui::Rect& r, float radius, float thickness, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0 || thickness <= 0) return;
+    const float u = atlas_.whiteU(), v = atlas_.whiteV();
+    const ui::Rect grown{r.x - thickness, r.y - thickness, r.width + 2 * thickness, r.height + 2 * thickness};
+    std::vector<Vec2> in = RoundedOutline(r, radius), out = RoundedOutline(grown, radius + thickness);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const std::size_t n = (i + 1) % in.size();
+        UiVertex ia{in[i].x, in[i].y, u, v, c.r, c.g, c.b, c.a}, ib{in[n].x, in[n].y, u, v, c.r, c.g, c.b, c.a};
+        UiVertex oa{out[i].x, out[i].y, u, v, c.r, c.g, c.b, c.a}, ob{out[n].x, out[n].y, u, v, c.r, c.g, c.b, c.a};
+        out_.insert(out_.end(), {ia, oa, ob, ia, ob, ib});
     }
 }
 
@@ -687,11 +701,14 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                 ui::UIFrame f;
                 if (!ui::ComputeFrame(img->gameObject(), f)) continue;
                 ui::Rect r = pose.Apply(f.ToScreen());
-                if (!img->texture.empty() &&
-                    AddPicture(img->texture, r,
-                               std::min(kPanelRadius * std::fabs(f.scale.y) * grow, std::min(r.width, r.height) * 0.5f),
-                               c))
+                const float round =
+                    std::min(kPanelRadius * std::fabs(f.scale.y) * grow, std::min(r.width, r.height) * 0.5f);
+                if (!img->texture.empty() && AddPicture(img->texture, r, round, c)) {
+                    // The pad's choice wears a gold ring: a tint alone is hard to see on a picture.
+                    if (auto s = img->GetComponent<ui::Selectable>(); s && s->focused)
+                        AddOutline(r, round, std::max(2.0f, 3 * std::fabs(f.scale.y)), s->focusColor);
                     continue;
+                }
                 if (img->sprite.empty())
                     AddPlainImage(*img, r, std::fabs(f.scale.y) * grow, c, sw, sh);
                 else if (!AddMenuIcon(*this, *img, r, c))

@@ -112,6 +112,9 @@ public:
     // Picture `name` of the picture atlas filling `r` (cropped to keep its shape), corners rounded by
     // `radius` pixels, tinted by `c`. False when there are no pictures or that one cannot be had.
     bool AddPicture(const std::string& name, const ui::Rect& r, float radius, engine::Color c);
+    // A ring `thickness` pixels wide just outside `r`, its corners rounded by `radius` like the
+    // rectangle's own.
+    void AddOutline(const ui::Rect& r, float radius, float thickness, engine::Color c);
     // Looking through a scope: black around a circle in the middle of the screen, with thin cross lines.
     void AddScopeMask(float screenW, float screenH);
     // Being hurt: the screen's edge glows red, strongest at the border and gone a fifth of the way

@@ -9,6 +9,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/UiDraw.h"
 #include "platform/render/UiPictures.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -180,6 +181,37 @@ TEST(UiPictureDrawing, APictureFillsItsRectangleCroppedNotSqueezedAndTinted) {
         EXPECT_EQ(!c.cropsWidth, shownH < 179);
     }
     EXPECT_FALSE(render::UiBuilder(atlas).AddPicture("wide", {0, 0, 10, 10}, 0, {1, 1, 1, 1}));
+}
+
+// A pad's choice among picture tiles wears a ring outside the picture; the others wear none.
+TEST(UiPictureDrawing, TheFocusedPictureButtonWearsARing) {
+    Engine e;
+    ui::Register();
+    e.screenWidth = 1280;
+    e.screenHeight = 720;
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    GameObject& tile = e.CreateObject("Tile", &canvas.transform());
+    tile.AddComponent<ui::UIRect>()->sizeDelta = {240, 135};
+    tile.AddComponent<ui::Image>()->texture = "tile";
+    auto button = tile.AddComponent<ui::Button>();
+    render::FontAtlas atlas;
+    UiPictures pictures;
+    ASSERT_TRUE(pictures.Put("tile", Solid(32, 18, 200, 200, 200)));
+    render::UiBuilder b(atlas, &pictures);
+    const ui::Rect r = ui::ScreenRectOf(tile);
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused);
+        button->focused = focused;
+        b.Build(e);
+        int ring = 0, outside = 0;
+        for (const UiVertex& v : b.vertices()) {
+            ring += v.picture == 0;
+            outside += v.x < r.x - 0.5f || v.x > r.xMax() + 0.5f || v.y < r.y - 0.5f || v.y > r.yMax() + 0.5f;
+        }
+        EXPECT_EQ(ring > 0, focused);
+        EXPECT_EQ(outside > 0, focused);
+    }
 }
 
 }  // namespace
