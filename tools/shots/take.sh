@@ -8,6 +8,8 @@
 #   BINARY  a built game, e.g. build/release/app/longshot; the quests' recorded scripts are read
 #           from the source tree it was built from (BINARY/../../..), or from $SHOTS_TREE
 #   VIEW    view names (default: every view); SHOTS_JOBS runs that many at once (default 3)
+#   SHOTS_DELAY=D  takes each picture D seconds later than its view says (tools/shots/flicker.sh
+#           takes every view twice, one frame apart)
 #   SHOTS_DISPLAY=:N  takes them in a 1280 x 720 window on that X display instead, one at a time
 #           (script times are then the window's own clock: close to, not exactly, the same frame)
 #
@@ -82,6 +84,7 @@ take() {
     [ -f "$view" ] || { echo "take.sh: no view $name" >&2; return 1; }
     expand_view "$view" >"$script.all" || return 1
     read -r seconds scene <"$script.all"
+    seconds=$(awk -v s="$seconds" -v d="${SHOTS_DELAY:-0}" 'BEGIN { printf "%.4f", s + d }')
     tail -n +2 "$script.all" >"$script"
     local args=(--data-dir "$work/data-$name" --script "$script" --seconds "$seconds"
                 --screenshot "$out/$name.png")
