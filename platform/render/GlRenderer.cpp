@@ -835,7 +835,15 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(80));
             glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(96));
             glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(112));
+            // The terrain gives way to what lies flush on it (the quay, yards, plazas): without the
+            // nudge the two fight over the same depth and flicker through a scope at range.
+            const bool nudge = !shadowPass && first.surface == -2;
+            if (nudge) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1.0f, 2.0f);
+            }
             glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            if (nudge) glDisable(GL_POLYGON_OFFSET_FILL);
             ++stats.drawCalls;
             stats.triangles += static_cast<long long>(m->count / 3) * static_cast<long long>(count);
             if (!shadowPass) stats.instances += static_cast<int>(count);

@@ -357,6 +357,40 @@ TEST_P(GlFrameTest, APropSeenSmallIsDrawnCoarseAndASpeckNotAtAll) {
     }
 }
 
+TEST_P(GlFrameTest, AQuayFlushOnTheTerrainWinsTheTieThroughAScopeFrameAfterFrame) {
+    // The terrain (a built mesh tagged "Dirt") flat at y = 0, and a stone quay whose top lies on it,
+    // 140 m off and seen from 16 m up through a 12x scope: where the quay lies, the quay shows in
+    // every frame, not the ground through it in stripes that come and go.
+    auto cam = e.FindWithTag("MainCamera")->GetComponent<render::Camera>();
+    cam->transform().SetPosition({0, 16, 0});
+    cam->transform().SetRotation(Quat::Euler(6.5f, 0, 0));
+    cam->fieldOfView = 5;
+    GameObject& ground = e.CreateObject("Terrain");
+    ground.tag = "Dirt";
+    auto g = ground.AddComponent<render::MeshRenderer>();
+    g->primitive = render::PrimitiveType::Mesh;
+    g->SetMesh({{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}}, {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    g->color = Color::green();
+    GameObject& quay = e.CreateObject("Quay");
+    quay.tag = "Stone";
+    quay.transform().SetPosition({0, -1.5f, 140});
+    quay.transform().localScale = {60, 3, 40};
+    auto q = quay.AddComponent<render::MeshRenderer>();
+    q->color = Color::red();
+    q->emissive = {0.8f, 0, 0, 1};
+    int groundShown = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        cam->transform().SetPosition({0.01f * static_cast<float>(frame), 16, 0});  // a slow turn's small steps
+        e.Frame(1.0f / 60.0f);
+        for (int y = 38; y <= 52; y += 2)
+            for (int x = 20; x < 140; ++x) {
+                Px p = At(x, y);
+                if (p.g > p.r) ++groundShown;
+            }
+    }
+    EXPECT_EQ(groundShown, 0);
+}
+
 TEST_P(GlFrameTest, StillMeshesAreDrawnInOneCallAndLookTheSameAndAMovedOneLeaves) {
     // Two flat panels side by side facing the camera, lit from any side by their glow; both in one
     // neighbourhood of the town (the camera moved off the origin, where the cells meet).
