@@ -5,6 +5,7 @@
 #include "FrontendScene.h"
 #include "frontend/CLManager.h"
 #include "frontend/loadingscene.h"
+#include "platform/render/ImageFile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIAnimator.h"
 #include "platform/ui/UIRect.h"
@@ -119,6 +120,20 @@ TEST_F(Levels, AllElevenTilesFitTheScreenWithoutOverlapping) {
             // Big enough to see what the picture shows, even on the smallest screen here.
             EXPECT_GE(tiles[i].height, 60.0f);
         }
+    }
+}
+
+// Every tile names a picture the game ships (tools/levels/quest_pictures.sh takes them): a quest
+// added without one would show the drawn stand-in and an error.
+TEST_F(Levels, EveryTileHasItsQuestsPicture) {
+    Open(rules::kLastQuest);
+    for (int i = 0; i < rules::kQuestCount; ++i) {
+        SCOPED_TRACE(i);
+        const auto& image = Get<ui::Image>(Button(i));
+        EXPECT_EQ(image.texture, "levels/quest" + std::to_string(i));
+        std::optional<render::Image> picture = render::LoadPng(e->assetsDir + "/textures/" + image.texture + ".png");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width * 9, picture->height * 16);  // the tiles' shape: nothing cropped away
     }
 }
 
