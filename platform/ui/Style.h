@@ -43,8 +43,9 @@ inline constexpr engine::Color kQuiet{0.3f, 0.33f, 0.38f, 1};    // secondary an
 inline constexpr engine::Color kDanger{0.75f, 0.25f, 0.2f, 1};   // leaving, erasing, declining
 inline constexpr engine::Color kReward{0.85f, 0.55f, 0.1f, 1};   // coins to claim
 inline constexpr engine::Color kSettings{0.2f, 0.3f, 0.45f, 1};  // the settings and their rows
-inline constexpr engine::Color kPanel{0.06f, 0.08f, 0.11f, 1};   // a popup's own ground
-inline constexpr engine::Color kVeil{0, 0, 0, 0.55f};            // a see-through panel over the world
+inline constexpr engine::Color kPanel{0.08f, 0.1f, 0.14f, 1};    // a popup's own ground
+inline constexpr engine::Color kVeil{0, 0, 0,
+                                     0.55f};  // a see-through panel over the world or a screen-wide popup, at any alpha
 
 struct Swatch {
     std::string_view name;

@@ -44,6 +44,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextTable.h"
@@ -529,7 +530,8 @@ TEST_F(SceneCheck, EveryLookedUpTextFitsItsRectangleInEveryLanguage) {
 
 // Every screen, popup and HUD label speaks with one voice: each text of every scene (those the
 // screens make in code at their start included) is set at a step of the type scale in a colour of
-// the text palette, and each filled button in one of the palette's fills. The exceptions: a
+// the text palette, each filled button in one of the palette's fills and each popup on the popup's
+// ground (a dark veil when it covers the screen). The exceptions: a
 // target's name on the mission's tab, made as large as fits and, for the longest names, smaller
 // than the smallest step; and the ad network's own views (a stand-in here), which are not ours.
 TEST_F(SceneCheck, EveryTextAndButtonIsOnTheTypeScaleAndPalette) {
@@ -549,6 +551,14 @@ TEST_F(SceneCheck, EveryTextAndButtonIsOnTheTypeScaleAndPalette) {
             if (!ui::style::TypeStepOf(t->fontSize) && !fittedName)
                 off.push_back(path + " at size " + std::to_string(t->fontSize));
             if (!ui::style::TextColourOf(t->color)) off.push_back(path + " in a colour off the palette");
+        }
+        // A popup stands on the popup's ground, or is a dark veil when it covers the screen.
+        for (auto& m : e->FindObjectsOfType<ui::Modal>(true)) {
+            auto img = m ? m->gameObject().GetComponent<ui::Image>() : nullptr;
+            if (!img || m->gameObject().Path().rfind("AdLayer/", 0) == 0) continue;
+            const ui::style::Swatch* ground = ui::style::FillOf(img->color);
+            if (!ground || (ground->name != "panel" && ground->name != "veil"))
+                off.push_back(scene + ": " + m->gameObject().Path() + " is a popup off the popup's ground");
         }
         for (auto& b : e->FindObjectsOfType<ui::Button>(true)) {
             auto img = b ? b->gameObject().GetComponent<ui::Image>() : nullptr;
