@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "platform/engine/SceneLoader.h"
@@ -34,10 +35,18 @@ void MenuBackdrop::Start() {
     loaded_ = std::make_shared<Loaded>();
     // The parse is kept for the process, so the build below (and a mission's later) finds it done.
     // Detached: leaving the menu before it ends never waits for it.
-    std::thread([work = loaded_, path = engine().assetsDir + "/prefabs/" + prefab + ".json"] {
+    auto read = [work = loaded_, path = engine().assetsDir + "/prefabs/" + prefab + ".json"] {
         work->doc = engine::ReadJsonFileKept(path, work->error);
         work->done = true;
-    }).detach();
+    };
+    try {
+        std::thread(read).detach();
+    } catch (const std::system_error& err) {
+        // No thread to spare: read it here, after the first frame (a one-off pause, not a failure).
+        engine::LogWarning(std::string("MenuBackdrop: no worker thread (") + err.what() +
+                           "); the town is read on the main thread");
+        readHere_ = std::move(read);
+    }
 }
 
 void MenuBackdrop::Place() {
@@ -52,7 +61,12 @@ void MenuBackdrop::Place() {
 void MenuBackdrop::Update() {
     Place();
     // Not before the first menu frame has been shown.
-    if (!wanted_ || built_ || !loaded_->done || time().frameCount() <= startFrame_ + 1) return;
+    if (!wanted_ || built_ || time().frameCount() <= startFrame_ + 1) return;
+    if (readHere_) {
+        readHere_();
+        readHere_ = nullptr;
+    }
+    if (!loaded_->done) return;
     built_ = true;
     if (!loaded_->doc) {
         engine::LogError("MenuBackdrop: the town '" + prefab + "' cannot be read (" + loaded_->error +

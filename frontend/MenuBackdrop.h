@@ -5,6 +5,7 @@
 // runs: no people, no guards, only the town's own sway and sails. While it stands the 3D view is
 // drawn at the backdrop's limit (half size, no shadows: render::SetBackdropLimit).
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -49,6 +50,7 @@ public:
 private:
     void Place();
     std::shared_ptr<Loaded> loaded_;
+    std::function<void()> readHere_;  // the read, when no worker could take it
     bool built_ = false, wanted_ = false;
     long long startFrame_ = 0;
     double startTime_ = 0;
