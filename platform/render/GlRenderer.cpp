@@ -232,7 +232,7 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<const void*, DetailState> details;
     // Swaps the models seen small from `cam` for their coarse builds, and leaves out the specks.
-    void ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats);
+    void ChooseDetails(const std::vector<Camera*>& cams, float viewPixels, long long frame, GlRenderer::Stats& stats);
     // Scene meshes that have held still, by source: what they were drawn with and for how long.
     struct StillState {
         MeshId mesh;
@@ -672,21 +672,33 @@ void GlRenderer::Impl::MergeStill(long long frame, GlRenderer::Stats& stats) {
             it = it->second.seen + 240 < frame ? still.erase(it) : std::next(it);
 }
 
-void GlRenderer::Impl::ChooseDetails(const Camera& cam, float viewPixels, long long frame, GlRenderer::Stats& stats) {
-    const Vec3 eye = cam.transform().position();
-    const float tanHalf = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
+void GlRenderer::Impl::ChooseDetails(const std::vector<Camera*>& cams, float viewPixels, long long frame,
+                                     GlRenderer::Stats& stats) {
+    // Each camera's eye and view; a thing takes the size it shows at in the camera that sees it
+    // largest (the bullet camera closing on a target while the player's view is far away).
+    struct Eye {
+        Vec3 at;
+        float tanHalf;
+    };
+    std::vector<Eye> eyes;
+    for (const Camera* c : cams)
+        eyes.push_back({c->transform().position(),
+                        std::tan(std::clamp(c->fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad)});
     for (std::size_t k = 0; k < itemMesh.size(); ++k) {
         DrawItem& d = scene.items[k];
         if (d.mesh.kind != MeshKind::Model || d.viewModel || !itemMesh[k]) continue;
         DetailState& st = details[d.figure ? d.figure : d.source];
         if (st.frame != frame) {
             float pixels = 0;
-            if (d.figure) {
-                pixels = ProjectedPixels(d.figureHeight, (d.figureCentre - eye).magnitude(), tanHalf, viewPixels);
-            } else {
-                const Bounds& b = itemBounds[k];
-                const float size = 2 * std::max({b.extents.x, b.extents.y, b.extents.z});
-                pixels = ProjectedPixels(size, b.DistanceTo(eye), tanHalf, viewPixels);
+            for (const Eye& eye : eyes) {
+                if (d.figure) {
+                    pixels = std::max(pixels, ProjectedPixels(d.figureHeight, (d.figureCentre - eye.at).magnitude(),
+                                                              eye.tanHalf, viewPixels));
+                } else {
+                    const Bounds& b = itemBounds[k];
+                    const float size = 2 * std::max({b.extents.x, b.extents.y, b.extents.z});
+                    pixels = std::max(pixels, ProjectedPixels(size, b.DistanceTo(eye.at), eye.tanHalf, viewPixels));
+                }
             }
             st.level = ChooseDetail(pixels, st.level, d.figure == nullptr);
             st.frame = frame;
@@ -1407,13 +1419,13 @@ void GlRenderer::EndFrame() {
         return world && world->Raycast(down, &hit) ? hit.distance : 2.0f;
     });
     stats_.occlusionBaked = im.occlusion.bakedLastFrame();
-    // Detail by size on the main camera's view (the scope's narrow view draws far people whole).
+    // Detail by size on screen (the scope's narrow view draws far people whole).
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();
     const float scale = std::clamp(im.graphics.renderScale, 0.25f, 1.0f);
     const int vw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     const int vh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
-    if (focus) im.ChooseDetails(*focus, static_cast<float>(vh), framesDrawn_, stats_);
+    im.ChooseDetails(cams, static_cast<float>(vh), framesDrawn_, stats_);
     if (n) im.MergeStill(framesDrawn_, stats_);
     // Same meshes side by side, so each is one instanced call.
     im.order.resize(im.scene.items.size());

@@ -355,6 +355,18 @@ TEST_P(GlFrameTest, APropSeenSmallIsDrawnCoarseAndASpeckNotAtAll) {
             EXPECT_EQ(st.triangles, 0);
         }
     }
+    // Far from the player's view but close to another camera drawn over it (the bullet camera
+    // reaching its target): whole.
+    tree.transform().SetPosition({0, -3, 100});
+    e.Frame(0.02f);
+    ASSERT_EQ(renderer->lastStats().coarse, 1);
+    GameObject& close = e.CreateObject("BulletCam");
+    close.transform().SetPosition({0, 0, 90});
+    auto over = close.AddComponent<render::Camera>();
+    over->fieldOfView = 40;
+    over->depth = 5;
+    e.Frame(0.02f);
+    EXPECT_EQ(renderer->lastStats().coarse, 0);
 }
 
 TEST_P(GlFrameTest, AQuayFlushOnTheTerrainWinsTheTieThroughAScopeFrameAfterFrame) {
