@@ -14,10 +14,19 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 q=$first
 while [ "$q" -le "$last" ]; do
-    # Normal difficulty, the tutorial seen; the frame is taken before anyone in the quest moves far.
+    # The frame is taken as the briefing comes up, when the player stands at the start (after a
+    # quest's opening flight over the town, if it has one): a little before the recorded win
+    # closes the briefing, or at 1.2 s for a quest without a recording.
+    at=1.2
+    rec="$root/tests/scripts/quest$q.txt"
+    if [ -f "$rec" ]; then
+        ok=$(awk '/ click PopupCanvas\/InfoPopUp\/Ok/ { print $2; exit }' "$rec")
+        [ -z "$ok" ] || at=$(awk -v t="$ok" 'BEGIN { printf "%.3f", t - 0.2 }')
+    fi
+    # Normal difficulty, the tutorial seen; nobody in the quest has moved far yet.
     printf 'set Tutorial int 1\nset Quest int %d\nset Difficulty int 1\nset ReduceMotion int 1\n' "$q" >"$work/s.txt"
     LONGSHOT_WORLD_ONLY=1 LONGSHOT_ASSETS="$root/assets" "$exe" --headless --scene MainScene --seed 1 \
-        --data-dir "$work/data$q" --script "$work/s.txt" --seconds 1.2 --screenshot "$work/q$q.png" >"$work/log$q.txt" 2>&1 || {
+        --data-dir "$work/data$q" --script "$work/s.txt" --seconds "$at" --screenshot "$work/q$q.png" >"$work/log$q.txt" 2>&1 || {
         echo "quest $q: the run failed:" >&2
         grep -E '^\[error\]' "$work/log$q.txt" >&2 || tail -5 "$work/log$q.txt" >&2
         exit 1
