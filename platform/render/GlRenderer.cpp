@@ -129,7 +129,8 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, shadowMatrix = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1,
           camPos = -1, twoSided = -1, shadow = -1, detail = -1, texScale = -1, groundLight = -1, haze = -1,
-          exposure = -1, shadowTexel = -1, sky = -1, horizon = -1, waves = -1, flash = -1, flashColor = -1;
+          exposure = -1, shadowTexel = -1, sky = -1, horizon = -1, waves = -1, flash = -1, flashColor = -1,
+          groundShade = -1, groundBox = -1;
     bool Build(const char* defines, const char* name);
 };
 
@@ -158,6 +159,8 @@ bool LitProgram::Build(const char* defines, const char* name) {
     waves = glGetUniformLocation(id, "uWaves");
     flash = glGetUniformLocation(id, "uFlash");
     flashColor = glGetUniformLocation(id, "uFlashColor");
+    groundShade = glGetUniformLocation(id, "uGroundShade");
+    groundBox = glGetUniformLocation(id, "uGroundBox");
     return true;
 }
 
@@ -173,7 +176,8 @@ struct GlRenderer::Impl {
     // The UI's program is built at once (the first menu frame needs it); the scene's programs when
     // a camera first draws.
     GLuint shadow = 0, sky = 0, ui = 0, presentPlain = 0, presentFxaa = 0;
-    LitProgram litShadowed, litSoft, litPlain, water, walls, wallsShadowed, wallsSoft;
+    LitProgram litShadowed, litSoft, litPlain, water, walls, wallsShadowed, wallsSoft, ground, groundShadowed,
+        groundSoft;
     bool sceneProgramsTried = false, sceneProgramsOk = false;
     GLuint emptyVao = 0, instanceVbo = 0, uiVao = 0, uiVbo = 0, atlasTex = 0, surfaceTex = 0, picturesTex = 0;
     float texScale[kTextureLayers] = {};
@@ -203,7 +207,8 @@ struct GlRenderer::Impl {
     FxPass fx;
     std::vector<Instance> instances;
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList, wallList, wallShadowedList;
+    std::vector<std::uint32_t> list, held, dynamicCasters, inShadowMap, waterList, wallList, wallShadowedList,
+        groundList, groundShadowedList;
     std::vector<float> itemDistance;
     OcclusionBake occlusion;
     std::vector<OcclusionBake::Shape> shapes;
@@ -261,6 +266,12 @@ struct GlRenderer::Impl {
     bool SceneProgramsReady();
     void MakeShadowTextures();
     void MakeSurfaceTextures();
+    // The ground's shade under trees and at the foot of walls, baked again when the terrain or
+    // what stands on it changes (a scene loaded); 0 until the first bake.
+    void UpdateGroundShade(physics::PhysicsWorld* world);
+    GLuint groundShadeTex = 0;
+    std::uint64_t groundShadeKey = 0;
+    float groundBox[4] = {0, 0, 1, 1};  // the shade's corner (x, z) and 1 / its size
     // The surfaces are painted on a worker from the start (about 50 ms), so neither the first menu
     // frame nor a mission's waits for them; until they are uploaded every surface draws plain.
     std::shared_future<std::vector<std::vector<std::uint8_t>>> painting;
@@ -337,6 +348,12 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     if (!wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)")) wallsShadowed = litShadowed;
     if (!wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)"))
         wallsSoft = litSoft;
+    // Without them the ground has no shade under trees and along walls.
+    if (!ground.Build("#define GROUND 1\n", "ground")) ground = litPlain;
+    if (!groundShadowed.Build("#define SHADOWED 1\n#define GROUND 1\n", "ground (shadowed)"))
+        groundShadowed = litShadowed;
+    if (!groundSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define GROUND 1\n", "ground (soft shadows)"))
+        groundSoft = litSoft;
     shadow = BuildGlProgram(shaders::kShadowVert, shaders::kShadowFrag, "shadow");
     const std::string skyFragment = std::string(shaders::kTone) + shaders::kSkyFrag;
     sky = BuildGlProgram(shaders::kSkyVert, skyFragment.c_str(), "sky");
@@ -396,6 +413,82 @@ void GlRenderer::Impl::MakeSurfaceTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
+void GlRenderer::Impl::UpdateGroundShade(physics::PhysicsWorld* world) {
+    // The terrain: the widest item drawn as ground.
+    std::size_t terrain = scene.items.size();
+    float widest = 0;
+    for (std::size_t k = 0; k < scene.items.size() && k < itemMesh.size(); ++k)
+        if (scene.items[k].surface == -2 && itemMesh[k]) {
+            const Vec3 e = itemBounds[k].extents;
+            if (e.x * e.z > widest) {
+                widest = e.x * e.z;
+                terrain = k;
+            }
+        }
+    if (terrain == scene.items.size()) return;
+    auto isCrown = [](const DrawItem& d) {
+        return d.mesh.kind == MeshKind::Model && d.modelName &&
+               (d.modelName->rfind("tree.", 0) == 0 || d.modelName->rfind("bush.", 0) == 0);
+    };
+    auto isFoot = [](const DrawItem& d, const Bounds& b) {
+        return d.mesh.kind == MeshKind::Box && !d.viewModel && d.castShadows && d.color.a >= 0.999f &&
+               b.extents.y >= 0.25f && std::min(b.extents.x, b.extents.z) >= 0.15f;
+    };
+    // What the shade depends on, cheaply: the terrain's mesh, and where its trees and boxes stand.
+    std::uint64_t key = scene.items[terrain].mesh.key * 0x9E3779B97F4A7C15ull;
+    for (std::size_t k = 0; k < scene.items.size() && k < itemMesh.size(); ++k) {
+        const DrawItem& d = scene.items[k];
+        if (!itemMesh[k] || !(isCrown(d) || isFoot(d, itemBounds[k]))) continue;
+        const Vec3 c = itemBounds[k].centre;
+        const auto at = static_cast<std::uint64_t>(std::lround(c.x * 4) * 73856093 ^ std::lround(c.z * 4) * 19349663);
+        key = (key ^ at) * 0x100000001B3ull;
+    }
+    if (key == groundShadeKey && groundShadeTex) return;
+    groundShadeKey = key;
+    const Bounds& t = itemBounds[terrain];
+    GroundShadeArea area;
+    area.size = 2 * std::max(t.extents.x, t.extents.z);
+    area.minX = t.centre.x - area.size / 2;
+    area.minZ = t.centre.z - area.size / 2;
+    area.texels = 1024;  // 0.6 m a texel over the town's 600 m
+    std::vector<GroundDisc> crowns;
+    std::vector<GroundFootprint> feet;
+    for (std::size_t k = 0; k < scene.items.size() && k < itemMesh.size(); ++k) {
+        const DrawItem& d = scene.items[k];
+        if (!itemMesh[k]) continue;
+        const Bounds& b = itemBounds[k];
+        if (isCrown(d)) {
+            crowns.push_back({b.centre.x, b.centre.z, std::max(b.extents.x, b.extents.z)});
+        } else if (isFoot(d, b)) {
+            // Only what stands on the ground: a parapet on a roof shades no grass.
+            const Vec3 foot{b.centre.x, b.centre.y - b.extents.y + 0.3f, b.centre.z};
+            physics::RaycastHit hit;
+            const physics::RayQuery down{foot, Vec3{0, -1, 0}, 1.0f, physics::kDefaultRaycastLayers,
+                                         physics::QueryTriggers::Ignore};
+            if (world && !world->Raycast(down, &hit)) continue;
+            feet.push_back({b.centre.x - b.extents.x, b.centre.z - b.extents.z, b.centre.x + b.extents.x,
+                            b.centre.z + b.extents.z});
+        }
+    }
+    const std::vector<std::uint8_t> shade = BakeGroundShade(area, crowns, feet);
+    if (!groundShadeTex) glGenTextures(1, &groundShadeTex);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, groundShadeTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, area.texels, area.texels, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    groundBox[0] = area.minX;
+    groundBox[1] = area.minZ;
+    groundBox[2] = groundBox[3] = 1.0f / area.size;
+}
+
 void GlRenderer::Impl::MakeShadowTextures() {
     shadowTexturesMade = true;
     bool complete = true;
@@ -439,7 +532,7 @@ void GlRenderer::Impl::Release() {
     meshes.clear();
     fx.Release();
     for (GLuint p : {litShadowed.id, litSoft.id, litPlain.id, water.id, walls.id, wallsShadowed.id, wallsSoft.id,
-                     shadow, sky, ui, presentPlain, presentFxaa})
+                     ground.id, groundShadowed.id, groundSoft.id, shadow, sky, ui, presentPlain, presentFxaa})
         if (p && glIsProgram(p)) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &uiVao);
@@ -448,6 +541,7 @@ void GlRenderer::Impl::Release() {
     glDeleteTextures(1, &atlasTex);
     glDeleteTextures(1, &picturesTex);
     if (surfaceTex) glDeleteTextures(1, &surfaceTex);
+    if (groundShadeTex) glDeleteTextures(1, &groundShadeTex);
     if (shadowTexturesMade) {
         glDeleteTextures(1, &shadowTex);
         glDeleteTextures(1, &keptTex);
@@ -1062,6 +1156,20 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         }
         from->resize(kept);
     }
+    // And the terrain, once its shade is baked.
+    groundList.clear();
+    groundShadowedList.clear();
+    for (auto [from, to] : {std::pair{&list, &groundList}, std::pair{&inShadowMap, &groundShadowedList}}) {
+        if (!groundShadeTex) break;
+        std::size_t kept = 0;
+        for (std::uint32_t k : *from) {
+            if (scene.items[k].surface == -2)
+                to->push_back(k);
+            else
+                (*from)[kept++] = k;
+        }
+        from->resize(kept);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -1089,6 +1197,10 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         const FxBatch::Light& flash = fx.light();
         glUniform4f(p.flash, flash.position.x, flash.position.y, flash.position.z, flash.range);
         glUniform3f(p.flashColor, flash.color.x, flash.color.y, flash.color.z);
+        if (p.groundShade >= 0) {
+            glUniform1i(p.groundShade, 3);
+            glUniform4fv(p.groundBox, 1, groundBox);
+        }
         if (p.waves >= 0) {
             glUniform3f(p.sky, look.sky.x, look.sky.y, look.sky.z);
             glUniform3f(p.horizon, look.horizon.x, look.horizon.y, look.horizon.z);
@@ -1100,9 +1212,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, groundShadeTex);
     glActiveTexture(GL_TEXTURE0);
     const LitProgram& shadowed = graphics.softShadows ? litSoft : litShadowed;
     const LitProgram& wallsInShadowMap = graphics.softShadows ? wallsSoft : wallsShadowed;
+    const LitProgram& groundInShadowMap = graphics.softShadows ? groundSoft : groundShadowed;
     auto drawScene = [&](bool transparent) {
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
@@ -1118,6 +1233,14 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         if (!wallShadowedList.empty()) {
             setLit(wallsInShadowMap, vp, true);
             DrawBatches(wallShadowedList, false, transparent, wallsInShadowMap.twoSided, stats);
+        }
+        if (!groundList.empty()) {
+            setLit(ground, vp, true);
+            DrawBatches(groundList, false, transparent, ground.twoSided, stats);
+        }
+        if (!groundShadowedList.empty()) {
+            setLit(groundInShadowMap, vp, true);
+            DrawBatches(groundShadowedList, false, transparent, groundInShadowMap.twoSided, stats);
         }
         if (!transparent) Mark(3);
         if (inShadowMap.empty()) return;
@@ -1419,6 +1542,7 @@ void GlRenderer::EndFrame() {
         return world && world->Raycast(down, &hit) ? hit.distance : 2.0f;
     });
     stats_.occlusionBaked = im.occlusion.bakedLastFrame();
+    if (drawScene) im.UpdateGroundShade(world);
     // Detail by size on screen (the scope's narrow view draws far people whole).
     const Camera* focus = Camera::main();
     if (!focus && !cams.empty()) focus = cams.front();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace render {
 
@@ -315,15 +316,61 @@ std::vector<float> TerrainVertexColours(const std::vector<engine::Vec3>& positio
         const Vec3 n = normal[v].sqrMagnitude() > 0 ? normal[v].normalized() : Vec3{0, 1, 0};
         const float slope = 1 - n.y;  // 0 flat; 0.3 about 45 degrees
         float rock = std::max(smooth(0.16f, 0.3f, slope), smooth(24, 36, p.y) * 0.6f);
-        // Worn ground: the steps between the flats and the rock, the shore, and patches here and
-        // there where a path or a field was.
+        // Worn ground: the steps between the flats and the rock, the shore (below the town's
+        // level), and patches here and there where a path or a field was.
         float patch = Rand(static_cast<std::uint32_t>(std::lround(p.x)) & 0xffffu,
                            static_cast<std::uint32_t>(std::lround(p.z)) & 0xffffu, 121);
-        float dirt =
-            std::max({smooth(0.05f, 0.14f, slope), smooth(1.0f, 0.0f, p.y), patch > 0.8f ? 0.55f : 0.0f}) * (1 - rock);
+        float dirt = std::max({smooth(0.05f, 0.14f, slope), smooth(-0.1f, -0.6f, p.y), patch > 0.8f ? 0.55f : 0.0f}) *
+                     (1 - rock);
         float grass = std::max(0.0f, 1 - rock - dirt);
         out.insert(out.end(), {grass, rock, dirt, 1});
     }
+    return out;
+}
+
+std::vector<std::uint8_t> BakeGroundShade(const GroundShadeArea& area, const std::vector<GroundDisc>& crowns,
+                                          const std::vector<GroundFootprint>& feet) {
+    const int n = std::clamp(area.texels, 1, 4096);
+    std::vector<float> open(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 1.0f);
+    if (!(area.size > 0) || !std::isfinite(area.minX) || !std::isfinite(area.minZ) || !std::isfinite(area.size))
+        return std::vector<std::uint8_t>(open.size(), 255);
+    const float texel = area.size / static_cast<float>(n);
+    // Visits the texels whose middles fall in [x0, x1] x [z0, z1], clipped to the area.
+    auto each = [&](float x0, float z0, float x1, float z1, auto&& f) {
+        const int i0 = std::max(0, static_cast<int>(std::floor((x0 - area.minX) / texel)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((z0 - area.minZ) / texel)));
+        const int i1 = std::min(n - 1, static_cast<int>(std::ceil((x1 - area.minX) / texel)));
+        const int j1 = std::min(n - 1, static_cast<int>(std::ceil((z1 - area.minZ) / texel)));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                f(open[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)],
+                  area.minX + (static_cast<float>(i) + 0.5f) * texel,
+                  area.minZ + (static_cast<float>(j) + 0.5f) * texel);
+    };
+    auto finite = [](std::initializer_list<float> v) {
+        return std::all_of(v.begin(), v.end(), [](float f) { return std::isfinite(f); });
+    };
+    for (const GroundDisc& c : crowns) {
+        if (!finite({c.x, c.z, c.radius}) || c.radius <= 0) continue;
+        // Darkest at the trunk, fading out a little past the crown's edge.
+        const float reach = c.radius * 1.3f;
+        each(c.x - reach, c.z - reach, c.x + reach, c.z + reach, [&](float& o, float x, float z) {
+            const float d = std::sqrt((x - c.x) * (x - c.x) + (z - c.z) * (z - c.z)) / reach;
+            if (d < 1) o *= 1 - 0.5f * (1 - d * d) * (1 - d * d);
+        });
+    }
+    constexpr float kFoot = 1.8f;  // metres out from a wall its shade reaches
+    for (const GroundFootprint& f : feet) {
+        if (!finite({f.minX, f.minZ, f.maxX, f.maxZ}) || f.maxX < f.minX || f.maxZ < f.minZ) continue;
+        each(f.minX - kFoot, f.minZ - kFoot, f.maxX + kFoot, f.maxZ + kFoot, [&](float& o, float x, float z) {
+            const float dx = std::max({f.minX - x, 0.0f, x - f.maxX}), dz = std::max({f.minZ - z, 0.0f, z - f.maxZ});
+            const float d = std::min(std::sqrt(dx * dx + dz * dz) / kFoot, 1.0f);
+            o *= 1 - 0.4f * (1 - d) * (1 - d);
+        });
+    }
+    std::vector<std::uint8_t> out(open.size());
+    for (std::size_t i = 0; i < open.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(open[i], 0.0f, 1.0f) * 255));
     return out;
 }
 

@@ -85,4 +85,20 @@ std::uint64_t TextureLayersHash(const std::vector<std::vector<std::uint8_t>>& la
 // blend runs across the faces instead of changing at their edges.
 std::vector<float> TerrainVertexColours(const std::vector<engine::Vec3>& positions, const std::vector<int>& indices);
 
+// How open the ground is to the sky, seen from above: darker under the crowns of trees and along
+// the foot of walls, for the terrain's shader. A square of `texels` a side over
+// [minX, minX + size] x [minZ, minZ + size], rows along z, one byte a texel (255: open).
+struct GroundShadeArea {
+    float minX = 0, minZ = 0, size = 1;
+    int texels = 512;
+};
+struct GroundDisc {  // a tree's or a bush's crown
+    float x, z, radius;
+};
+struct GroundFootprint {  // a wall's or a house's foot
+    float minX, minZ, maxX, maxZ;
+};
+std::vector<std::uint8_t> BakeGroundShade(const GroundShadeArea& area, const std::vector<GroundDisc>& crowns,
+                                          const std::vector<GroundFootprint>& feet);
+
 }  // namespace render

@@ -159,3 +159,35 @@ TEST(Surfaces, TerrainCornersBlendByTheSmoothSlopeAndTheirWeightsAddUpToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 20 m square at 0.5 m a texel: a tree's crown at (5, 5), a house's foot from (12, 12) to (16, 16).
+TEST(Surfaces, GroundShadeDarkensUnderCrownsAndAlongTheFootOfWallsAndNowhereElse) {
+    const render::GroundShadeArea area{0, 0, 20, 40};
+    const std::vector<render::GroundDisc> crowns = {{5, 5, 3}};
+    const std::vector<render::GroundFootprint> feet = {{12, 12, 16, 16}};
+    const std::vector<std::uint8_t> shade = render::BakeGroundShade(area, crowns, feet);
+    ASSERT_EQ(shade.size(), 40u * 40u);
+    auto at = [&](float x, float z) {
+        return static_cast<int>(shade[static_cast<std::size_t>(z / 0.5f) * 40 + static_cast<std::size_t>(x / 0.5f)]);
+    };
+    EXPECT_LT(at(5, 5), 150) << "under the trunk";
+    EXPECT_LT(at(5, 5), at(7, 5)) << "darkest at the trunk";
+    EXPECT_EQ(at(5, 10), 255) << "past the crown's reach";
+    EXPECT_LT(at(11.6f, 14), 215) << "at the wall's foot";
+    EXPECT_LT(at(11.6f, 14), at(10.6f, 14)) << "fading away from the wall";
+    EXPECT_EQ(at(9, 14), 255);
+    EXPECT_EQ(at(1, 19), 255) << "open ground";
+    // Broken input (a crown of no size, a foot turned inside out, numbers that are not) changes
+    // nothing; an area of no size is all open; the same input gives the same bytes.
+    const float nan = std::nanf("");
+    EXPECT_EQ(render::BakeGroundShade(area, {{5, 5, 0}, {nan, 5, 3}}, {{16, 16, 12, 12}, {0, 0, nan, 3}}),
+              std::vector<std::uint8_t>(1600, 255));
+    EXPECT_EQ(render::BakeGroundShade({0, 0, 0, 8}, crowns, feet), std::vector<std::uint8_t>(64, 255));
+    EXPECT_EQ(render::BakeGroundShade(area, crowns, feet), shade);
+    // Outside the area: clipped, not written past the end.
+    EXPECT_EQ(render::BakeGroundShade(area, {{-50, -50, 10}, {25, 25, 8}}, {}).size(), 1600u);
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // Programs from this source: with the shadow map (SHADOWED defined; SOFT for several lookups), and
 // without (the held weapon, and whatever lies wholly outside the map); WATER for the sea's surface;
-// WALLS for the houses' walls, with their windows and doors.
+// WALLS for the houses' walls, with their windows and doors; GROUND for the terrain, with its shade.
 in vec3 vBase;
 in vec3 vSun;
 in vec3 vShadow;
@@ -10,6 +10,10 @@ in float vHaze;
 in vec2 vUv;
 flat in float vLayer;
 in vec3 vMix;
+#ifdef GROUND
+in vec2 vGround;
+uniform sampler2D uGroundShade;  // 1 open to the sky, less under trees and at the foot of walls
+#endif
 #ifdef WALLS
 in vec2 vWall;
 flat in vec4 vWallKey;
@@ -64,7 +68,7 @@ vec3 Walls(vec3 c, float lit) {
     float doorFrame = doorHere * Cover(dq - vec2(0.0, 0.06), vec2(0.72, 1.18), px);
     // Far off, where a window shrinks under a pixel, the average of its parts instead of a
     // flicker between them.
-    float far = smoothstep(0.12, 0.35, max(px.x, px.y));
+    float far = smoothstep(0.4, 0.9, max(px.x, px.y));
     float windows = (1.6 * 1.52) / (bay * 3.2) * on;
     opening = mix(opening, windows, far);
     glass = mix(glass, windows * 0.78, far);
@@ -125,7 +129,14 @@ void main() {
     float glint = g64 * g64 * 6.0 + g16 * 0.15;
     vec3 c = mix(vBase + vSun * lit * 0.4, sky, fresnel) + uSunColor * glint * lit;
 #else
+#ifdef GROUND
+    // Shaded ground loses most of the sky's light and a little of the sun's (what the shadow map,
+    // too coarse for a bush, leaves out).
+    float open = texture(uGroundShade, vGround).r;
+    vec3 c = vBase * open + vSun * lit * (0.75 + 0.25 * open);
+#else
     vec3 c = vBase + vSun * lit;
+#endif
     if (vLayer >= 0.0) {
         // The grain was painted to multiply what the screen shows: squared, it does so in linear light.
         float g = dot(texture(uDetail, vec3(vUv, vLayer)).rgb, vMix) * 2.0;

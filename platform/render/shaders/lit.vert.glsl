@@ -35,6 +35,11 @@ out float vHaze;
 out vec2 vUv;
 flat out float vLayer;  // the surface texture's layer; negative: a plain surface
 out vec3 vMix;           // the terrain's grass, rock and dirt (other layers read red alone)
+#ifdef GROUND
+// The terrain (its own program): where it lies in the baked shade under trees and along walls.
+uniform vec4 uGroundBox;  // the shade's corner (x, z) and 1 / its size
+out vec2 vGround;
+#endif
 #ifdef WALLS
 // A house's walls (their own program: the windows cost only the walls' pixels): metres along the
 // face from its corner and up from the foot; the width of a bay, the wall's height, where the door
@@ -120,6 +125,9 @@ void main() {
         }
     }
     vLayer = layer;
+#ifdef GROUND
+    vGround = (w.xz - uGroundBox.xy) * uGroundBox.zw;
+#endif
     // Corners in the open keep all their sunlight; deep ones lose a little of it too.
     vSun = albedo * uSunColor * ndl * (0.75 + 0.25 * ao);
     vec4 s = uShadowMatrix * w;
