@@ -266,6 +266,11 @@ struct GlRenderer::Impl {
     bool SceneProgramsReady();
     void MakeShadowTextures();
     void MakeSurfaceTextures();
+    // The houses' and the ground's programs, built when a view first shows either (a scene
+    // without them, a test's or a menu's, never compiles them).
+    bool wallProgramsTried = false, groundProgramsTried = false;
+    void EnsureWallPrograms();
+    void EnsureGroundPrograms();
     // The ground's shade under trees and at the foot of walls, baked again when the terrain or
     // what stands on it changes (a scene loaded); 0 until the first bake.
     void UpdateGroundShade(physics::PhysicsWorld* world);
@@ -343,17 +348,6 @@ bool GlRenderer::Impl::SceneProgramsReady() {
     // Without these the scene still draws: hard shadow edges, plain water.
     if (!litSoft.Build("#define SHADOWED 1\n#define SOFT 1\n", "scene (soft shadows)")) litSoft = litShadowed;
     if (!water.Build("#define WATER 1\n", "water")) water = litPlain;
-    // Without them the houses' walls keep their grain but show no windows.
-    if (!walls.Build("#define WALLS 1\n", "walls")) walls = litPlain;
-    if (!wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)")) wallsShadowed = litShadowed;
-    if (!wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)"))
-        wallsSoft = litSoft;
-    // Without them the ground has no shade under trees and along walls.
-    if (!ground.Build("#define GROUND 1\n", "ground")) ground = litPlain;
-    if (!groundShadowed.Build("#define SHADOWED 1\n#define GROUND 1\n", "ground (shadowed)"))
-        groundShadowed = litShadowed;
-    if (!groundSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define GROUND 1\n", "ground (soft shadows)"))
-        groundSoft = litSoft;
     shadow = BuildGlProgram(shaders::kShadowVert, shaders::kShadowFrag, "shadow");
     const std::string skyFragment = std::string(shaders::kTone) + shaders::kSkyFrag;
     sky = BuildGlProgram(shaders::kSkyVert, skyFragment.c_str(), "sky");
@@ -411,6 +405,27 @@ void GlRenderer::Impl::MakeSurfaceTextures() {
     // Not on a software rasteriser: there it made quest 9's hillside frame 14 times slower.
     ApplyAnisotropy(GL_TEXTURE_2D_ARRAY, 4);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+void GlRenderer::Impl::EnsureWallPrograms() {
+    if (wallProgramsTried) return;
+    wallProgramsTried = true;
+    // Without them the houses' walls keep their grain but show no windows.
+    if (!walls.Build("#define WALLS 1\n", "walls")) walls = litPlain;
+    if (!wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)")) wallsShadowed = litShadowed;
+    if (!wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)"))
+        wallsSoft = litSoft;
+}
+
+void GlRenderer::Impl::EnsureGroundPrograms() {
+    if (groundProgramsTried) return;
+    groundProgramsTried = true;
+    // Without them the ground has no shade under trees and along walls.
+    if (!ground.Build("#define GROUND 1\n", "ground")) ground = litPlain;
+    if (!groundShadowed.Build("#define SHADOWED 1\n#define GROUND 1\n", "ground (shadowed)"))
+        groundShadowed = litShadowed;
+    if (!groundSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define GROUND 1\n", "ground (soft shadows)"))
+        groundSoft = litSoft;
 }
 
 void GlRenderer::Impl::UpdateGroundShade(physics::PhysicsWorld* world) {
@@ -1170,6 +1185,9 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         }
         from->resize(kept);
     }
+
+    if (!wallList.empty() || !wallShadowedList.empty()) EnsureWallPrograms();
+    if (!groundList.empty() || !groundShadowedList.empty()) EnsureGroundPrograms();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
