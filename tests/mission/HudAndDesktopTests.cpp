@@ -2,10 +2,12 @@
 // reason, the kill line, and the crosshair making way for the scope.
 #include "MissionScene.h"
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/PlayerSettings.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PlayerOverlay.h"
+#include "platform/ui/UIRect.h"
 
 using namespace missiontest;
 
@@ -153,6 +155,32 @@ TEST_F(Hud, AKillIsToldWithWhatIsLeftAndScoringIsLabelled) {
     EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Caption"), "COINS");
     EXPECT_EQ(Text("HUDCanvas/HudPanel/CoinsPanel/Coins"), std::to_string(Coins()));
     EXPECT_NE(Text("HUDCanvas/HudPanel/AmmoPanel/Ammo"), "");
+}
+
+TEST_F(Hud, WhatAShotTellsStandsApartFromTheKillMessageAndTheScopesLines) {
+    // A neck or leg shot's word shows while the kill message does; both show through the scope
+    // over its readout and hints. None may sit on another at the usual HUD sizes.
+    e->screenWidth = 1280;
+    e->screenHeight = 720;
+    Load(1);
+    Frames(2);
+    const char* pieces[] = {"BodyShotText", "KillMessage", "ScopeReadout", "ScopeHint", "PositionHint"};
+    for (float scale : {1.0f, 1.5f}) {
+        kit::PlayerSettings p;
+        p.hudScale = scale;
+        kit::ApplyPlayerSettings(*e, p);
+        Frames(1);
+        for (std::size_t a = 0; a < std::size(pieces); ++a)
+            for (std::size_t b = a + 1; b < std::size(pieces); ++b) {
+                ui::Rect ra = ui::ScreenRectOf(*Find(std::string("HUDCanvas/HudPanel/") + pieces[a]));
+                ui::Rect rb = ui::ScreenRectOf(*Find(std::string("HUDCanvas/HudPanel/") + pieces[b]));
+                // Edges may touch within a pixel (rounding of the scaled anchors).
+                bool apart =
+                    ra.xMax() <= rb.x + 1 || rb.xMax() <= ra.x + 1 || ra.yMax() <= rb.y + 1 || rb.yMax() <= ra.y + 1;
+                EXPECT_TRUE(apart) << pieces[a] << " over " << pieces[b] << " at " << scale;
+            }
+    }
+    kit::ApplyPlayerSettings(*e, {});
 }
 
 TEST_F(Hud, OnlyTheSniperRifleHasAScopeTheOtherGunsAimOnTheirOpenSights) {
