@@ -34,13 +34,13 @@ void MenuBackdrop::Start() {
     wanted_ = true;
     loaded_ = std::make_shared<Loaded>();
     // The parse is kept for the process, so the build below (and a mission's later) finds it done.
-    // Detached: leaving the menu before it ends never waits for it.
     auto read = [work = loaded_, path = engine().assetsDir + "/prefabs/" + prefab + ".json"] {
         work->doc = engine::ReadJsonFileKept(path, work->error);
         work->done = true;
     };
     try {
-        std::thread(read).detach();
+        worker_ = std::make_shared<Worker>();
+        worker_->thread = std::thread(read);
     } catch (const std::system_error& err) {
         // No thread to spare: read it here, after the first frame (a one-off pause, not a failure).
         engine::LogWarning(std::string("MenuBackdrop: no worker thread (") + err.what() +
@@ -84,6 +84,12 @@ void MenuBackdrop::Update() {
     render::SetBackdropLimit(true);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
     engine::Log("Menu backdrop: the town built in " + std::to_string(ms.count()) + " ms");
+}
+
+MenuBackdrop::Worker::~Worker() {
+    // The read takes a fraction of a second: a menu left (or a game quit) sooner waits for it, so
+    // it never outlives what it writes to.
+    if (thread.joinable()) thread.join();
 }
 
 void MenuBackdrop::OnDestroy() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <thread>
 
 #include "frontend/MenuUi.h"
 
@@ -51,6 +52,11 @@ private:
     void Place();
     std::shared_ptr<Loaded> loaded_;
     std::function<void()> readHere_;  // the read, when no worker could take it
+    struct Worker {
+        std::thread thread;
+        ~Worker();
+    };
+    std::shared_ptr<Worker> worker_;  // joined when the last copy of the backdrop goes
     bool built_ = false, wanted_ = false;
     long long startFrame_ = 0;
     double startTime_ = 0;
