@@ -37,6 +37,14 @@ void CLManager::Start() {
     }
     for (int i = 0; i <= std::min(level, buttons - 1); ++i)
         ShowBestStars(container->transform().GetChild(i).gameObject(), i);
+    // Behind it all, the quest the player is on: the same picture as its tile, dark and soft.
+    if (backdrop) {
+        if (auto tile = container->transform().GetChild(level).gameObject().GetComponent<ui::Image>();
+            tile && !tile->texture.empty()) {
+            backdrop->texture = tile->texture;
+            backdrop->color = kBackdropTint;
+        }
+    }
 }
 
 void CLManager::ShowLock(engine::GameObject& button, bool locked) {
@@ -103,6 +111,7 @@ void CLManager::Describe(engine::Describer<CLManager>& d) {
     d.field("levelIcons", &CLManager::levelIcons);
     d.field("container", &CLManager::container);
     d.field("lockImage", &CLManager::lockImage);
+    d.field("backdrop", &CLManager::backdrop);
     d.field("click", &CLManager::click);
     d.op("setLevel", &CLManager::setLevel);
     d.op("GoBack", &CLManager::GoBack);

@@ -17,6 +17,10 @@ public:
     std::vector<std::string> levelIcons;
     ObjectRef container;
     std::string lockImage;  // the sprite drawn over a locked quest's picture
+    // The screen's ground, showing the quest the player is on, darkened, behind the tiles (unset:
+    // the ground's own colour).
+    ImageRef backdrop;
+    static constexpr engine::Color kBackdropTint{0.22f, 0.24f, 0.28f, 1};
     static constexpr engine::Color kLockedTint{0.32f, 0.33f, 0.36f, 1};
     ClipRef click;
 

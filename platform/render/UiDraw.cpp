@@ -701,8 +701,11 @@ void UiBuilder::BuildOnce(const engine::Engine& e) {
                 ui::UIFrame f;
                 if (!ui::ComputeFrame(img->gameObject(), f)) continue;
                 ui::Rect r = pose.Apply(f.ToScreen());
+                // A picture over the whole screen (a backdrop) keeps square corners, as a veil does.
+                const bool whole = r.width >= sw * 0.98f && r.height >= sh * 0.98f;
                 const float round =
-                    std::min(kPanelRadius * std::fabs(f.scale.y) * grow, std::min(r.width, r.height) * 0.5f);
+                    whole ? 0
+                          : std::min(kPanelRadius * std::fabs(f.scale.y) * grow, std::min(r.width, r.height) * 0.5f);
                 if (!img->texture.empty() && AddPicture(img->texture, r, round, c)) {
                     // The pad's choice wears a gold ring: a tint alone is hard to see on a picture.
                     if (auto s = img->GetComponent<ui::Selectable>(); s && s->focused)

@@ -56,6 +56,8 @@ TEST_F(Levels, SavedQuestThreeStartsThreeAndLocksFour) {
     Open(3);
     EXPECT_FALSE(Locked()[3]);
     EXPECT_TRUE(Locked()[4]);
+    // The screen's ground shows the quest the player is on.
+    EXPECT_EQ(Get<ui::Image>("LevelCanvas/Background").texture, "levels/quest3");
     EXPECT_TRUE(Get<ui::UIAnimator>(Button(3)).isEnabled());
     ASSERT_TRUE(Click(Button(4)));
     EXPECT_TRUE(log->Has(LogLevel::Info, "Level locked"));
