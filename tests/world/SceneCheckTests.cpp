@@ -702,6 +702,14 @@ TEST_F(SceneCheck, HudPiecesStandApartOnPhonesAndTheDesktop) {
                 EXPECT_FALSE(Overlap(rects[i].second, rects[j].second))
                     << rects[i].first << " and " << rects[j].first << " overlap at " << s.name;
     }
+    // Opened, the target panel lies over the photo camera's hints (it is drawn after them, nearly
+    // opaque), rather than under them or mixed with them.
+    const auto& hud = frame->transform().parent()->children();
+    auto at = [&](const char* name) {
+        return std::find_if(hud.begin(), hud.end(), [&](GameObject* o) { return o->name == name; }) - hud.begin();
+    };
+    EXPECT_GT(at("TargetPanelFrame"), at("CameraSettingPanel"));
+    EXPECT_GE(frame->GetComponent<ui::Image>()->color.a, 0.9f);
     ui::Canvas::SetScreenDensity(0);
 }
 
