@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -13,11 +14,13 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenGl.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/StaticShadows.h"
 #include "platform/render/TimeOfDay.h"
+#include "platform/render/UiPictures.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -210,6 +213,35 @@ TEST_P(GlFrameTest, UiImageCoversTheTopLeftAndHalfFillCoversHalf) {
     // The fill's edge sits at half the width.
     EXPECT_GT(At(78, 10).b, 240);
     EXPECT_LT(At(82, 10).b, 240);
+}
+
+// A picture from the textures folder is drawn through the UI's second texture, tinted by the
+// image's colour, beside the plain UI of the same pass; a missing one draws its stand-in.
+TEST_P(GlFrameTest, APictureImageShowsItsTexelsTintedBesideAPlainImage) {
+    const std::string dir = ::testing::TempDir() + "gl_pictures_" + std::to_string(static_cast<int>(GetParam()));
+    std::filesystem::create_directories(dir);
+    const std::string saved = render::UiPictures::Folder();
+    render::UiPictures::Folder() = dir;
+    render::Image red;
+    red.width = 8;
+    red.height = 8;
+    red.rgba.assign(8 * 8 * 4, 0);
+    for (std::size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+    ASSERT_TRUE(render::SavePng(dir + "/red.png", red));
+    CanvasImage({0, 0.5f}, {0.5f, 1}, {1, 1, 1, 1}).texture = "red";     // top-left: the picture
+    CanvasImage({0.5f, 0.5f}, {1, 1}, {0.5f, 1, 1, 1}).texture = "red";  // top-right: tinted to half
+    CanvasImage({0, 0}, {0.5f, 0.5f}, Color::green());                   // bottom-left: plain
+    e.Frame(0.02f);
+    e.Frame(0.02f);
+    render::UiPictures::Folder() = saved;
+    std::filesystem::remove_all(dir);
+    Px pic = At(40, 70), tinted = At(120, 70), plain = At(40, 20);
+    EXPECT_GT(pic.r, 240);
+    EXPECT_LT(pic.g, 20);
+    EXPECT_NEAR(tinted.r, 128, 12);
+    EXPECT_LT(tinted.g, 20);
+    EXPECT_GT(plain.g, 240);
+    EXPECT_LT(plain.r, 20);
 }
 
 TEST_P(GlFrameTest, DisabledCanvasDrawsNothing) {
