@@ -689,7 +689,7 @@ void GlRenderer::Impl::MergeStill(long long frame, GlRenderer::Stats& stats) {
             !d.positions || !d.indices)
             continue;
         StillState& st = still[d.source];
-        if (st.mesh == d.mesh && std::memcmp(st.model.m, d.model.m, sizeof st.model.m) == 0) {
+        if (st.mesh == d.mesh && engine::SameBits(st.model.m, d.model.m)) {
             ++st.frames;
         } else {
             st.mesh = d.mesh;
@@ -790,6 +790,7 @@ void GlRenderer::Impl::ChooseDetails(const std::vector<Camera*>& cams, float vie
         float tanHalf;
     };
     std::vector<Eye> eyes;
+    eyes.reserve(cams.size());
     for (const Camera* c : cams)
         eyes.push_back({c->transform().position(),
                         std::tan(std::clamp(c->fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad)});
