@@ -4,6 +4,7 @@
 
 #include "combat/TriangleExplosion.h"
 #include "platform/kit/Captions.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/Decal.h"
 #include "platform/kit/LookController.h"
 #include "platform/kit/ObjectPool.h"
@@ -71,6 +72,16 @@ void WeaponEffects::BodyPartImpact(const kit::Hit& hit) {
     if (!hit.collider) return;
     Impact("Flesh", hit.collider->gameObject(), hit.point, !hit.flags.fromPlayer, hit.flags.melee, hit.normal,
            hit.direction);
+    // The shot that kills throws twice the blood, so a kill reads through the scope from far off.
+    // (The hit has been dealt by now; a shot into a body already down bursts as any other.)
+    kit::CharacterHealth* health = nullptr;
+    for (engine::Transform* t = &hit.collider->transform(); t && !health; t = t->parent())
+        health = t->gameObject().GetComponent<kit::CharacterHealth>().get();
+    if (!health || !health->dead || lastKilled_.get() == health) return;
+    lastKilled_ = health->ref<kit::CharacterHealth>();
+    if (!fleshImpact) return;
+    for (engine::GameObject* child : fleshImpact->transform().children())
+        if (auto ps = child->GetComponent<fx::ParticleSystem>()) ps->Emit(fx::BurstCount(ps->emissionRate));
 }
 
 bool WeaponEffects::Impact(const std::string& tag, engine::GameObject& hitObject, Vec3 hitPoint, bool NpcAttack,

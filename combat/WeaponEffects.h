@@ -14,6 +14,7 @@
 #include "platform/render/FxSource.h"
 
 namespace kit {
+class CharacterHealth;
 class PlayerWalker;
 class WeaponBehavior;
 class WeaponInventory;
@@ -62,7 +63,8 @@ public:
     void BulletTracers(engine::Vec3 direction, engine::Vec3 position, float tracerDist, float tracerDistSwim,
                        bool isPlayer) override;
     void ExplosionEffect(engine::Vec3 position) override;
-    // A hit on a body part: the "Flesh" row, whatever the part's tag; no mark.
+    // A hit on a body part: the "Flesh" row, whatever the part's tag; no mark. The killing one
+    // bursts twice.
     void BodyPartImpact(const kit::Hit& hit) override;
     void EmitRotatedParticle(engine::Ref<fx::ParticleSystem> partSysToRotate, engine::Vec3 direction);
     void MuzzleSmoke(engine::Vec3 direction, engine::Vec3 position, bool firstPerson);
@@ -92,6 +94,7 @@ private:
     engine::Ref<kit::WeaponInventory> inventory_;
     engine::Ref<kit::WeaponBehavior> weapon_;
     engine::Ref<kit::PlayerWalker> walker_;
+    engine::Ref<kit::CharacterHealth> lastKilled_;  // whose kill burst was shown
     engine::Vec3 flashAt_;
     float flashStart_ = -16;
 };

@@ -223,6 +223,30 @@ TEST_F(ImpactTest, ABodyPartShowsTheFleshRowWhateverItsTagAndNoMark) {
     EXPECT_FLOAT_EQ(e.health->hitPoints, 99);
 }
 
+// The killing shot throws twice the blood (a kill reads from far off); a wounding one, and a shot
+// into the body once it is down, burst once.
+TEST_F(ImpactTest, TheKillingShotThrowsTwiceTheBlood) {
+    Enemy e = MakeEnemy("Guard", {0, 0, 5});
+    Frames(1);
+    auto blood = impacts["flesh"]->transform().GetChild(0).gameObject().GetComponent<fx::ParticleSystem>();
+    kit::Hit hit;
+    hit.collider = e.head->gameObject().GetComponent<Collider>();
+    hit.point = {0, 1.7f, 4.85f};
+    hit.normal = {0, 0, -1};
+    hit.direction = {0, 0, 1};
+    hit.flags.fromPlayer = true;
+    // The effects follow the damage: the hit has been dealt when they are asked.
+    auto burst = [&](bool killed) {
+        blood->Clear();
+        e.health->dead = killed;
+        fx->BodyPartImpact(hit);
+        return blood->particleCount();
+    };
+    EXPECT_EQ(burst(false), 10);
+    EXPECT_EQ(burst(true), 20);
+    EXPECT_EQ(burst(true), 10);  // into the body once it is down
+}
+
 TEST_F(ImpactTest, ReaimedParticlesTakeTheNormalAtTheirSpeedBands) {
     GameObject& wall = Surface("Dirt");
     fx->ImpactEffects(HitOn(wall, false, {}, false, {0, 1, 0}));
