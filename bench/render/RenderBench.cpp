@@ -4,12 +4,15 @@
 // (Software rasterisers measure the CPU as well; compare runs on the same machine only.)
 // BM_QuestPictures: reading the level selection's eleven quest pictures into the UI's picture
 // atlas, as the screen's first frame does (run from the source tree, or set LONGSHOT_ASSETS).
+// BM_PaintSurfaces: painting every surface texture layer (the start-up worker's job).
+// BM_GroundShade: baking the terrain's shade for a town of 200 trees and 150 walls and houses.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,6 +25,7 @@
 #include "platform/render/OffscreenGl.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/SceneDraw.h"
+#include "platform/render/Surfaces.h"
 #include "platform/render/UiDraw.h"
 #include "platform/render/UiPictures.h"
 #include "platform/ui/Canvas.h"
@@ -142,6 +146,24 @@ void BM_QuestPictures(benchmark::State& state) {
 BENCHMARK(BM_QuestPictures)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GreyboxFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintSurfaces(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(render::PaintTextureLayers());
+}
+BENCHMARK(BM_PaintSurfaces)->Unit(benchmark::kMillisecond);
+
+void BM_GroundShade(benchmark::State& state) {
+    std::vector<render::GroundDisc> crowns;
+    std::vector<render::GroundFootprint> feet;
+    for (int i = 0; i < 200; ++i) crowns.push_back({-280 + (i * 37) % 560 * 1.0f, -280 + (i * 53) % 560 * 1.0f, 3.5f});
+    for (int i = 0; i < 150; ++i) {
+        const float x = -250 + (i * 61) % 500 * 1.0f, z = -250 + (i * 29) % 500 * 1.0f;
+        feet.push_back({x, z, x + 12, z + 10});
+    }
+    const render::GroundShadeArea area{-300, -300, 600, 1024};
+    for (auto _ : state) benchmark::DoNotOptimize(render::BakeGroundShade(area, crowns, feet));
+}
+BENCHMARK(BM_GroundShade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -269,6 +269,7 @@ struct GlRenderer::Impl {
     // The houses' and the ground's programs, built when a view first shows either (a scene
     // without them, a test's or a menu's, never compiles them).
     bool wallProgramsTried = false, groundProgramsTried = false;
+    bool wallsOk = true;  // false: no walls' program here, and houses draw whole with the rest
     void EnsureWallPrograms();
     void EnsureGroundPrograms();
     // The ground's shade under trees and at the foot of walls, baked again when the terrain or
@@ -411,10 +412,9 @@ void GlRenderer::Impl::EnsureWallPrograms() {
     if (wallProgramsTried) return;
     wallProgramsTried = true;
     // Without them the houses' walls keep their grain but show no windows.
-    if (!walls.Build("#define WALLS 1\n", "walls")) walls = litPlain;
-    if (!wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)")) wallsShadowed = litShadowed;
-    if (!wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)"))
-        wallsSoft = litSoft;
+    wallsOk = walls.Build("#define WALLS 1\n", "walls") &&
+              wallsShadowed.Build("#define SHADOWED 1\n#define WALLS 1\n", "walls (shadowed)") &&
+              wallsSoft.Build("#define SHADOWED 1\n#define SOFT 1\n#define WALLS 1\n", "walls (soft shadows)");
 }
 
 void GlRenderer::Impl::EnsureGroundPrograms() {
@@ -926,7 +926,10 @@ void GlRenderer::Impl::DrawBatches(const std::vector<std::uint32_t>& ord, bool s
                 in.emissive[0] = d.emissive.r;
                 in.emissive[1] = d.emissive.g;
                 in.emissive[2] = d.emissive.b;
-                in.emissive[3] = surfaceTex && d.surface != -3 ? static_cast<float>(d.surface) : -1.0f;
+                // Houses laid as plain walls where there is no walls' program (the others then
+                // draw their sides as well).
+                const int code = !wallsOk && IsWallCode(d.surface) ? d.surface - 16 : d.surface;
+                in.emissive[3] = surfaceTex && d.surface != -3 ? static_cast<float>(code) : -1.0f;
                 if (itemLight && ord[j] < itemLight->size())
                     std::copy((*itemLight)[ord[j]].begin(), (*itemLight)[ord[j]].end(), in.occlusion);
                 else
@@ -1159,18 +1162,18 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         }
         from->resize(kept);
     }
-    // So have the houses' walls: their windows cost only their own pixels.
+    // So have the houses' walls: their windows cost only their own pixels. A house is drawn twice,
+    // its sides by the walls' program and its roof and floor with the rest (each program's vertex
+    // shader drops the other's faces), so no pixel of a flat roof pays for windows it has none of.
     wallList.clear();
     wallShadowedList.clear();
-    for (auto [from, to] : {std::pair{&list, &wallList}, std::pair{&inShadowMap, &wallShadowedList}}) {
-        std::size_t kept = 0;
-        for (std::uint32_t k : *from) {
-            if (IsWallCode(scene.items[k].surface))
-                to->push_back(k);
-            else
-                (*from)[kept++] = k;
-        }
-        from->resize(kept);
+    for (auto [from, to] : {std::pair{&list, &wallList}, std::pair{&inShadowMap, &wallShadowedList}})
+        for (std::uint32_t k : *from)
+            if (surfaceTex && IsWallCode(scene.items[k].surface)) to->push_back(k);
+    if (!wallList.empty() || !wallShadowedList.empty()) EnsureWallPrograms();
+    if (!wallsOk) {
+        wallList.clear();
+        wallShadowedList.clear();
     }
     // And the terrain, once its shade is baked.
     groundList.clear();
@@ -1187,7 +1190,6 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         from->resize(kept);
     }
 
-    if (!wallList.empty() || !wallShadowedList.empty()) EnsureWallPrograms();
     if (!groundList.empty() || !groundShadowedList.empty()) EnsureGroundPrograms();
 
     glEnable(GL_DEPTH_TEST);

@@ -66,7 +66,9 @@ float Texel(Surface s, int x, int y) {
             return 0.5f + strata + grain + crack;
         }
         case Surface::Sand: {
-            float ripples = std::sin((fx / N * 12 + Fbm(fx, fy, 4, 2, 31) * 1.5f) * 6.2831853f) * 0.035f;
+            // Wind ripples in patches, faint: even, strong ones read as stripes at a grazing view.
+            float patches = std::clamp(Fbm(fx, fy, 3, 2, 34) * 3 + 0.5f, 0.0f, 1.0f);
+            float ripples = std::sin((fx / N * 12 + Fbm(fx, fy, 4, 2, 31) * 1.5f) * 6.2831853f) * 0.022f * patches;
             return 0.5f + ripples + (Rand(ux, uy, 32) - 0.5f) * 0.1f + Fbm(fx, fy, 8, 3, 33) * 0.1f;
         }
         case Surface::Plaster: {

@@ -143,7 +143,7 @@ void main() {
         c *= g * g;
     }
 #ifdef WALLS
-    if (vWallKey.w > 0.5) c = Walls(c, lit);
+    c = Walls(c, lit);
 #endif
 #endif
     // Fog: a ramp that reaches the fog's colour at the end of the view, plus haze that builds up

@@ -137,4 +137,12 @@ void main() {
     // Haze lies thicker low down: the valleys and the sea fade sooner than the hilltops.
     vHaze = uHaze.y * exp2(-max(w.y - uHaze.w, 0.0) * uHaze.z);
     gl_Position = uViewProj * w;
+    // A house's sides are the walls' program's, its roof and floor the others': each drops the
+    // other's faces outside the view.
+#ifdef WALLS
+    bool dropped = abs(aNormal.y) > 0.5;
+#else
+    bool dropped = laying > 0.5 && laying < 1.5 && abs(aNormal.y) < 0.5;
+#endif
+    if (dropped) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
