@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/Physics.h"
+#include "platform/render/Graphics.h"
 
 namespace fx {
 
@@ -35,6 +36,8 @@ void ParticleSystem::Emit(int count) {
     float cone = std::clamp(coneAngle, 0.0f, 180.0f) * engine::Mathf::Deg2Rad;
     const float vary = std::clamp(variation, 0.0f, 1.0f);
     const float spinMax = spin * engine::Mathf::Deg2Rad;
+    // Low (the browser's and slow phones' level) shows half of every burst: the fill is what costs.
+    if (render::CurrentGraphicsLevel() == render::GraphicsLevel::Low) count = (count + 1) / 2;
     // A burst bigger than the pool keeps its last particles only.
     count = std::min(count, cap);
     for (int i = 0; i < count; ++i) {
@@ -93,7 +96,8 @@ void ParticleSystem::Advance(float dt) {
     Simulate(dt);
     if (ratePerSecond > 0 && dt > 0) {
         // Whole particles as they come due; a long frame emits no more than a second's worth.
-        owed_ = std::min(owed_ + ratePerSecond * dt, std::max(1.0f, ratePerSecond));
+        const float rate = ratePerSecond * (render::CurrentGraphicsLevel() == render::GraphicsLevel::Low ? 0.5f : 1.0f);
+        owed_ = std::min(owed_ + rate * dt, std::max(1.0f, rate));
         const int n = static_cast<int>(owed_);
         owed_ -= static_cast<float>(n);
         Emit(n);

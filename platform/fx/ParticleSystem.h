@@ -9,7 +9,8 @@
 // Drawn as camera-facing sprites of a `shape` drawn in code ("Puff", "Chip", "Droplet", "Glint",
 // ...), or as streaks along their velocity when `streaks` is set (tracers, sparks, falling drops);
 // headless nothing is drawn. The pool is fixed: at most `maxParticles` live at once, the oldest
-// making room, and its storage is taken once. Their chance comes from EffectsRandom.
+// making room, and its storage is taken once. At the Low graphics level every burst and rate is
+// halved. Their chance comes from EffectsRandom.
 #include <string>
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "platform/kit/SlowMotion.h"
 #include "platform/render/FxDraw.h"
 #include "platform/render/FxSource.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace combattest {
@@ -588,6 +589,13 @@ TEST_F(CombatFixture, AParticlePoolNeverGrowsPastItsCapUnderSustainedFire) {
     ps->Clear();
     ps->Emit(5);
     EXPECT_EQ(ps->particleCount(), 0);
+    // Low shows half of every burst (rounded up).
+    ps->maxParticles = 40;
+    const render::GraphicsLevel was = render::CurrentGraphicsLevel();
+    render::SetGraphicsLevel(render::GraphicsLevel::Low);
+    ps->Emit(5);
+    render::SetGraphicsLevel(was);
+    EXPECT_EQ(ps->particleCount(), 3);
 }
 
 // Each particle lives its own life within the variation, and none outlives it; a puff grows to
