@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // The browser build's figures, measured in one run next to the native build's:
 //   node tools/web_figures.mjs [--native build/release/app/longshot] [--seconds 20] [--loads 3]
-//                              [--compare DIR [--rounds 2]]
+//                              [--compare DIR [--rounds 2]] [--phone 1]
 // - the page's download: every file of build/web/app, gzip-compressed as the server sends it;
 // - navigation to the first menu frame (the game's "longshot-first-frame" event), median of fresh loads;
-// - quest 1 at 1280 x 720: median and 95th-percentile frame time (the game's own --frame-stats line)
+// - quest 1 at 1280 x 720 (with --phone 1: held sideways on a phone, 915 x 412 points at 2.6 pixels
+//   a point, so 2379 x 1071 drawn; the native build stays at 1280 x 720): median and 95th-percentile frame time (the game's own --frame-stats line)
 //   in headless Chromium (software WebGL) and in the native build drawing offscreen (software GL);
 // - the page's memory at the end of the quest (the game's memory only grows, so it is the peak), the
 //   JavaScript heap, and the peak resident memory of Chromium's page, GPU and browser processes.
@@ -23,7 +24,7 @@ const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 const { findChromium } = await import(join(root, 'tests', 'web', 'browser.mjs'));
 
-const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3, compare: '', rounds: 2 };
+const opts = { native: join(root, 'build', 'release', 'app', 'longshot'), seconds: 20, loads: 3, compare: '', rounds: 2, phone: 0 };
 const argv = process.argv.slice(2);
 for (let i = 0; i < argv.length; i++) {
   const key = argv[i].replace(/^--/, '');
@@ -87,6 +88,11 @@ async function serve(dir = app) {
   return { url, stop: () => child.kill() };
 }
 
+const VIEWPORT = opts.phone
+  ? { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true }
+  : { width: 1280, height: 720 };
+const SIZE = opts.phone ? '915 x 412 points at 2.6' : '1280 x 720';
+
 async function browser() {
   const profile = mkdtempSync(join(tmpdir(), 'longshot-figures-'));
   // Software WebGL by default (SwiftShader); LONGSHOT_FIGURES_ANGLE=gl draws through the system's
@@ -96,7 +102,7 @@ async function browser() {
                 '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const b = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-                                      userDataDir: profile, defaultViewport: { width: 1280, height: 720 } });
+                                      userDataDir: profile, defaultViewport: VIEWPORT });
   const close = b.close.bind(b);
   b.close = async () => { await close().catch(() => {}); rmSync(profile, { recursive: true, force: true }); };
   return b;
@@ -223,7 +229,7 @@ try {
   console.log(`navigation to the first menu frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
   const web = await questInBrowser(server.url);
   const native = questNative();
-  const line = (who, r) => `quest 1, 1280 x 720, ${opts.seconds} s: ${who} median ${r.median} ms, p95 ${r.p95} ms ` +
+  const line = (who, r) => `quest 1, ${who === 'native' ? '1280 x 720' : SIZE}, ${opts.seconds} s: ${who} median ${r.median} ms, p95 ${r.p95} ms ` +
                            `(without the drawing: median ${r.cpu} ms, p95 ${r.cpuP95} ms; ${r.frames} frames)`;
   console.log(line('browser', web));
   console.log(`quest 1 in the browser, from one shown frame to the next: median ${web.gapMedian.toFixed(2)} ms, ` +
