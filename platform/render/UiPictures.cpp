@@ -63,7 +63,9 @@ bool UiPictures::Place(const std::string& name, const Image& picture, Placed& at
           static_cast<float>(x0 + kGutter + picture.width) / kSize,
           static_cast<float>(y0 + kGutter + picture.height) / kSize,
           picture.width,
-          picture.height};
+          picture.height,
+          x0 + kGutter,
+          y0 + kGutter};
     return true;
 }
 
@@ -78,14 +80,12 @@ bool UiPictures::Put(const std::string& name, const Image& picture) {
         at = it->second;  // drawn again at the same size: over the old one
     else if (!Place(name, picture, at))
         return false;
-    const int x0 = static_cast<int>(at.u0 * kSize + 0.5f) - kGutter,
-              y0 = static_cast<int>(at.v0 * kSize + 0.5f) - kGutter;
     for (int y = -kGutter; y < picture.height + kGutter; ++y) {
         const int sy = std::clamp(y, 0, picture.height - 1);
         for (int x = -kGutter; x < picture.width + kGutter; ++x) {
             const int sx = std::clamp(x, 0, picture.width - 1);
-            std::memcpy(&pixels_[(static_cast<std::size_t>(y0 + y + kGutter) * kSize + (x0 + x + kGutter)) * 4],
-                        picture.Texel(sx, sy), 4);
+            std::memcpy(&pixels_[(static_cast<std::size_t>(at.y + y) * kSize + (at.x + x)) * 4], picture.Texel(sx, sy),
+                        4);
         }
     }
     placed_[name] = at;

@@ -18,6 +18,7 @@ public:
     struct Placed {
         float u0, v0, u1, v1;  // atlas coordinates; v0 is the picture's top row
         int width, height;     // pixels of the picture itself
+        int x, y;              // its top left texel in the atlas
     };
 
     UiPictures();
