@@ -120,6 +120,25 @@ def centre_line(length, along_z, crossings):
     return dashes
 
 
+def edge_lines(length, along_z, crossings, width=8.0):
+    """Solid white lines 0.35 m in from both kerbs, broken where other streets cross (`crossings`,
+    along this one, as centre_line takes them); drawn only, a hair above the asphalt."""
+    lines, k = [], 0
+    cuts = sorted(c for c in crossings if -length / 2 < c < length / 2)
+    start = -length / 2 + 1.0
+    for end in [c - 5.5 for c in cuts] + [length / 2 - 1.0]:
+        if end - start > 2.0:
+            mid, span = (start + end) / 2, end - start
+            for side in (-1, 1):
+                off = side * (width / 2 - 0.35)
+                size = (0.12, 0.02, span) if along_z else (span, 0.02, 0.12)
+                offset = (off, 0.035, mid) if along_z else (mid, 0.035, off)
+                lines.append(visual(f"Edge{k}", "Box", offset, size, col(0.86, 0.85, 0.8), shadows=False))
+                k += 1
+        start = end + 11.0
+    return lines
+
+
 def gable_roof(name, center, w, d, rise, color):
     """A ridged roof over a w x d footprint, ridge along x; solid so shots stop on it."""
     hw, hd = w / 2 + 0.3, d / 2 + 0.3
@@ -304,13 +323,14 @@ def build():
     xs = [-120, -80, -40, 0, 40, 80, 120]
     zs = [-60, -20, 20, 60, 100]
     for i, x in enumerate(xs):
+        crossings = [z - 20 for z in zs + [112]]
         streets.append(box(f"StreetNS{i}", "Stone", (x, 0.03, 20), (8, 0.06, 172), ROAD, blocks=False,
-                           children=centre_line(172, True, [z - 20 for z in zs + [112]])))
+                           children=centre_line(172, True, crossings) + edge_lines(172, True, crossings)))
     for i, z in enumerate(zs + [112]):
         streets.append(box(f"StreetEW{i}", "Stone", (0, 0.04, z), (248, 0.06, 8), ROAD, blocks=False,
-                           children=centre_line(248, False, xs)))
+                           children=centre_line(248, False, xs) + edge_lines(248, False, xs)))
     streets.append(box("EastRoad", "Stone", (215, 0.04, 100), (190, 0.06, 8), ROAD, blocks=False,
-                       children=centre_line(190, False, [120 - 215])))
+                       children=centre_line(190, False, [120 - 215]) + edge_lines(190, False, [120 - 215])))
     groups["Streets"] = streets
 
     # Blocks of houses; the market (x -36..36, z 24..56) and the west plaza stay open.
