@@ -27,7 +27,7 @@ void Register() {
     engine::RegisterComponents<AchievementUI, LocationDamage, Manager, BulletCamShot, BulletDestroy, CameraControl,
                                WeaponEffects, TriangleExplosion, experiencebase, TriangleExplosion1, FreeItemPickUp,
                                EnableDisableObjects, DisableObjectC, CrateMaterialShine, BillBoard, RotateAround,
-                               BulletTrail>();
+                               BulletTrail, BloodPool>();
 }
 
 }  // namespace combat

@@ -1,6 +1,7 @@
 #include "combat/WeaponEffects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/TriangleExplosion.h"
 #include "platform/kit/Captions.h"
@@ -16,6 +17,8 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace combat {
 
@@ -79,6 +82,13 @@ void WeaponEffects::BodyPartImpact(const kit::Hit& hit) {
         health = t->gameObject().GetComponent<kit::CharacterHealth>().get();
     if (!health || !health->dead || lastKilled_.get() == health) return;
     lastKilled_ = health->ref<kit::CharacterHealth>();
+    if (engine::GameObject* corpse = health->lastReplacement.get()) {
+        engine::GameObject& o = engine().CreateObject("BloodPool", &corpse->transform());
+        o.layer = corpse->layer;
+        auto pool = o.AddComponent<BloodPool>();
+        pool->body = corpse->transform().ref();
+        if (engine::Transform* h = corpse->transform().Find("Head")) pool->head = h->ref();
+    }
     if (!fleshImpact) return;
     for (engine::GameObject* child : fleshImpact->transform().children())
         if (auto ps = child->GetComponent<fx::ParticleSystem>()) ps->Emit(fx::BurstCount(ps->emissionRate));
@@ -262,6 +272,45 @@ engine::Routine WeaponEffects::timescale() {
     int request = kit::SlowMotion::Request(0.5f, 2);
     co_await engine::Wait(2);
     kit::SlowMotion::End(request);
+}
+
+// ---- the pool under a body ----
+
+float BloodPool::Diameter() const {
+    if (age <= delay) return 0;
+    const float t = engine::Mathf::Clamp01((age - delay) / std::max(spread, 0.01f));
+    return size * std::sqrt(t);  // spreads fast at first, then slows, as a pool does
+}
+
+void BloodPool::LateUpdate() {
+    age += time().deltaTime();
+    if (!body) return;
+    // Under the chest as the body comes to rest: halfway from where it stands to its head.
+    Vec3 feet = body->position(), top = head ? head->position() : feet;
+    Vec3 chest = (feet + top) * 0.5f;
+    physics::RaycastHit ground;
+    const Vec3 from{chest.x, std::max(chest.y, feet.y) + 0.5f, chest.z};
+    float y = feet.y;
+    if (physics::Physics::Raycast(from, Vec3{0, -1, 0}, ground, 3.0f)) y = ground.point.y;
+    centre = {chest.x, y, chest.z};
+}
+
+void BloodPool::CollectFx(render::FxBatch& batch) const {
+    const float d = Diameter();
+    if (d <= 0) return;
+    // Flat on the ground, a hair above it, rounded by the drop's shape.
+    const float h = d * 0.5f;
+    batch.quads.push_back(
+        {centre + Vec3{0, 0.02f, 0}, Vec3{h, 0, 0}, Vec3{0, 0, h * 0.8f}, color, render::FxShape::Droplet});
+}
+
+void BloodPool::Describe(engine::Describer<BloodPool>& d) {
+    d.field("body", &BloodPool::body);
+    d.field("head", &BloodPool::head);
+    d.field("delay", &BloodPool::delay);
+    d.field("spread", &BloodPool::spread);
+    d.field("size", &BloodPool::size);
+    d.field("color", &BloodPool::color);
 }
 
 void WeaponEffects::Describe(engine::Describer<WeaponEffects>& d) {

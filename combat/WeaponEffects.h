@@ -99,4 +99,23 @@ private:
     float flashStart_ = -16;
 };
 
+// The blood that spreads on the ground under a body once it is down: a dark pool under its chest
+// (halfway from its feet to its head, on the ground below), growing to `size` metres across over
+// `spread` seconds after `delay`. It lives on a child of the body, so it goes with it.
+class BloodPool : public engine::Component, public render::FxSource {
+    LS_COMPONENT(BloodPool)
+public:
+    engine::Ref<engine::Transform> body, head;
+    float delay = 0.7f, spread = 4, size = 1.3f;
+    engine::Color color{0.24f, 0.01f, 0.01f, 0.92f};
+
+    float age = 0;
+    engine::Vec3 centre;  // on the ground under the chest
+    float Diameter() const;
+
+    void LateUpdate() override;
+    void CollectFx(render::FxBatch& batch) const override;
+    static void Describe(engine::Describer<BloodPool>& d);
+};
+
 }  // namespace combat

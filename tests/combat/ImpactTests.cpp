@@ -243,9 +243,48 @@ TEST_F(ImpactTest, TheKillingShotThrowsTwiceTheBlood) {
         fx->BodyPartImpact(hit);
         return blood->particleCount();
     };
+    GameObject& corpse = engine.CreateObject("Body");
+    e.health->lastReplacement = corpse.ref();
     EXPECT_EQ(burst(false), 10);
     EXPECT_EQ(burst(true), 20);
     EXPECT_EQ(burst(true), 10);  // into the body once it is down
+    // The body left behind gets one pool of blood under it, which goes with it.
+    EXPECT_EQ(corpse.GetComponentsInChildren<combat::BloodPool>(true).size(), 1u);
+}
+
+// The pool lies on the ground under the body's chest (halfway from its feet to its head), and
+// spreads to its full size after the body has come down.
+TEST_F(CombatFixture, ABloodPoolSpreadsOnTheGroundUnderTheBodysChest) {
+    GameObject& ground = engine.CreateObject("Ground");
+    ground.AddComponent<BoxCollider>()->size = {20, 1, 20};
+    ground.transform().SetPosition({0, -0.5f, 0});  // its top at 0
+    GameObject& body = engine.CreateObject("Body");
+    body.transform().SetPosition({2, 0.1f, 3});
+    GameObject& head = engine.CreateObject("Head", &body.transform());
+    head.transform().SetPosition({2, 0.2f, 4.6f});  // lying along z
+    GameObject& o = engine.CreateObject("BloodPool", &body.transform());
+    auto pool = o.AddComponent<combat::BloodPool>();
+    pool->body = body.transform().ref();
+    pool->head = head.transform().ref();
+    Frames(2);
+    auto drawn = [&] {
+        render::FxBatch batch;
+        pool->CollectFx(batch);
+        return batch.quads;
+    };
+    EXPECT_TRUE(drawn().empty());  // not while the body falls
+    Seconds(pool->delay + pool->spread * 0.25f);
+    auto half = drawn();
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_NEAR(half[0].right.x * 2, pool->size * 0.5f, 0.05f);
+    EXPECT_NEAR(half[0].center.x, 2, 1e-3f);
+    EXPECT_NEAR(half[0].center.z, 3.8f, 1e-3f);
+    EXPECT_NEAR(half[0].center.y, 0.02f, 0.01f);
+    Seconds(pool->spread);
+    EXPECT_NEAR(drawn()[0].right.x * 2, pool->size, 1e-3f);
+    engine.Destroy(body);
+    Frames(1);
+    EXPECT_FALSE(engine.Find("Body"));
 }
 
 TEST_F(ImpactTest, ReaimedParticlesTakeTheNormalAtTheirSpeedBands) {
