@@ -449,11 +449,16 @@ void GlRenderer::Impl::UpdateGroundShade(physics::PhysicsWorld* world) {
         return d.mesh.kind == MeshKind::Box && !d.viewModel && d.castShadows && d.color.a >= 0.999f &&
                b.extents.y >= 0.25f && std::min(b.extents.x, b.extents.z) >= 0.15f;
     };
+    // The streets: flat asphalt boxes, whose edges wear the grass beside them to dirt.
+    auto isPath = [](const DrawItem& d, const Bounds& b) {
+        return d.mesh.kind == MeshKind::Box && d.surface == static_cast<std::int8_t>(Surface::Asphalt) &&
+               b.extents.y < 0.25f;
+    };
     // What the shade depends on, cheaply: the terrain's mesh, and where its trees and boxes stand.
     std::uint64_t key = scene.items[terrain].mesh.key * 0x9E3779B97F4A7C15ull;
     for (std::size_t k = 0; k < scene.items.size() && k < itemMesh.size(); ++k) {
         const DrawItem& d = scene.items[k];
-        if (!itemMesh[k] || !(isCrown(d) || isFoot(d, itemBounds[k]))) continue;
+        if (!itemMesh[k] || !(isCrown(d) || isFoot(d, itemBounds[k]) || isPath(d, itemBounds[k]))) continue;
         const Vec3 c = itemBounds[k].centre;
         const auto at = static_cast<std::uint64_t>(std::lround(c.x * 4) * 73856093 ^ std::lround(c.z * 4) * 19349663);
         key = (key ^ at) * 0x100000001B3ull;
@@ -467,13 +472,16 @@ void GlRenderer::Impl::UpdateGroundShade(physics::PhysicsWorld* world) {
     area.minZ = t.centre.z - area.size / 2;
     area.texels = 1024;  // 0.6 m a texel over the town's 600 m
     std::vector<GroundDisc> crowns;
-    std::vector<GroundFootprint> feet;
+    std::vector<GroundFootprint> feet, paths;
     for (std::size_t k = 0; k < scene.items.size() && k < itemMesh.size(); ++k) {
         const DrawItem& d = scene.items[k];
         if (!itemMesh[k]) continue;
         const Bounds& b = itemBounds[k];
         if (isCrown(d)) {
             crowns.push_back({b.centre.x, b.centre.z, std::max(b.extents.x, b.extents.z)});
+        } else if (isPath(d, b)) {
+            paths.push_back({b.centre.x - b.extents.x, b.centre.z - b.extents.z, b.centre.x + b.extents.x,
+                             b.centre.z + b.extents.z});
         } else if (isFoot(d, b)) {
             // Only what stands on the ground: a parapet on a roof shades no grass.
             const Vec3 foot{b.centre.x, b.centre.y - b.extents.y + 0.3f, b.centre.z};
@@ -485,12 +493,17 @@ void GlRenderer::Impl::UpdateGroundShade(physics::PhysicsWorld* world) {
                             b.centre.z + b.extents.z});
         }
     }
-    const std::vector<std::uint8_t> shade = BakeGroundShade(area, crowns, feet);
+    const std::vector<std::uint8_t> open = BakeGroundShade(area, crowns, feet), worn = BakeGroundWear(area, paths);
+    std::vector<std::uint8_t> shade(open.size() * 2);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        shade[i * 2] = open[i];
+        shade[i * 2 + 1] = worn[i];
+    }
     if (!groundShadeTex) glGenTextures(1, &groundShadeTex);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, groundShadeTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, area.texels, area.texels, 0, GL_RED, GL_UNSIGNED_BYTE, shade.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, area.texels, area.texels, 0, GL_RG, GL_UNSIGNED_BYTE, shade.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

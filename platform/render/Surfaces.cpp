@@ -376,4 +376,37 @@ std::vector<std::uint8_t> BakeGroundShade(const GroundShadeArea& area, const std
     return out;
 }
 
+std::vector<std::uint8_t> BakeGroundWear(const GroundShadeArea& area, const std::vector<GroundFootprint>& paths) {
+    const int n = std::clamp(area.texels, 1, 4096);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+    if (!(area.size > 0) || !std::isfinite(area.minX) || !std::isfinite(area.minZ) || !std::isfinite(area.size))
+        return out;
+    const float texel = area.size / static_cast<float>(n);
+    constexpr float kReach = 3.0f;  // metres out from the kerb
+    for (const GroundFootprint& f : paths) {
+        if (!std::isfinite(f.minX) || !std::isfinite(f.minZ) || !std::isfinite(f.maxX) || !std::isfinite(f.maxZ) ||
+            f.maxX < f.minX || f.maxZ < f.minZ)
+            continue;
+        const int i0 = std::max(0, static_cast<int>(std::floor((f.minX - kReach - area.minX) / texel)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((f.minZ - kReach - area.minZ) / texel)));
+        const int i1 = std::min(n - 1, static_cast<int>(std::ceil((f.maxX + kReach - area.minX) / texel)));
+        const int j1 = std::min(n - 1, static_cast<int>(std::ceil((f.maxZ + kReach - area.minZ) / texel)));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const float x = area.minX + (static_cast<float>(i) + 0.5f) * texel;
+                const float z = area.minZ + (static_cast<float>(j) + 0.5f) * texel;
+                const float dx = std::max({f.minX - x, 0.0f, x - f.maxX}),
+                            dz = std::max({f.minZ - z, 0.0f, z - f.maxZ});
+                // Noise in world metres (not texels), so the same spot wears alike at any size.
+                const float wobble = Fbm(x * 40.0f, z * 40.0f, 1, 3, 131) * 1.6f;  // about -0.8 .. 0.8 m
+                const float d = (std::sqrt(dx * dx + dz * dz) + wobble) / kReach;
+                const float w = d < 1 ? 1.0f - d * d : 0.0f;
+                std::uint8_t& o =
+                    out[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
+                o = std::max(o, static_cast<std::uint8_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 255)));
+            }
+    }
+    return out;
+}
+
 }  // namespace render

@@ -100,5 +100,9 @@ struct GroundFootprint {  // a wall's or a house's foot
 };
 std::vector<std::uint8_t> BakeGroundShade(const GroundShadeArea& area, const std::vector<GroundDisc>& crowns,
                                           const std::vector<GroundFootprint>& feet);
+// How worn to dirt the ground is beside the streets and paths (`paths`, their footprints): most
+// at the kerb, none 3 m out, broken up by noise so the edge is not a ruled line. Same layout,
+// 0 untouched .. 255 bare dirt.
+std::vector<std::uint8_t> BakeGroundWear(const GroundShadeArea& area, const std::vector<GroundFootprint>& paths);
 
 }  // namespace render

@@ -191,3 +191,27 @@ TEST(Surfaces, GroundShadeDarkensUnderCrownsAndAlongTheFootOfWallsAndNowhereElse
 }
 
 }  // namespace
+
+namespace {
+
+// A street 8 m wide across a 40 m square at 0.5 m a texel: the grass beside it wears to dirt,
+// most at the kerb, none a few metres out.
+TEST(Surfaces, GroundWearsToDirtBesideTheStreetsAndNowhereElse) {
+    const render::GroundShadeArea area{0, 0, 40, 80};
+    const std::vector<uint8_t> worn = render::BakeGroundWear(area, {{0, 16, 40, 24}});
+    ASSERT_EQ(worn.size(), 80u * 80u);
+    auto at = [&](float x, float z) {
+        return static_cast<int>(worn[static_cast<std::size_t>(z / 0.5f) * 80 + static_cast<std::size_t>(x / 0.5f)]);
+    };
+    int nearKerb = 0, farOut = 0;
+    for (float x = 1; x < 39; x += 1) {
+        nearKerb += at(x, 24.3f) + at(x, 15.7f);
+        farOut += at(x, 29.5f) + at(x, 10.5f);
+    }
+    EXPECT_GT(nearKerb / 76, 60) << "the kerb's grass is worn";
+    EXPECT_EQ(farOut, 0) << "5 m out it is not";
+    EXPECT_EQ(render::BakeGroundWear(area, {{0, 16, 40, 24}}), worn);
+    EXPECT_EQ(render::BakeGroundWear(area, {{40, 24, 0, 16}}), std::vector<uint8_t>(6400, 0)) << "inside out";
+}
+
+}  // namespace

@@ -12,7 +12,10 @@ flat in float vLayer;
 in vec3 vMix;
 #ifdef GROUND
 in vec2 vGround;
-uniform sampler2D uGroundShade;  // 1 open to the sky, less under trees and at the foot of walls
+in vec3 vWorn;
+// Red: 1 open to the sky, less under trees and at the foot of walls; green: how worn to dirt the
+// ground is along the streets' edges.
+uniform sampler2D uGroundShade;
 #endif
 #ifdef WALLS
 in vec2 vWall;
@@ -132,14 +135,17 @@ void main() {
 #ifdef GROUND
     // Shaded ground loses most of the sky's light and a little of the sun's (what the shadow map,
     // too coarse for a bush, leaves out).
-    float open = texture(uGroundShade, vGround).r;
-    vec3 c = vBase * open + vSun * lit * (0.75 + 0.25 * open);
+    vec2 shade = texture(uGroundShade, vGround).rg;
+    float open = shade.r;
+    vec3 c = (vBase * open + vSun * lit * (0.75 + 0.25 * open)) * mix(vec3(1.0), vWorn, shade.g);
+    vec3 grains = mix(vMix, vec3(0.0, 0.0, 1.0), shade.g);
 #else
     vec3 c = vBase + vSun * lit;
+    vec3 grains = vMix;
 #endif
     if (vLayer >= 0.0) {
         // The grain was painted to multiply what the screen shows: squared, it does so in linear light.
-        float g = dot(texture(uDetail, vec3(vUv, vLayer)).rgb, vMix) * 2.0;
+        float g = dot(texture(uDetail, vec3(vUv, vLayer)).rgb, grains) * 2.0;
         c *= g * g;
     }
 #ifdef WALLS

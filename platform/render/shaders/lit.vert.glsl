@@ -39,6 +39,7 @@ out vec3 vMix;           // the terrain's grass, rock and dirt (other layers rea
 // The terrain (its own program): where it lies in the baked shade under trees and along walls.
 uniform vec4 uGroundBox;  // the shade's corner (x, z) and 1 / its size
 out vec2 vGround;
+out vec3 vWorn;  // the colour worn ground (dirt) takes over this spot's own
 #endif
 #ifdef WALLS
 // A house's walls (their own program: the windows cost only the walls' pixels): metres along the
@@ -127,6 +128,7 @@ void main() {
     vLayer = layer;
 #ifdef GROUND
     vGround = (w.xz - uGroundBox.xy) * uGroundBox.zw;
+    vWorn = vec3(0.25, 0.16, 0.084) / max(albedo, vec3(0.01));  // dirt's colour, squared
 #endif
     // Corners in the open keep all their sunlight; deep ones lose a little of it too.
     vSun = albedo * uSunColor * ndl * (0.75 + 0.25 * ao);
