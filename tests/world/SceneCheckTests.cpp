@@ -681,7 +681,7 @@ TEST_F(SceneCheck, HudPiecesStandApartOnPhonesAndTheDesktop) {
                             "HUDCanvas/HudPanel/Minimap",
                             "HUDCanvas/HudPanel/CamSetting",
                             "HUDCanvas/HudPanel/CameraSettingPanel",
-                            "HUDCanvas/HudPanel/TargetPanelFrame"};
+                            "HUDCanvas/HudPanel/TargetPanelFrame/Tab"};
     for (const PhoneScreen& s : kScreens) {
         e->screenWidth = s.w;
         e->screenHeight = s.h;
@@ -691,7 +691,6 @@ TEST_F(SceneCheck, HudPiecesStandApartOnPhonesAndTheDesktop) {
             GameObject* o = e->FindPath(p);
             ASSERT_NE(o, nullptr) << p;
             ui::Rect r = ui::ScreenRectOf(*o);
-            // What lies off the screen's edge (the closed panel's body) is not in anyone's way.
             float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
             r = {x0, y0, std::min(r.xMax(), float(s.w)) - x0, std::min(r.yMax(), float(s.h)) - y0};
             EXPECT_GT(r.width, 0) << p << " is on the screen at " << s.name;
@@ -701,6 +700,10 @@ TEST_F(SceneCheck, HudPiecesStandApartOnPhonesAndTheDesktop) {
             for (std::size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i].second, rects[j].second))
                     << rects[i].first << " and " << rects[j].first << " overlap at " << s.name;
+        // Closed, nothing of the panel but its tab is left on the screen (no ends of its entries).
+        EXPECT_LE(ui::ScreenRectOf(*frame).xMax(), 1.0f) << s.name;
+        for (GameObject* entry : frame->transform().Find("Targets")->gameObject().transform().children())
+            EXPECT_LE(ui::ScreenRectOf(*entry).xMax(), 1.0f) << entry->name << " at " << s.name;
     }
     // Opened, the target panel lies over the photo camera's hints (it is drawn after them, nearly
     // opaque), rather than under them or mixed with them.

@@ -136,14 +136,15 @@ def main():
     targets["components"] = [c for c in targets["components"] if c["type"] != "ObjectiveBearings"] + [
         {"type": "ObjectiveBearings"}]
     doc.set(targets, *path[:-1])
-    # Closed, the panel leaves its tab on screen (a click or T opens it again).
+    # Closed, the panel goes just past the screen's edge and leaves its tab, which stands beside it,
+    # on screen (a tap on the tab, a click or T opens it again); none of its entries shows.
     frame_path = path[:-3]
     frame = doc.get(*frame_path)
     for comp in frame["components"]:
         if comp["type"] == "UIAnimator":
             for st in comp["fields"]["states"]:
                 if st["name"] == "closeTargetPanel":
-                    st["tweens"][0]["to"] = [-100, 0]
+                    st["tweens"][0]["to"] = [-120, 0]
     frame["components"] = [c for c in frame["components"] if c["type"] != "KeyShortcut"] + [
         {"type": "KeyShortcut", "fields": {"key": "T"}}]
     doc.set(frame, *frame_path)
