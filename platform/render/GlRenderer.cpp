@@ -1150,7 +1150,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     }
     SortNearFirst(list, scene.items, itemDistance);
     // Things wholly outside the shadow map would read "lit" at every fragment: they skip the lookup.
-    // They go first, so that a distant street flush on the terrain still wins the tie with it.
+    // (The terrain gives way to what lies flush on it by its depth nudge, whatever the order.)
     inShadowMap.clear();
     if (shadowTexture && shadowBox) {
         std::size_t kept = 0;
@@ -1252,7 +1252,20 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     const LitProgram& shadowed = graphics.softShadows ? litSoft : litShadowed;
     const LitProgram& wallsInShadowMap = graphics.softShadows ? wallsSoft : wallsShadowed;
     const LitProgram& groundInShadowMap = graphics.softShadows ? groundSoft : groundShadowed;
+    // The solid things the shadow map reaches are the ones near the eye (the roof underfoot, the
+    // next street): drawn first, the depth test then turns away what they hide before it is shaded.
+    // Drawn after the rest, quest 1's roof was shaded over the walls and ground behind it, about
+    // 2.5 ms a frame on the software rasteriser. See-through things keep far to near.
+    auto drawNear = [&](bool transparent) {
+        if (inShadowMap.empty()) return;
+        setLit(shadowed, vp, true);
+        DrawBatches(inShadowMap, false, transparent, shadowed.twoSided, stats);
+    };
     auto drawScene = [&](bool transparent) {
+        if (!transparent) {
+            drawNear(false);
+            Mark(4);
+        }
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
         if (!transparent) Mark(2);
@@ -1277,10 +1290,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
             DrawBatches(groundShadowedList, false, transparent, groundInShadowMap.twoSided, stats);
         }
         if (!transparent) Mark(3);
-        if (inShadowMap.empty()) return;
-        setLit(shadowed, vp, true);
-        DrawBatches(inShadowMap, false, transparent, shadowed.twoSided, stats);
-        if (!transparent) Mark(4);
+        if (transparent) drawNear(true);
     };
     drawScene(false);
     if (first) {
