@@ -80,7 +80,7 @@ expand_view() {
 }
 
 take() {
-    local name=$1 view="$here/views/$1.view" script="$work/$1.txt" head seconds scene
+    local name=$1 view="$here/views/$1.view" script="$work/$1.txt" seconds scene
     [ -f "$view" ] || { echo "take.sh: no view $name" >&2; return 1; }
     expand_view "$view" >"$script.all" || return 1
     read -r seconds scene <"$script.all"
