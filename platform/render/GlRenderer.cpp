@@ -1256,11 +1256,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
     // next street): drawn first, the depth test then turns away what they hide before it is shaded.
     // Drawn after the rest, quest 1's roof was shaded over the walls and ground behind it, about
     // 2.5 ms a frame on the software rasteriser. See-through things keep far to near.
-    auto drawNear = [&](bool transparent) {
-        if (inShadowMap.empty()) return;
-        setLit(shadowed, vp, true);
-        DrawBatches(inShadowMap, false, transparent, shadowed.twoSided, stats);
+    auto drawWith = [&](const std::vector<std::uint32_t>& items, const LitProgram& p, bool transparent) {
+        if (items.empty()) return;
+        setLit(p, vp, true);
+        DrawBatches(items, false, transparent, p.twoSided, stats);
     };
+    auto drawNear = [&](bool transparent) { drawWith(inShadowMap, shadowed, transparent); };
     auto drawScene = [&](bool transparent) {
         if (!transparent) {
             drawNear(false);
@@ -1269,26 +1270,11 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first, const RenderSet
         setLit(litPlain, vp, true);
         DrawBatches(list, false, transparent, litPlain.twoSided, stats);
         if (!transparent) Mark(2);
-        if (!waterList.empty()) {
-            setLit(water, vp, true);
-            DrawBatches(waterList, false, transparent, water.twoSided, stats);
-        }
-        if (!wallList.empty()) {
-            setLit(walls, vp, true);
-            DrawBatches(wallList, false, transparent, walls.twoSided, stats);
-        }
-        if (!wallShadowedList.empty()) {
-            setLit(wallsInShadowMap, vp, true);
-            DrawBatches(wallShadowedList, false, transparent, wallsInShadowMap.twoSided, stats);
-        }
-        if (!groundList.empty()) {
-            setLit(ground, vp, true);
-            DrawBatches(groundList, false, transparent, ground.twoSided, stats);
-        }
-        if (!groundShadowedList.empty()) {
-            setLit(groundInShadowMap, vp, true);
-            DrawBatches(groundShadowedList, false, transparent, groundInShadowMap.twoSided, stats);
-        }
+        drawWith(waterList, water, transparent);
+        drawWith(wallList, walls, transparent);
+        drawWith(wallShadowedList, wallsInShadowMap, transparent);
+        drawWith(groundList, ground, transparent);
+        drawWith(groundShadowedList, groundInShadowMap, transparent);
         if (!transparent) Mark(3);
         if (transparent) drawNear(true);
     };
